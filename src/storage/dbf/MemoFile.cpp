@@ -1,0 +1,167 @@
+#include "MemoFile.h"
+
+#include "DbfError.h"
+
+#include <cstring>
+
+namespace kv::dbf {
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 512;
+constexpr uint32_t kTypePicture = 0; // binary contents
+constexpr uint32_t kTypeText = 1;
+constexpr uint32_t kMaxMemo = 256u * 1024u * 1024u;
+
+uint32_t be32(const unsigned char *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+void putBe32(unsigned char *p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+[[noreturn]] void corrupt(const QString &path, const QString &why)
+{
+    throw DbfError(DbfError::Kind::Corrupt, QStringLiteral("Мемо-файл %1 поврежден: %2").arg(path, why));
+}
+
+} // namespace
+
+MemoFile MemoFile::open(const QString &path, Format format, bool writable)
+{
+    MemoFile m;
+    m.format_ = format;
+    m.file_ = PosixFile::open(path, writable ? PosixFile::Access::ReadWrite : PosixFile::Access::ReadOnly);
+    unsigned char header[8];
+    if (m.file_.readSome(0, header, sizeof header) != sizeof header)
+        corrupt(path, QStringLiteral("нет заголовка"));
+    if (format == Format::Dbt) {
+        m.blockSize_ = 512;
+        return m;
+    }
+    m.blockSize_ = uint32_t(header[6]) << 8 | header[7];
+    if (m.blockSize_ == 0)
+        m.blockSize_ = 1; // FoxPro's SET BLOCKSIZE TO 0 means single bytes
+    return m;
+}
+
+void MemoFile::create(const QString &path, uint32_t blockSize)
+{
+    PosixFile f = PosixFile::create(path);
+    unsigned char header[kHeaderSize];
+    std::memset(header, 0, sizeof header);
+    const uint32_t firstFree = (kHeaderSize + blockSize - 1) / blockSize;
+    putBe32(header, firstFree);
+    header[6] = uint8_t(blockSize >> 8);
+    header[7] = uint8_t(blockSize);
+    f.writeExact(0, header, sizeof header);
+}
+
+uint32_t MemoFile::nextFreeBlock() const
+{
+    unsigned char b[4];
+    file_.readExact(0, b, 4);
+    return be32(b);
+}
+
+std::string MemoFile::read(uint32_t block) const
+{
+    if (block == 0)
+        return {};
+    if (format_ == Format::Dbt)
+        return readDbt(block);
+    const uint64_t size = file_.size();
+    const uint64_t at = uint64_t(block) * blockSize_;
+    if (at < kHeaderSize && blockSize_ >= 1 && at + 8 > size)
+        corrupt(file_.path(), QStringLiteral("ссылка на блок %1 за концом файла").arg(block));
+    if (at + 8 > size)
+        corrupt(file_.path(), QStringLiteral("ссылка на блок %1 за концом файла").arg(block));
+    unsigned char head[8];
+    file_.readExact(at, head, 8);
+    const uint32_t length = be32(head + 4);
+    if (length > kMaxMemo || at + 8 + length > size)
+        corrupt(file_.path(), QStringLiteral("длина мемо в блоке %1 выходит за конец файла").arg(block));
+    std::string out(length, '\0');
+    if (length)
+        file_.readExact(at + 8, out.data(), length);
+    return out;
+}
+
+std::string MemoFile::readDbt(uint32_t block) const
+{
+    // dBase III: text runs until the first 0x1A byte.
+    const uint64_t size = file_.size();
+    uint64_t at = uint64_t(block) * 512;
+    if (at >= size)
+        corrupt(file_.path(), QStringLiteral("ссылка на блок %1 за концом файла").arg(block));
+    std::string out;
+    char buf[512];
+    while (at < size && out.size() < kMaxMemo) {
+        const size_t n = file_.readSome(at, buf, sizeof buf);
+        if (n == 0)
+            break;
+        const void *end = std::memchr(buf, 0x1A, n);
+        if (end) {
+            out.append(buf, size_t(static_cast<const char *>(end) - buf));
+            break;
+        }
+        out.append(buf, n);
+        at += n;
+    }
+    return out;
+}
+
+uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binary)
+{
+    if (format_ != Format::Fpt)
+        throw DbfError(DbfError::Kind::Usage,
+                       QStringLiteral("Запись в мемо-файл %1 формата dBASE III не поддерживается").arg(file_.path()));
+    if (bytes.empty())
+        return 0;
+    if (bytes.size() > kMaxMemo)
+        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Слишком длинный текст мемо-поля"));
+    const uint32_t needBlocks = uint32_t((8 + bytes.size() + blockSize_ - 1) / blockSize_);
+    const uint64_t size = file_.size();
+    uint32_t target = 0;
+    if (oldBlock != 0) {
+        const uint64_t at = uint64_t(oldBlock) * blockSize_;
+        if (at >= kHeaderSize && at + 8 <= size) {
+            unsigned char head[8];
+            file_.readExact(at, head, 8);
+            const uint64_t oldLength = be32(head + 4);
+            const uint64_t oldBlocks = (8 + oldLength + blockSize_ - 1) / blockSize_;
+            if (needBlocks <= oldBlocks && at + 8 + oldLength <= size)
+                target = oldBlock;
+        }
+    }
+    uint32_t next = 0;
+    if (target == 0) {
+        next = nextFreeBlock();
+        const uint32_t minBlock = (kHeaderSize + blockSize_ - 1) / blockSize_;
+        // A free-block pointer below the data area or short of the file end
+        // would overwrite stored memos; the end of the file is always safe.
+        const uint64_t endBlock = (size + blockSize_ - 1) / blockSize_;
+        if (next < minBlock || next < endBlock)
+            next = uint32_t(std::max<uint64_t>(minBlock, endBlock));
+        target = next;
+    }
+    std::string block(size_t(needBlocks) * blockSize_, '\0');
+    putBe32(reinterpret_cast<unsigned char *>(block.data()), binary ? kTypePicture : kTypeText);
+    putBe32(reinterpret_cast<unsigned char *>(block.data()) + 4, uint32_t(bytes.size()));
+    std::memcpy(block.data() + 8, bytes.data(), bytes.size());
+    file_.writeExact(uint64_t(target) * blockSize_, block.data(), block.size());
+    if (next != 0) {
+        unsigned char b[4];
+        putBe32(b, next + needBlocks);
+        file_.writeExact(0, b, 4);
+    }
+    return target;
+}
+
+} // namespace kv::dbf

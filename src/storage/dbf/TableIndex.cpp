@@ -1,0 +1,295 @@
+// Structural index of a table: opening it, choosing the order, building
+// tags and keeping every tag in step with the records.
+#include "CodePage.h"
+#include "DbfError.h"
+#include "EngineSettings.h"
+#include "Expression.h"
+#include "JulianDate.h"
+#include "KeyEncoder.h"
+#include "PathCase.h"
+#include "Table.h"
+#include "TableInternals.h"
+
+#include <QFileInfo>
+
+namespace kv::dbf {
+
+namespace {
+
+std::string upperAscii(const QString &s)
+{
+    std::string out = s.trimmed().toLatin1().toStdString();
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return out;
+}
+
+} // namespace
+
+void Table::openIndex(const QString &cdxPath)
+{
+    if (!isOpen())
+        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Таблица не открыта"));
+    closeIndex();
+    QString path = cdxPath;
+    if (path.isEmpty()) {
+        const QFileInfo info(path_);
+        path = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".cdx");
+    }
+    const QString real = resolvePathCase(path);
+    if (!QFileInfo::exists(real))
+        throw DbfError(DbfError::Kind::IndexCorrupt, QStringLiteral("Не найден индексный файл %1").arg(path));
+    ReadLock lock(*this);
+    try {
+        cdx_ = CdxFile::open(real, !writable_);
+        compileTags();
+    } catch (...) {
+        tags_.clear();
+        cdx_.reset();
+        throw;
+    }
+}
+
+void Table::closeIndex()
+{
+    if (cdx_ && writable_ && writeDepth_ == 0)
+        cdx_->flush();
+    cursor_.reset();
+    tags_.clear();
+    cdx_.reset();
+    order_ = -1;
+    range_.reset();
+    cursorSynced_ = false;
+}
+
+void Table::compileTags()
+{
+    tags_.clear();
+    const auto &infos = cdx_->tags();
+    for (int i = 0; i < int(infos.size()); ++i) {
+        auto tag = std::make_unique<Tag>();
+        tag->cdxIndex = i;
+        tag->info = infos[size_t(i)];
+        const QString keyText = storedCodePage().decode(tag->info.keyExpr);
+        try {
+            tag->key = Expression::compile(keyText, header_.layout, storedCodePage());
+            if (!tag->info.forExpr.empty())
+                tag->forExpr = Expression::compile(storedCodePage().decode(tag->info.forExpr), header_.layout,
+                                                   storedCodePage());
+        } catch (const DbfError &e) {
+            throw DbfError(DbfError::Kind::IndexCorrupt,
+                           QStringLiteral("Индекс %1, тег %2 не подходит к таблице: %3")
+                               .arg(cdx_->path(), QString::fromLatin1(tag->info.name), e.message()));
+        }
+        tags_.push_back(std::move(tag));
+    }
+}
+
+QStringList Table::tagNames() const
+{
+    QStringList out;
+    for (const auto &t : tags_)
+        out << QString::fromLatin1(t->info.name);
+    return out;
+}
+
+void Table::setOrder(const QString &tagName)
+{
+    if (tagName.trimmed().isEmpty()) {
+        setNaturalOrder();
+        return;
+    }
+    const std::string wanted = upperAscii(tagName);
+    for (int i = 0; i < int(tags_.size()); ++i) {
+        if (upperAscii(QString::fromLatin1(tags_[size_t(i)]->info.name)) == wanted) {
+            if (order_ != i) {
+                order_ = i;
+                range_.reset();
+                cursor_ = std::make_unique<CdxFile::Cursor>(*cdx_, tags_[size_t(i)]->cdxIndex);
+                cursorSynced_ = false;
+            }
+            return;
+        }
+    }
+    throw DbfError(DbfError::Kind::Usage, QStringLiteral("В индексе таблицы %1 нет тега %2").arg(path_, tagName));
+}
+
+void Table::setNaturalOrder()
+{
+    order_ = -1;
+    range_.reset();
+    cursor_.reset();
+    cursorSynced_ = false;
+}
+
+QString Table::currentTagName() const
+{
+    return order_ < 0 ? QString() : QString::fromLatin1(tags_[size_t(order_)]->info.name);
+}
+
+QString Table::tagExpression(const QString &tagName) const
+{
+    const std::string wanted = upperAscii(tagName);
+    for (const auto &t : tags_)
+        if (t->info.name == wanted)
+            return storedCodePage().decode(t->info.keyExpr);
+    return QString();
+}
+
+bool Table::tagDescending(const QString &tagName) const
+{
+    const std::string wanted = upperAscii(tagName);
+    for (const auto &t : tags_)
+        if (t->info.name == wanted)
+            return t->info.descending;
+    return false;
+}
+
+std::string Table::keyFor(const Tag &tag, const std::string &record, uint32_t recno) const
+{
+    const RecordView view(*this, record, recno);
+    std::string key = encodeKey(tag.key->evaluate(view), tag.info.keyLength);
+    key.resize(size_t(tag.info.keyLength), tag.info.keyType == 'C' ? ' ' : '\0');
+    return key;
+}
+
+bool Table::passesFor(const Tag &tag, const std::string &record, uint32_t recno) const
+{
+    if (!tag.forExpr)
+        return true;
+    const RecordView view(*this, record, recno);
+    return tag.forExpr->isTrue(view);
+}
+
+void Table::updateKeys(const std::string &oldRecord, const std::string &newRecord, uint32_t recno, bool isNew)
+{
+    for (const auto &tag : tags_) {
+        const bool hadKey = !isNew && passesFor(*tag, oldRecord, recno);
+        const bool hasKey = passesFor(*tag, newRecord, recno);
+        const std::string oldKey = hadKey ? keyFor(*tag, oldRecord, recno) : std::string();
+        const std::string newKey = hasKey ? keyFor(*tag, newRecord, recno) : std::string();
+        if (hadKey && hasKey && oldKey == newKey)
+            continue;
+        if (hadKey)
+            cdx_->deleteKey(tag->cdxIndex, oldKey, recno);
+        if (hasKey)
+            cdx_->insertKey(tag->cdxIndex, newKey, recno);
+    }
+}
+
+void Table::createTag(const QString &name, const QString &keyExpression, const QString &forExpression,
+                      bool descending, const Progress &progress)
+{
+    if (!isOpen())
+        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Таблица не открыта"));
+    if (mode_ != Mode::Exclusive)
+        throw DbfError(DbfError::Kind::Usage,
+                       QStringLiteral("Для построения индекса таблица %1 должна быть открыта монопольно").arg(path_));
+    const std::string tagName = upperAscii(name);
+    bool validName = !tagName.empty() && tagName.size() <= 10 && !(tagName[0] >= '0' && tagName[0] <= '9');
+    for (char c : tagName)
+        validName = validName && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+    if (!validName)
+        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Недопустимое имя тега \"%1\"").arg(name));
+    finishEdit();
+
+    auto key = Expression::compile(keyExpression, header_.layout, storedCodePage());
+    std::unique_ptr<Expression> forExpr;
+    if (!forExpression.trimmed().isEmpty()) {
+        forExpr = Expression::compile(forExpression, header_.layout, storedCodePage());
+        if (forExpr->resultType() != ExprValue::Type::Logical)
+            throw DbfError(DbfError::Kind::Expression,
+                           QStringLiteral("Условие FOR \"%1\" должно быть логическим").arg(forExpression));
+    }
+
+    CdxTagInfo info;
+    info.name = tagName;
+    info.keyExpr = storedCodePage().encode(keyExpression.trimmed());
+    info.forExpr = storedCodePage().encode(forExpression.trimmed());
+    info.keyLength = keyLengthFor(key->resultType(), key->resultWidth());
+    info.keyType = keyTypeFor(key->resultType());
+    info.descending = descending;
+
+    const QString wasOrder = currentTagName();
+    WriteLock lock(*this);
+    if (!cdx_) {
+        const QFileInfo fi(path_);
+        const QString cdxPath = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".cdx");
+        cdx_ = CdxFile::create(cdxPath);
+        header_.flags |= DbfHeader::kFlagStructuralIndex;
+        const char flags = char(header_.flags);
+        file_.writeExact(28, &flags, 1);
+    }
+
+    std::vector<CdxEntry> entries;
+    const uint32_t count = header_.recordCount;
+    entries.reserve(count);
+    Tag probe;
+    probe.info = info;
+    probe.key = std::move(key);
+    probe.forExpr = std::move(forExpr);
+    int reported = -1;
+    const bool wasFast = fastRead_;
+    fastRead_ = true; // the lock is held: read ahead in large blocks
+    try {
+        for (uint32_t r = 1; r <= count; ++r) {
+            const std::string record = readRecordBytes(r);
+            if (passesFor(probe, record, r))
+                entries.push_back(CdxEntry{keyFor(probe, record, r), r});
+            if (progress) {
+                const int percent = int(uint64_t(r) * 70 / count);
+                if (percent != reported)
+                    progress(reported = percent);
+            }
+        }
+    } catch (...) {
+        fastRead_ = wasFast;
+        throw;
+    }
+    fastRead_ = wasFast;
+    readAheadCount_ = 0;
+    cdx_->createTag(info, std::move(entries), [&](int p) {
+        if (progress) {
+            const int percent = 70 + p * 30 / 100;
+            if (percent != reported)
+                progress(reported = percent);
+        }
+    });
+    cursor_.reset();
+    order_ = -1;
+    compileTags();
+    if (!wasOrder.isEmpty())
+        setOrder(wasOrder);
+    if (progress && reported != 100)
+        progress(100);
+}
+
+std::string Table::encodeSeekKey(const QVariant &key, bool padToKeyLength) const
+{
+    const Tag &tag = *tags_[size_t(order_)];
+    if (tag.info.keyType == 'N') {
+        if (key.typeId() == QMetaType::QDate) {
+            const QDate d = key.toDate();
+            return encodeNumberKey(d.isValid() ? double(julianFromYmd(d.year(), d.month(), d.day())) : 0.0);
+        }
+        bool ok = false;
+        const double n = key.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return encodeNumberKey(key.canConvert<double>() && key.typeId() != QMetaType::QString ? key.toDouble()
+                                                                                               : (ok ? n : 0.0));
+    }
+    std::string bytes;
+    if (key.typeId() == QMetaType::QDate)
+        bytes = dtosFromJulian(julianFromYmd(key.toDate().year(), key.toDate().month(), key.toDate().day()));
+    else if (key.typeId() == QMetaType::Bool)
+        bytes = key.toBool() ? "T" : "F";
+    else
+        bytes = textCodePage().encode(key.toString());
+    if (bytes.size() > size_t(tag.info.keyLength))
+        bytes.resize(size_t(tag.info.keyLength));
+    if (padToKeyLength)
+        bytes.resize(size_t(tag.info.keyLength), ' ');
+    return bytes;
+}
+
+} // namespace kv::dbf

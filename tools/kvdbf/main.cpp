@@ -1,0 +1,272 @@
+// kvdbf: creates, fills, indexes, dumps and checks FoxPro tables, for
+// administrators and tests.
+#include "CodePage.h"
+#include "CsvReader.h"
+#include "DbfError.h"
+#include "EngineSettings.h"
+#include "Table.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+
+using namespace kv::dbf;
+
+namespace {
+
+void out(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void err(const QString &text)
+{
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+int usage()
+{
+    err(QStringLiteral(
+        "Использование:\n"
+        "  kvdbf create T.dbf ИМЯ:ТИП[:ДЛИНА[:ДЕС]] ...   создать таблицу FoxPro (C N D L M)\n"
+        "  kvdbf append T.dbf ФАЙЛ.csv                     добавить строки CSV (UTF-8, заголовок - имена полей)\n"
+        "  kvdbf index T.dbf [-]ТЕГ=ВЫРАЖЕНИЕ ...          построить теги структурного индекса (- по убыванию)\n"
+        "  kvdbf reindex T.dbf                             перестроить все теги индекса\n"
+        "  kvdbf tags T.dbf                                перечислить теги индекса\n"
+        "  kvdbf dump T.dbf [--tag ТЕГ]                    вывести структуру и записи\n"
+        "  kvdbf check T.dbf                               проверить таблицу, мемо и индекс"));
+    return 2;
+}
+
+QString escapeText(const QString &text)
+{
+    QString outText;
+    outText.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': outText += QStringLiteral("\\\\"); break;
+        case '\n': outText += QStringLiteral("\\n"); break;
+        case '\r': outText += QStringLiteral("\\r"); break;
+        case '\t': outText += QStringLiteral("\\t"); break;
+        default: outText += c;
+        }
+    }
+    return outText;
+}
+
+std::vector<FieldDef> parseFields(const QStringList &specs)
+{
+    std::vector<FieldDef> fields;
+    for (const QString &spec : specs) {
+        const QStringList parts = spec.split(QLatin1Char(':'));
+        if (parts.size() < 2 || parts[1].size() != 1)
+            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверное описание поля \"%1\"").arg(spec));
+        FieldDef f;
+        f.name = parts[0].toUpper().toLatin1().toStdString();
+        f.type = parts[1].toUpper().at(0).toLatin1();
+        bool ok = true;
+        f.width = parts.size() > 2 ? parts[2].toInt(&ok) : 0;
+        if (parts.size() > 3 && ok)
+            f.decimals = parts[3].toInt(&ok);
+        if (!ok)
+            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверная длина в описании поля \"%1\"").arg(spec));
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+int cmdCreate(const QStringList &args)
+{
+    if (args.size() < 2)
+        return usage();
+    Table::create(args[0], parseFields(args.mid(1)));
+    return 0;
+}
+
+int cmdAppend(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage();
+    std::ifstream in(args[1].toLocal8Bit().toStdString(), std::ios::binary);
+    if (!in)
+        throw DbfError(DbfError::Kind::Io, QStringLiteral("Не могу открыть файл %1").arg(args[1]));
+    CsvReader csv(in);
+    QStringList header;
+    if (!csv.next(header))
+        return 0;
+    if (!header.isEmpty() && header[0].startsWith(QChar(0xFEFF)))
+        header[0].remove(0, 1);
+    Table table;
+    table.open(args[0], Table::Mode::Exclusive);
+    try {
+        table.openIndex();
+    } catch (const DbfError &) {
+        // No index yet: nothing to maintain.
+    }
+    std::vector<int> columns;
+    for (const QString &name : header) {
+        const int index = table.fieldIndex(name);
+        if (index < 0)
+            throw DbfError(DbfError::Kind::Usage, QStringLiteral("В таблице %1 нет поля %2").arg(args[0], name.trimmed()));
+        columns.push_back(index);
+    }
+    QStringList row;
+    int count = 0;
+    table.beginBatch();
+    try {
+        while (csv.next(row)) {
+            if (row.size() == 1 && row[0].isEmpty())
+                continue;
+            if (row.size() != int(columns.size()))
+                throw DbfError(DbfError::Kind::Usage,
+                               QStringLiteral("Строка %1 файла %2: %3 значений вместо %4")
+                                   .arg(csv.line()).arg(args[1]).arg(row.size()).arg(columns.size()));
+            table.append();
+            for (size_t i = 0; i < columns.size(); ++i)
+                table.setValue(columns[i], row[int(i)]);
+            table.post();
+            ++count;
+        }
+    } catch (...) {
+        table.cancel();
+        table.endBatch();
+        throw;
+    }
+    table.endBatch();
+    err(QStringLiteral("Добавлено записей: %1").arg(count));
+    return 0;
+}
+
+int cmdIndex(const QStringList &args)
+{
+    if (args.size() < 2)
+        return usage();
+    Table table;
+    table.open(args[0], Table::Mode::Exclusive);
+    try {
+        table.openIndex();
+    } catch (const DbfError &) {
+        // No index yet, or a damaged one: new tags start a fresh file.
+    }
+    for (const QString &spec : args.mid(1)) {
+        const int eq = spec.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверное описание тега \"%1\"").arg(spec));
+        QString name = spec.left(eq).trimmed();
+        const bool descending = name.startsWith(QLatin1Char('-'));
+        if (descending)
+            name.remove(0, 1);
+        table.createTag(name, spec.mid(eq + 1), QString(), descending);
+    }
+    return 0;
+}
+
+int cmdReindex(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    Table table;
+    table.open(args[0], Table::Mode::Exclusive);
+    table.openIndex();
+    for (const QString &name : table.tagNames())
+        table.createTag(name, table.tagExpression(name), QString(), table.tagDescending(name));
+    return 0;
+}
+
+int cmdTags(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    Table table;
+    table.open(args[0], Table::Mode::Shared);
+    table.openIndex();
+    for (const QString &name : table.tagNames())
+        out(QStringLiteral("%1\t%2%3\n").arg(name, table.tagExpression(name),
+                                            table.tagDescending(name) ? QStringLiteral("\tDESCENDING") : QString()));
+    return 0;
+}
+
+int cmdDump(const QStringList &args)
+{
+    if (args.isEmpty())
+        return usage();
+    QString tag;
+    if (args.size() == 3 && args[1] == QLatin1String("--tag"))
+        tag = args[2];
+    else if (args.size() != 1)
+        return usage();
+    EngineSettings::instance().deletedHidden = false;
+    Table table;
+    table.open(args[0], Table::Mode::Shared);
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const QString name = table.fieldName(i);
+        out(QStringLiteral("# %1 %2 %3 %4\n")
+                .arg(name, QChar(table.fieldType(name)))
+                .arg(table.fieldWidth(name))
+                .arg(table.fieldDecimals(name)));
+    }
+    if (!tag.isEmpty()) {
+        table.openIndex();
+        table.setOrder(tag);
+    }
+    table.setFastRead(true);
+    for (bool ok = table.first(); ok; ok = table.next()) {
+        QString line = QString::number(table.recNo()) + QLatin1Char('\t') + (table.isDeleted() ? QStringLiteral("*") : QString());
+        for (int i = 0; i < table.fieldCount(); ++i)
+            line += QLatin1Char('\t') + escapeText(table.text(i));
+        out(line + QLatin1Char('\n'));
+    }
+    return 0;
+}
+
+int cmdCheck(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    EngineSettings::instance().deletedHidden = false;
+    Table table;
+    table.open(args[0], Table::Mode::Shared);
+    QStringList faults;
+    try {
+        table.openIndex();
+    } catch (const DbfError &e) {
+        if (e.kind() != DbfError::Kind::IndexCorrupt || !e.message().startsWith(QStringLiteral("Не найден")))
+            faults << e.message();
+    }
+    faults << table.check();
+    for (const QString &fault : faults)
+        out(fault + QLatin1Char('\n'));
+    if (faults.isEmpty())
+        out(QStringLiteral("Ошибок не найдено: %1 записей, тегов %2\n").arg(table.recordCount()).arg(table.tagCount()));
+    return faults.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2)
+        return usage();
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const std::map<std::string, std::function<int(const QStringList &)>> commands = {
+        {"create", cmdCreate}, {"append", cmdAppend}, {"index", cmdIndex}, {"reindex", cmdReindex},
+        {"tags", cmdTags},     {"dump", cmdDump},     {"check", cmdCheck},
+    };
+    const auto command = commands.find(argv[1]);
+    if (command == commands.end())
+        return usage();
+    try {
+        return command->second(args);
+    } catch (const DbfError &e) {
+        err(e.message());
+        return 1;
+    }
+}
