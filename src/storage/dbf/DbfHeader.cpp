@@ -97,13 +97,9 @@ DbfHeader DbfHeader::parse(const std::string &b, uint64_t fileSize, const QStrin
     size_t pos = 32;
     int offset = 1;
     const bool vfp = h.isVisualFoxPro();
-    for (;;) {
-        if (pos >= h.headerLength)
-            corrupt(path, QStringLiteral("нет признака конца описания полей"));
-        if (uint8_t(b[pos]) == 0x0D)
-            break;
-        if (pos + 32 > h.headerLength)
-            corrupt(path, QStringLiteral("описание поля выходит за заголовок"));
+    // Descriptors run until the 0x0D terminator or, for writers that put
+    // another byte there, until the header length leaves no room for one more.
+    while (pos + 32 <= h.headerLength && uint8_t(b[pos]) != 0x0D && b[pos] != 0) {
         FieldDef f;
         const char *raw = b.data() + pos;
         size_t nameLen = 0;

@@ -230,7 +230,9 @@ bool Table::seek(const QVariant &key)
     const std::string wanted = encodeSeekKey(key, exact);
     const CdxTagInfo &info = tags_[size_t(order_)]->info;
     bool found = false;
-    if (cursor_->seek(wanted) && settleForward())
+    if (!cursor_->seek(wanted))
+        setEof();
+    else if (settleForward())
         found = CdxFile::compareKeys(info, cursor_->key(), wanted, true) == 0;
     if (!found && !EngineSettings::instance().softSeek)
         setEof();

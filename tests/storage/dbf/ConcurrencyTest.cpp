@@ -47,7 +47,7 @@ TEST(ConcurrencyTest, TwoProcessesAppendingLeaveEveryRecordAndAConsistentIndex)
 {
     kvtest::ScratchDir dir;
     const QString path = dir.path(QStringLiteral("shared.dbf"));
-    Table::create(path, {{"WHO", 'N', 1, 0, 0}, {"SEQ", 'N', 6, 0, 0}, {"NAME", 'C', 20, 0, 0}});
+    Table::create(path, {{"WHO", 'N', 1, 0, 0}, {"SEQ", 'N', 6, 0, 0}, {"NAME", 'C', 30, 0, 0}});
     {
         Table t;
         t.open(path, Table::Mode::Exclusive);

@@ -377,7 +377,7 @@ TEST_F(TableFileTest, DamagedFilesAreReportedByNameAndLeftUnchanged)
         {"record count beyond file", [](QByteArray &b) { b[6] = char(0x7F); }},
         {"header length beyond file", [](QByteArray &b) { b[8] = char(0xFF); b[9] = char(0x7F); }},
         {"record length contradicts fields", [](QByteArray &b) { b[10] = char(b[10] + 1); }},
-        {"no field terminator", [](QByteArray &b) { b[32 + 6 * 32] = 'X'; }},
+        {"garbage field type", [](QByteArray &b) { b[32 + 11] = '~'; }},
         {"zero-width field", [](QByteArray &b) { b[32 + 16] = 0; }},
     };
     for (const Damage &d : cases) {

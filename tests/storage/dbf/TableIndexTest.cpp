@@ -253,6 +253,7 @@ TEST_F(TableIndexTest, BadKeyExpressionNamesTheExpression)
         EXPECT_TRUE(e.message().contains(QStringLiteral("str(NOFIELD,5)"))) << e.message().toStdString();
     }
     EXPECT_THROW(t.createTag(QStringLiteral("1bad"), QStringLiteral("NUM")), DbfError);
+    t.close();
     Table shared;
     shared.open(dir.path(QStringLiteral("pp.dbf")));
     EXPECT_THROW(shared.createTag(QStringLiteral("x"), QStringLiteral("NUM")), DbfError) << "exclusive use is needed";
