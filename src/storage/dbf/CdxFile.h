@@ -49,9 +49,15 @@ public:
 
     // Builds a tag from its entries (in any order) and adds it to the
     // directory; a tag of the same name is replaced. progress(0..100) is
-    // called while the tree is written.
+    // called while the tree is written. A unique tag keeps, of entries with
+    // equal keys, the one with the lowest record number.
     void createTag(CdxTagInfo info, std::vector<CdxEntry> entries,
                    const std::function<void(int)> &progress = {});
+    // The file does not record whether a tag's keys are characters or
+    // numbers, which decides the pad byte of compressed keys: tags read from
+    // a file count as 'C' until the table, which knows the type of the key
+    // expression, sets it here. Call before using the tag.
+    void setKeyType(int tag, char keyType);
     void insertKey(int tag, std::string_view key, uint32_t recno);
     // false when the entry is not in the tag.
     bool deleteKey(int tag, std::string_view key, uint32_t recno);

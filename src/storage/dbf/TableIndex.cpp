@@ -82,6 +82,11 @@ void Table::compileTags()
                            QStringLiteral("Индекс %1, тег %2 не подходит к таблице: %3")
                                .arg(cdx_->path(), QString::fromLatin1(tag->info.name), e.message()));
         }
+        const char keyType = keyTypeFor(tag->key->resultType());
+        if (keyType != tag->info.keyType) {
+            cdx_->setKeyType(i, keyType);
+            tag->info.keyType = keyType;
+        }
         tags_.push_back(std::move(tag));
     }
 }

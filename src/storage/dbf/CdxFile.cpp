@@ -1,0 +1,413 @@
+#include "CdxFile.h"
+
+#include "CdxBuild.h"
+#include "CdxCheck.h"
+#include "CdxError.h"
+#include "CdxImpl.h"
+#include "CdxTree.h"
+
+#include <QFile>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv::dbf {
+
+using namespace cdx;
+
+namespace {
+
+constexpr uint64_t kMaxFileSize = 0xFFFFFE00u; // offsets are 32-bit
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
+}
+
+// Directory keys are tag names padded with blanks.
+std::array<uint8_t, kNameLength> nameKey(const std::string &name)
+{
+    std::array<uint8_t, kNameLength> key;
+    key.fill(' ');
+    std::memcpy(key.data(), name.data(), std::min(name.size(), key.size()));
+    return key;
+}
+
+std::string nameOfKey(const uint8_t *key)
+{
+    size_t n = kNameLength;
+    while (n > 0 && (key[n - 1] == ' ' || key[n - 1] == 0))
+        --n;
+    return std::string(reinterpret_cast<const char *>(key), n);
+}
+
+uint8_t padFor(char keyType) { return keyType == 'C' ? ' ' : 0; }
+
+QString text(const std::string &s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+} // namespace
+
+// ---- Impl -------------------------------------------------------------------
+
+CdxFile::Impl::~Impl()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+KeyOrder CdxFile::Impl::directoryOrder() const
+{
+    KeyOrder o;
+    o.keyLength = kNameLength;
+    o.pad = ' ';
+    o.owner = 0;
+    return o;
+}
+
+KeyOrder CdxFile::Impl::order(int tag) const
+{
+    const CdxTagInfo &info = infos[size_t(tag)];
+    KeyOrder o;
+    o.keyLength = info.keyLength;
+    o.pad = padFor(info.keyType);
+    o.descending = info.descending;
+    o.owner = info.headerOffset;
+    return o;
+}
+
+void CdxFile::Impl::checkTag(int tag) const
+{
+    if (tag < 0 || size_t(tag) >= infos.size())
+        throwUsage(path, QStringLiteral("нет тега с номером %1").arg(tag));
+}
+
+void CdxFile::Impl::requireWritable() const
+{
+    if (readOnly)
+        throwUsage(path, QStringLiteral("файл открыт только для чтения"));
+}
+
+uint32_t CdxFile::Impl::fileSize() const
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throwIo(path, QStringLiteral("прочитать"), errno);
+    const uint64_t size = uint64_t(st.st_size);
+    if (size < kHeaderSize)
+        throwCorrupt(path, QStringLiteral("длина файла %1 байт меньше заголовка").arg(size));
+    if (size % kPage != 0)
+        throwCorrupt(path, QStringLiteral("длина файла %1 байт не кратна 512").arg(size));
+    if (size > kMaxFileSize)
+        throwCorrupt(path, QStringLiteral("файл длиннее 4 ГБ"));
+    return uint32_t(size);
+}
+
+void CdxFile::Impl::loadTags()
+{
+    std::vector<std::pair<std::string, uint32_t>> found;
+    CdxTree directory(*cache, directoryOrder(), dir.root());
+    directory.forEach([&found](const uint8_t *key, uint32_t recno) { found.emplace_back(nameOfKey(key), recno); });
+
+    const uint32_t end = cache->end();
+    for (size_t i = 0; i < found.size(); ++i) {
+        const auto &[name, offset] = found[i];
+        const QString shown = text(name);
+        if (name.empty())
+            throwCorrupt(path, QStringLiteral("пустое имя тега в каталоге тегов"));
+        for (size_t j = 0; j < i; ++j)
+            if (sameName(found[j].first, name) || found[j].second == offset)
+                throwCorrupt(path, QStringLiteral("тег %1 записан в каталоге тегов дважды").arg(shown));
+        if (offset % kPage != 0 || offset < kHeaderSize || uint64_t(offset) + kHeaderSize > end)
+            throwCorrupt(path, QStringLiteral("заголовок тега %1 вне файла").arg(shown));
+        CdxHeader h;
+        cache->read(offset, h.raw.data(), kHeaderSize);
+        const QString problem = h.problem(end, false);
+        if (!problem.isEmpty())
+            throwCorrupt(path, QStringLiteral("тег %1: %2").arg(shown, problem));
+
+        CdxTagInfo info;
+        info.name = name;
+        info.keyExpr = h.keyExpr();
+        info.forExpr = h.forExpr();
+        info.keyLength = h.keyLength();
+        info.descending = h.descending();
+        info.unique = h.options() & kOptUnique;
+        info.headerOffset = offset;
+        int index = -1;
+        for (size_t t = 0; t < infos.size(); ++t)
+            if (sameName(infos[t].name, name))
+                index = int(t);
+        if (index >= 0) {
+            info.keyType = infos[size_t(index)].keyType;
+            infos[size_t(index)] = info;
+            headers[size_t(index)] = h;
+            headerDirty[size_t(index)] = false;
+        } else {
+            index = int(infos.size());
+            infos.push_back(info);
+            headers.push_back(h);
+            headerDirty.push_back(false);
+        }
+        // Decoding the root catches a header that points at something else.
+        cache->node(h.root(), order(index));
+    }
+}
+
+// ---- CdxFile ------------------------------------------------------------------
+
+CdxFile::CdxFile() : d(std::make_unique<Impl>()) {}
+
+CdxFile::~CdxFile()
+{
+    try {
+        flush();
+    } catch (...) {
+        // A destructor cannot report; the caller who cares calls flush() first.
+    }
+}
+
+std::unique_ptr<CdxFile> CdxFile::open(const QString &path, bool readOnly)
+{
+    std::unique_ptr<CdxFile> file(new CdxFile);
+    Impl &d = *file->d;
+    d.path = path;
+    d.readOnly = readOnly;
+    d.fd = ::open(QFile::encodeName(path).constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (d.fd < 0)
+        throwIo(path, QStringLiteral("открыть"), errno);
+    const uint32_t size = d.fileSize();
+    d.cache = std::make_unique<CdxPageCache>(path, d.fd, size);
+    d.cache->read(0, d.dir.raw.data(), kHeaderSize);
+    const QString problem = d.dir.problem(size, true);
+    if (!problem.isEmpty())
+        throwCorrupt(path, QStringLiteral("каталог тегов: %1").arg(problem));
+    d.loadTags();
+    return file;
+}
+
+std::unique_ptr<CdxFile> CdxFile::create(const QString &path)
+{
+    std::unique_ptr<CdxFile> file(new CdxFile);
+    Impl &d = *file->d;
+    d.path = path;
+    d.fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (d.fd < 0)
+        throwIo(path, QStringLiteral("создать"), errno);
+    // Carry the change counter over a rebuild, so a process that cached the
+    // old file sees that it changed.
+    uint8_t old[12];
+    const uint32_t counter = ::pread(d.fd, old, sizeof old, 0) == ssize_t(sizeof old) ? le32(old + 8) + 1 : 1;
+    if (::ftruncate(d.fd, 0) != 0)
+        throwIo(path, QStringLiteral("записать"), errno);
+    d.dir = CdxHeader::make(kNameLength, kOptCompact | kOptCompound | kOptDirectory, false, {}, {});
+    d.dir.setCounter(counter);
+    d.cache = std::make_unique<CdxPageCache>(path, d.fd, kHeaderSize);
+    d.dir.setRoot(d.cache->allocate(d.directoryOrder(), kAttrRoot | kAttrLeaf).offset);
+    d.cache->writeDirty();
+    d.cache->write(0, d.dir.raw.data(), kHeaderSize);
+    if (::fsync(d.fd) != 0)
+        throwIo(path, QStringLiteral("записать"), errno);
+    return file;
+}
+
+const QString &CdxFile::path() const { return d->path; }
+
+const std::vector<CdxTagInfo> &CdxFile::tags() const { return d->infos; }
+
+int CdxFile::findTag(std::string_view name) const
+{
+    for (size_t i = 0; i < d->infos.size(); ++i)
+        if (sameName(d->infos[i].name, name))
+            return int(i);
+    return -1;
+}
+
+void CdxFile::setKeyType(int tag, char keyType)
+{
+    d->checkTag(tag);
+    CdxTagInfo &info = d->infos[size_t(tag)];
+    if (padFor(info.keyType) != padFor(keyType)) {
+        // Nodes decoded with the other pad byte hold wrong keys.
+        if (d->cache->hasDirty(info.headerOffset))
+            throwUsage(d->path, QStringLiteral("тип ключа тега %1 меняется при незаписанных изменениях").arg(text(info.name)));
+        d->cache->dropOwner(info.headerOffset);
+        ++d->generation;
+    }
+    info.keyType = keyType;
+}
+
+void CdxFile::createTag(CdxTagInfo info, std::vector<CdxEntry> entries, const std::function<void(int)> &progress)
+{
+    d->requireWritable();
+    while (!info.name.empty() && info.name.back() == ' ')
+        info.name.pop_back();
+    for (char &c : info.name)
+        c = upper(c);
+    if (info.name.empty() || info.name.size() > size_t(kNameLength)
+        || info.name.find_first_of(std::string_view(" \0", 2)) != std::string::npos)
+        throwUsage(d->path, QStringLiteral("недопустимое имя тега «%1»").arg(text(info.name)));
+    if (info.keyLength < 1 || info.keyLength > kMaxKeyLength)
+        throwUsage(d->path, QStringLiteral("недопустимая длина ключа %1 тега %2").arg(info.keyLength).arg(text(info.name)));
+    if (!CdxHeader::poolFits(info.keyExpr, info.forExpr))
+        throwUsage(d->path, QStringLiteral("выражения тега %1 слишком длинные").arg(text(info.name)));
+    for (const CdxEntry &e : entries)
+        if (e.key.size() != size_t(info.keyLength))
+            throwUsage(d->path, QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
+                                    .arg(e.key.size())
+                                    .arg(text(info.name))
+                                    .arg(info.keyLength));
+    d->cache->trim();
+
+    uint32_t headerOffset = 0;
+    const CdxHeader header = buildTag(*d->cache, info, entries, progress, headerOffset);
+    info.headerOffset = headerOffset;
+
+    CdxTree directory(*d->cache, d->directoryOrder(), d->dir.root());
+    const auto key = nameKey(info.name);
+    const int existing = findTag(info.name);
+    if (existing >= 0 && !directory.erase(key.data(), d->infos[size_t(existing)].headerOffset))
+        throwCorrupt(d->path, QStringLiteral("тега %1 нет в каталоге тегов").arg(text(info.name)));
+    directory.insert(key.data(), headerOffset);
+    d->dir.setRoot(directory.root());
+    if (existing >= 0) {
+        d->infos[size_t(existing)] = info;
+        d->headers[size_t(existing)] = header;
+        d->headerDirty[size_t(existing)] = false;
+    } else {
+        d->infos.push_back(info);
+        d->headers.push_back(header);
+        d->headerDirty.push_back(false);
+    }
+    d->changed = true;
+    ++d->generation;
+}
+
+void CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)
+{
+    d->requireWritable();
+    d->checkTag(tag);
+    const CdxTagInfo &info = d->infos[size_t(tag)];
+    if (key.size() != size_t(info.keyLength))
+        throwUsage(d->path, QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
+                                .arg(key.size())
+                                .arg(text(info.name))
+                                .arg(info.keyLength));
+    d->cache->trim();
+    CdxHeader &header = d->headers[size_t(tag)];
+    CdxTree tree(*d->cache, d->order(tag), header.root());
+    ++d->generation;
+    d->changed = true;
+    tree.insert(reinterpret_cast<const uint8_t *>(key.data()), recno);
+    if (tree.root() != header.root()) {
+        header.setRoot(tree.root());
+        d->headerDirty[size_t(tag)] = true;
+    }
+}
+
+bool CdxFile::deleteKey(int tag, std::string_view key, uint32_t recno)
+{
+    d->requireWritable();
+    d->checkTag(tag);
+    if (key.size() != size_t(d->infos[size_t(tag)].keyLength))
+        return false;
+    d->cache->trim();
+    CdxHeader &header = d->headers[size_t(tag)];
+    CdxTree tree(*d->cache, d->order(tag), header.root());
+    if (!tree.erase(reinterpret_cast<const uint8_t *>(key.data()), recno))
+        return false;
+    ++d->generation;
+    d->changed = true;
+    if (tree.root() != header.root()) {
+        header.setRoot(tree.root());
+        d->headerDirty[size_t(tag)] = true;
+    }
+    return true;
+}
+
+void CdxFile::flush()
+{
+    if (!d->cache || d->readOnly || (!d->changed && !d->cache->hasDirty()))
+        return;
+    // Nodes first, then tag headers, the directory header last: until it is
+    // written with its new counter, other processes keep their caches.
+    d->cache->writeDirty();
+    for (size_t i = 0; i < d->infos.size(); ++i) {
+        if (d->headerDirty[i]) {
+            d->cache->write(d->infos[i].headerOffset, d->headers[i].raw.data(), kHeaderSize);
+            d->headerDirty[i] = false;
+        }
+    }
+    d->dir.setCounter(d->dir.counter() + 1);
+    d->cache->write(0, d->dir.raw.data(), kHeaderSize);
+    if (::fsync(d->fd) != 0)
+        throwIo(d->path, QStringLiteral("записать"), errno);
+    d->changed = false;
+}
+
+void CdxFile::refresh()
+{
+    CdxHeader fresh;
+    d->cache->read(0, fresh.raw.data(), kHeaderSize);
+    const uint32_t size = d->fileSize();
+    if (fresh.counter() == d->dir.counter()) {
+        d->cache->growEnd(size);
+        return;
+    }
+    if (d->changed || d->cache->hasDirty())
+        throwUsage(d->path, QStringLiteral("изменения не записаны, а файл тем временем изменил другой процесс"));
+    const QString problem = fresh.problem(size, true);
+    if (!problem.isEmpty())
+        throwCorrupt(d->path, QStringLiteral("каталог тегов: %1").arg(problem));
+    d->dir = fresh;
+    d->cache->dropAll(size);
+    ++d->generation;
+    d->loadTags();
+}
+
+std::vector<QString> CdxFile::check()
+{
+    d->cache->trim();
+    std::vector<CheckedTree> trees;
+    std::vector<uint32_t> headers{0};
+    trees.push_back({QStringLiteral("Каталог тегов"), d->directoryOrder(), d->dir.root()});
+    for (size_t i = 0; i < d->infos.size(); ++i) {
+        trees.push_back({QStringLiteral("Тег %1").arg(text(d->infos[i].name)), d->order(int(i)), d->headers[i].root()});
+        headers.push_back(d->infos[i].headerOffset);
+    }
+    return checkTrees(*d->cache, trees, headers);
+}
+
+std::vector<CdxEntry> CdxFile::entries(int tag)
+{
+    d->checkTag(tag);
+    d->cache->trim();
+    std::vector<CdxEntry> out;
+    const size_t kl = size_t(d->infos[size_t(tag)].keyLength);
+    CdxTree tree(*d->cache, d->order(tag), d->headers[size_t(tag)].root());
+    tree.forEach([&out, kl](const uint8_t *key, uint32_t recno) {
+        out.push_back({std::string(reinterpret_cast<const char *>(key), kl), recno});
+    });
+    return out;
+}
+
+int CdxFile::compareKeys(const CdxTagInfo &tag, std::string_view a, std::string_view b, bool prefix)
+{
+    const size_t n = std::min(a.size(), b.size());
+    int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+    if (c == 0 && !prefix)
+        c = a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return tag.descending ? -c : c;
+}
+
+} // namespace kv::dbf

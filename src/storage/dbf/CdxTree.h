@@ -1,0 +1,71 @@
+#pragma once
+// B-tree operations on one tree of the file (a tag or the directory of tags):
+// search, insert with node splits, delete with removal of emptied nodes, and
+// walks. Interior entries carry the last key and record number of their child.
+#include "CdxPageCache.h"
+
+#include <functional>
+#include <vector>
+
+namespace kv::dbf::cdx {
+
+class CdxTree {
+public:
+    CdxTree(CdxPageCache &cache, const KeyOrder &order, uint32_t root);
+
+    // The root moves when it splits or when a one-child root is folded.
+    uint32_t root() const { return root_; }
+
+    // Adds the entry; an entry already there is left alone.
+    void insert(const uint8_t *key, uint32_t recno);
+    // false when the entry is not in the tree.
+    bool erase(const uint8_t *key, uint32_t recno);
+
+    // A place in a leaf; leaf == kNoPage stands for "no entry".
+    struct Pos {
+        uint32_t leaf = kNoPage;
+        size_t index = 0;
+        bool valid() const { return leaf != kNoPage; }
+    };
+    // Tells whether an entry is at or after the place sought; must be
+    // monotone along the tree's order.
+    using Bound = std::function<bool(const uint8_t *key, uint32_t recno)>;
+    // The first entry for which atOrAfter holds.
+    Pos lowerBound(const Bound &atOrAfter);
+    Pos first();
+    Pos last();
+    Pos next(Pos p);
+    Pos prev(Pos p);
+    const CdxNode &leafAt(Pos p);
+
+    // Every entry in order, found through the child links.
+    void forEach(const std::function<void(const uint8_t *key, uint32_t recno)> &visit);
+
+private:
+    struct Step {
+        CdxNode *node;
+        size_t index;
+    };
+    using Path = std::vector<Step>;
+
+    CdxNode &load(uint32_t offset);
+    CdxNode &childOf(const CdxNode &parent, size_t i, size_t depth);
+    Path descend(const uint8_t *key, uint32_t recno);
+    // Copies a node's last entry into its parents while it is their last.
+    void updateHighKeys(Path &path, size_t level);
+    void splitIfNeeded(Path &path, size_t level, bool appended);
+    std::vector<size_t> chooseCuts(const CdxNode &node, bool appended) const;
+    void removeNode(Path &path, size_t level);
+    void foldRoot();
+    // First entry at or after the leaf at offset, walking right siblings;
+    // after is the leaf it is reached from, whose entries must come before.
+    Pos firstFrom(uint32_t offset, const CdxNode *after);
+    Pos lastFrom(uint32_t offset, const CdxNode *before);
+    [[noreturn]] void corrupt(const QString &detail) const;
+
+    CdxPageCache &cache_;
+    KeyOrder order_;
+    uint32_t root_;
+};
+
+} // namespace kv::dbf::cdx
