@@ -6,7 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ostream>
 #include <string>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace kvtest {
 

@@ -212,6 +212,16 @@ void Table::protect(const QString &newPassword)
     password_ = newPassword;
 }
 
+void Table::setCodePageMark(uint8_t mark)
+{
+    if (mode_ != Mode::Exclusive)
+        throw DbfError(DbfError::Kind::Usage,
+                       QStringLiteral("Кодовая страница таблицы %1 меняется только при монопольном открытии").arg(path_));
+    const char byte = char(mark);
+    file_.writeExact(29, &byte, 1);
+    header_.codePageMark = mark;
+}
+
 QDate Table::lastUpdate() const
 {
     return QDate(header_.updateYear, header_.updateMonth, header_.updateDay);

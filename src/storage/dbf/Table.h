@@ -55,6 +55,8 @@ public:
     void setOemTranslation(bool on) { oem_ = on; }
     bool oemTranslation() const { return oem_; }
     uint8_t codePageMark() const { return header_.codePageMark; }
+    // Writes a new code page mark into the header (exclusive use only).
+    void setCodePageMark(uint8_t mark);
     const CodePage &storedCodePage() const;
 
     // Password protection. setPassword before open; protect() on an open

@@ -1,0 +1,522 @@
+#include "TDMform.h"
+
+#include "DataModuleListener.h"
+#include "DbfError.h"
+#include "EngineSettings.h"
+#include "IndexRepair.h"
+#include "PathCase.h"
+#include "RootConfig.h"
+#include "StorageErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace kv::storage {
+
+using kv::dbf::DbfError;
+using kv::dbf::EngineSettings;
+
+namespace {
+
+DataModuleListener &silentListener()
+{
+    static DataModuleListener silent;
+    return silent;
+}
+
+QString str(qint64 value, int width)
+{
+    return QString::number(value).rightJustified(width, QLatin1Char(' '));
+}
+
+// A seek under process-wide settings that are restored afterwards.
+class SeekSettings {
+public:
+    SeekSettings(bool soft, bool exact) : saved_(EngineSettings::instance())
+    {
+        EngineSettings::instance().softSeek = soft;
+        EngineSettings::instance().exact = exact;
+    }
+    ~SeekSettings() { EngineSettings::instance() = saved_; }
+
+private:
+    EngineSettings saved_;
+};
+
+} // namespace
+
+TDMform::TDMform(const QString &root, DataModuleListener *listener)
+    : root_(QDir(root).absolutePath()), listener_(listener)
+{
+    TableUSE.setPassword(RootConfig(root_).usersTablePassword());
+}
+
+TDMform::~TDMform() = default;
+
+DataModuleListener &TDMform::listener() const
+{
+    return listener_ ? *listener_ : silentListener();
+}
+
+void TDMform::setListener(DataModuleListener *listener)
+{
+    listener_ = listener;
+}
+
+QString TDMform::tablePath(const QString &dir, const QString &name, const QString &ext) const
+{
+    QString d = dir;
+    d.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (d.endsWith(QLatin1Char('/')))
+        d.chop(1);
+    const QString relative = d.isEmpty() ? name + ext : d + QLatin1Char('/') + name + ext;
+    return kv::dbf::resolvePathCase(QDir(root_).filePath(relative));
+}
+
+// ---------------------------------------------------------------- opening
+
+void TDMform::OpenApDBF(const QString &dir, const QString &name, const QString &tag, Table &table)
+{
+    if (table.isOpen()) {
+        if (!tag.isEmpty())
+            SetOrder(table, tag);
+        return;
+    }
+    const QString dbf = tablePath(dir, name);
+    if (!QFileInfo::exists(dbf))
+        throw MissingTableError(name);
+    if (&table != &TableUSE && QString::compare(name, QLatin1String("USERS"), Qt::CaseInsensitive) == 0)
+        table.setPassword(RootConfig(root_).usersTablePassword());
+    try {
+        table.open(dbf, Table::Mode::Shared);
+        table.setOemTranslation(true);
+        if (!tag.isEmpty()) {
+            table.openIndex();
+            table.setOrder(tag);
+        }
+    } catch (const DbfError &e) {
+        if (e.kind() == DbfError::Kind::Usage && table.isOpen() == false && e.message().contains(QStringLiteral("пароль")))
+            throw;
+        table.close();
+        IndexRepair(*this).repair(dir, name, table, tag);
+    }
+}
+
+bool TDMform::CreateDBF(const QString &fileName, Table &table, const std::vector<StrucDbf> &structure)
+{
+    table.close();
+    QString path = fileName;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(path).isRelative())
+        path = QDir(root_).filePath(path);
+    const QFileInfo info(path);
+    path = kv::dbf::resolvePathCase(info.path()) + QLatin1Char('/') + info.fileName();
+    try {
+        Table::create(path, TableCatalog::toFieldDefs(structure));
+        return true;
+    } catch (const DbfError &) {
+        listener().showMessage(QStringLiteral("Не могу создать файл ") + fileName + QStringLiteral("!!!"));
+        return false;
+    }
+}
+
+void TDMform::OpenAll()
+{
+    const QString dbf = QStringLiteral("DBF");
+    OpenApDBF(dbf, QStringLiteral("STRUC"), QStringLiteral("SRC_1"), TableSRC);
+    OpenApDBF(dbf, QStringLiteral("ZSETUP"), QString(), TableSet);
+    OpenApDBF(dbf, QStringLiteral("SPRONE"), QStringLiteral("ONE_1"), TableOne);
+    OpenApDBF(dbf, QStringLiteral("SELECT"), QStringLiteral("Sel1"), TableSelect);
+    OpenApDBF(dbf, QStringLiteral("MASSOT"), QStringLiteral("Ot1"), TableOt);
+    OpenApDBF(dbf, QStringLiteral("PP"), QStringLiteral("pp1"), TablePp);
+    OpenApDBF(dbf, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), TableBank);
+    OpenApDBF(dbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrg);
+    OpenApDBF(dbf, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), TableBankSp);
+    OpenApDBF(dbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrgSp);
+    OpenApDBF(dbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrgWork);
+    OpenApDBF(dbf, QStringLiteral("IDCOMP"), QStringLiteral("COMP2"), TableIdComp);
+}
+
+void TDMform::CloseAll()
+{
+    for (Table *t : {&TableSRC, &TableOt, &TableOne, &TableIdComp, &TableSet, &TableSelect, &TableUSE, &TableSys,
+                     &TablePp, &TableBank, &TableOrg, &TableBankSp, &TableOrgSp, &TableOrgWork})
+        t->close();
+}
+
+void TDMform::SetOrder(Table &table, const QString &tag)
+{
+    table.setOrder(tag);
+}
+
+void TDMform::SoftSeek(bool on)
+{
+    EngineSettings::instance().softSeek = on;
+}
+
+void TDMform::ExactSeek(bool on)
+{
+    EngineSettings::instance().exact = on;
+}
+
+void TDMform::ReplaceFi(Table &table, const QString &field, const QVariant &value)
+{
+    table.edit();
+    table.setValue(field, value);
+    table.post();
+}
+
+int TDMform::FieldCheck(const Table &table, const QString &field, char type, int width, int decimals)
+{
+    const char actual = table.fieldType(field);
+    if (actual == 0)
+        return 1;
+    const char wanted = type == 'B' ? 'M' : type;
+    if (actual != wanted)
+        return 2;
+    if (width == 0)
+        return 0;
+    if (table.fieldWidth(field) < width)
+        return 3;
+    if (decimals >= 0 && table.fieldDecimals(field) != decimals)
+        return 3;
+    return 0;
+}
+
+// ---------------------------------------------------------------- lookups
+
+QString TDMform::lookupName(Table &table, const QString &tableName, const QString &tag, int code, bool shortName)
+{
+    OpenApDBF(QStringLiteral("DBF"), tableName, tag, table);
+    SeekSettings settings(false, EngineSettings::instance().exact);
+    if (!table.seek(str(code, 5)))
+        return QString();
+    QString name = shortName ? table.text(QStringLiteral("NAME_SHORT")) : QString();
+    if (name.trimmed().isEmpty())
+        name = table.text(QStringLiteral("NAME"));
+    return name;
+}
+
+QString TDMform::NameOrg(int code, bool shortName)
+{
+    return lookupName(TableOrg, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), code, shortName);
+}
+
+QString TDMform::NameBank(int code, bool shortName)
+{
+    QString name = lookupName(TableBank, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), code, shortName);
+    if (TableBank.eof())
+        return name;
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), TableSet);
+    if (TableSet.recordCount() == 0)
+        return name;
+    if (TableSet.eof())
+        TableSet.first();
+    const bool withSettlement = TableSet.fieldIndex(QStringLiteral("BANKNP")) >= 0 && TableSet.logical(QStringLiteral("BANKNP"));
+    if (!withSettlement)
+        return name;
+    QString kind = TableBank.text(QStringLiteral("TNP")).trimmed();
+    const bool shortKind = TableSet.fieldIndex(QStringLiteral("SHORTNP")) >= 0 && TableSet.logical(QStringLiteral("SHORTNP"));
+    if (shortKind && !kind.isEmpty())
+        kind = kind.left(1) + QLatin1Char('.');
+    return name.trimmed() + QStringLiteral(", ") + kind + QLatin1Char(' ') + TableBank.text(QStringLiteral("NNP")).trimmed();
+}
+
+QStringList TDMform::GetRS(int orgCode, int bankCode)
+{
+    QStringList accounts;
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrg);
+    SeekSettings settings(false, EngineSettings::instance().exact);
+    if (!TableOrg.seek(str(orgCode, 5)))
+        return accounts;
+    for (int n = 1; n <= 5; ++n) {
+        if (TableOrg.integer(QStringLiteral("BANK%1").arg(n)) == bankCode)
+            accounts << TableOrg.text(QStringLiteral("RS%1").arg(n));
+    }
+    return accounts;
+}
+
+int TDMform::FindOt(const QString &id)
+{
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), TableOt);
+    const QString wanted = id.trimmed();
+    int firstMatch = 0;
+    for (bool ok = TableOt.first(); ok; ok = TableOt.next()) {
+        if (TableOt.text(QStringLiteral("ID_SYSTEM")).trimmed() != wanted)
+            continue;
+        if (TableOt.logical(QStringLiteral("ACTIVE")))
+            return int(TableOt.recNo());
+        if (firstMatch == 0)
+            firstMatch = int(TableOt.recNo());
+    }
+    if (firstMatch > 0)
+        TableOt.go(uint32_t(firstMatch));
+    return firstMatch;
+}
+
+void TDMform::GetName(const QString &kind, QString &name)
+{
+    static const std::vector<std::pair<const char *, const char *>> names = {
+        {"PP", "Платежные поручения"},
+        {"ORG", "Справочник организаций"},
+        {"BANK", "Справочник банков"},
+        {"KBK", "Справочник КБК"},
+        {"SPR_DR", "Справочник доходов и расходов"},
+        {"TOV", "Товары и услуги"},
+        {"FL", "Физические лица"},
+        {"SR", "Список сотрудников"},
+        {"SO", "Счета"},
+        {"SF", "Счета-фактуры"},
+        {"AKT", "Акты выполненных работ"},
+        {"KASSA", "Кассовые документы"},
+        {"DR", "Книга доходов и расходов"},
+        {"VB", "Выписки из банка"},
+        {"AO", "Авансовый отчет"},
+    };
+    for (const auto &[key, text] : names) {
+        if (kind == QLatin1String(key)) {
+            name = QString::fromUtf8(text);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- numbering
+
+QString TDMform::RetNumDoc(const QString &kind, int year, const QString &cashId)
+{
+    TableDocNum.close();
+    OpenApDBF(QStringLiteral("DBF"), kind, kind + QLatin1Char('1'), TableDocNum);
+    int number = 1;
+    try {
+        const QString prefix = str(orgSelf, 5) + str(year, 4);
+        TableDocNum.setRange(prefix, prefix);
+        if (kind == QLatin1String("KASSA")) {
+            QString id = cashId;
+            id.remove(QLatin1Char('"'));
+            TableDocNum.setFilter(QStringLiteral("ID = \"%1\"").arg(id));
+        }
+        if (TableDocNum.last())
+            number = int(TableDocNum.integer(QStringLiteral("NUM"))) + 1;
+    } catch (...) {
+        TableDocNum.close();
+        throw;
+    }
+    TableDocNum.close();
+    return str(number, 10);
+}
+
+int TDMform::RetCod(const QString &tableName)
+{
+    const QString lower = tableName.toLower();
+    QString tag;
+    if (lower == QLatin1String("tovars") || lower == QLatin1String("sprtov"))
+        tag = QStringLiteral("tov1");
+    else if (lower == QLatin1String("sprfl"))
+        tag = QStringLiteral("fl1");
+    else if (lower == QLatin1String("spr_org"))
+        tag = QStringLiteral("org1");
+    else if (lower == QLatin1String("spr_bank"))
+        tag = QStringLiteral("bn1");
+    TableDocNum.close();
+    OpenApDBF(QStringLiteral("DBF"), tableName, tag, TableDocNum);
+    int code = 1;
+    try {
+        if (TableDocNum.last())
+            code = int(TableDocNum.integer(QStringLiteral("COD"))) + 1;
+    } catch (...) {
+        TableDocNum.close();
+        throw;
+    }
+    TableDocNum.close();
+    return code;
+}
+
+// ---------------------------------------------------------------- computers
+
+int TDMform::IdComp()
+{
+    QString name = QSysInfo::machineHostName();
+    if (name.isEmpty())
+        name = QStringLiteral("localhost");
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("IDCOMP"), QStringLiteral("COMP2"), TableIdComp);
+    SetOrder(TableIdComp, QStringLiteral("COMP2"));
+    const int width = std::max(1, TableIdComp.fieldWidth(QStringLiteral("COMPUTER")));
+    const QString key = name.left(width).leftJustified(width, QLatin1Char(' '));
+    SeekSettings settings(false, false);
+    if (!TableIdComp.seek(key)) {
+        SetOrder(TableIdComp, QStringLiteral("COMP1"));
+        const uint32_t count = TableIdComp.recordCount();
+        TableIdComp.append();
+        TableIdComp.setInteger(QStringLiteral("ID"), qint64(count) + 1);
+        TableIdComp.setText(QStringLiteral("COMPUTER"), name);
+        TableIdComp.post();
+    }
+    TableIdComp.edit();
+    TableIdComp.setDate(QStringLiteral("DATE"), QDate::currentDate());
+    TableIdComp.post();
+    computerId_ = int(TableIdComp.integer(QStringLiteral("ID")));
+    computerName_ = TableIdComp.text(QStringLiteral("COMPUTER")).trimmed();
+    SetOrder(TableIdComp, QStringLiteral("COMP2"));
+    return computerId_;
+}
+
+// ---------------------------------------------------------------- report period
+
+namespace {
+
+QDate dateFromDigits(const QString &text, QString &normalised)
+{
+    const int year = text.mid(0, 4).toInt();
+    const int month = text.mid(4, 2).toInt();
+    int day = text.mid(6, 2).toInt();
+    normalised = text;
+    if (year == 0 || month == 0)
+        return QDate(1899, 12, 31);
+    if (day < 1)
+        day = 1;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return QDate(1899, 12, 31);
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+} // namespace
+
+void TDMform::SetDate(const QString &from, const QString &to)
+{
+    dateFrom_ = dateFromDigits(from, dateFromText_);
+    dateTo_ = dateFromDigits(to, dateToText_);
+}
+
+void TDMform::SetNowDate()
+{
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), TableSet);
+    if (TableSet.eof())
+        TableSet.first();
+    const QString period = TableSet.text(QStringLiteral("DT_C")).trimmed();
+    dateFromText_ = dateToText_ = period;
+    QString ignored;
+    dateFrom_ = dateTo_ = dateFromDigits(period + QStringLiteral("01"), ignored);
+}
+
+// ---------------------------------------------------------------- display handlers
+
+QString TDMform::GetOrg(const QVariant &code)
+{
+    const qint64 value = code.toLongLong();
+    if (value == 0 || code.toString().trimmed().isEmpty())
+        return QString();
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrgSp);
+    SeekSettings settings(false, EngineSettings::instance().exact);
+    return TableOrgSp.seek(str(value, 5)) ? TableOrgSp.text(QStringLiteral("NAME")) : QString();
+}
+
+QString TDMform::GetBank(const QVariant &code)
+{
+    const qint64 value = code.toLongLong();
+    if (value == 0 || code.toString().trimmed().isEmpty())
+        return QString();
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), TableBankSp);
+    SeekSettings settings(false, EngineSettings::instance().exact);
+    return TableBankSp.seek(str(value, 5)) ? TableBankSp.text(QStringLiteral("NAME")) : QString();
+}
+
+QString TDMform::TableGetText(const QVariant &value)
+{
+    return value.toBool() ? QStringLiteral("X") : QString();
+}
+
+QString TDMform::spravName(const QString &tag, const QString &key)
+{
+    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPRONE"), QStringLiteral("ONE_1"), TableOne);
+    const uint32_t keep = TableOne.recNo();
+    const QString keepTag = TableOne.currentTagName();
+    SetOrder(TableOne, tag);
+    const QString name = TableOne.seek(key) ? TableOne.text(QStringLiteral("NAME")).trimmed() : QString();
+    SetOrder(TableOne, keepTag);
+    TableOne.go(keep);
+    return name;
+}
+
+QString TDMform::TableGetSprav(const QString &fieldName, const QVariant &value)
+{
+    const qint64 n = value.toLongLong();
+    if (n == 0)
+        return QString();
+    SeekSettings settings(false, EngineSettings::instance().exact);
+    return spravName(QStringLiteral("ONE_1"), fieldName.leftJustified(15, QLatin1Char(' '), true) + str(n, 3));
+}
+
+QString TDMform::TableGetSpravC(const QString &fieldName, const QVariant &value)
+{
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty())
+        return QString();
+    // Exact comparison on and soft seek off, and they stay so.
+    ExactSeek(true);
+    SoftSeek(false);
+    return spravName(QStringLiteral("ONE_2"), fieldName.leftJustified(15, QLatin1Char(' '), true)
+                                                  + text.leftJustified(20, QLatin1Char(' '), true));
+}
+
+// ---------------------------------------------------------------- other services
+
+QStringList TDMform::InsertList(const QString &text)
+{
+    QStringList items;
+    const QString trimmed = text.trimmed();
+    int start = 0;
+    for (int i = 0; i < trimmed.size(); ++i) {
+        if (trimmed[i] == QLatin1Char(';')) {
+            items << trimmed.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    return items;
+}
+
+bool TDMform::YesNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TDMform::Table *TDMform::RetTableW(int n)
+{
+    switch (n) {
+    case 1: return &TableW1;
+    case 2: return &TableW2;
+    case 3: return &TableW3;
+    case 4: return &TableW4;
+    case 5: return &TableW5;
+    default: return nullptr;
+    }
+}
+
+void TDMform::InitDbSet()
+{
+    dbSet_ = {
+        {QStringLiteral("PP"), QStringLiteral("ПП"), &TablePp},
+        {QStringLiteral("SETUP"), QStringLiteral("SET"), &TableSet},
+        {QStringLiteral("PARM"), QStringLiteral("PRM"), &TableParm},
+        {QStringLiteral("ORG"), QStringLiteral("ОРГ"), &TableOrg},
+        {QStringLiteral("BANK"), QStringLiteral("БАНК"), &TableBank},
+    };
+}
+
+} // namespace kv::storage

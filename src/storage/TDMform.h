@@ -1,0 +1,128 @@
+#pragma once
+// The one data module of the process: a table object for every table, the
+// open service every window uses, name lookups, numbering, the computer
+// register, the report period and the values windows leave here for each
+// other. No widgets: what would be shown goes through DataModuleListener.
+#include "TableCatalog.h"
+
+#include "Table.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace kv::storage {
+
+class DataModuleListener;
+
+// An entry of the language's table registry.
+struct TDbInfo {
+    QString name;
+    QString name2;
+    kv::dbf::Table *table = nullptr;
+};
+
+class TDMform {
+public:
+    using Table = kv::dbf::Table;
+
+    // root: the program directory holding DBF, WORK and the rest.
+    explicit TDMform(const QString &root, DataModuleListener *listener = nullptr);
+    ~TDMform();
+    TDMform(const TDMform &) = delete;
+    TDMform &operator=(const TDMform &) = delete;
+
+    const QString &root() const { return root_; }
+    // Full path of a table file: root + directory + name + extension,
+    // found without regard to letter case.
+    QString tablePath(const QString &dir, const QString &name, const QString &ext = QStringLiteral(".dbf")) const;
+    DataModuleListener &listener() const;
+    void setListener(DataModuleListener *listener);
+
+    // ------------------------------------------------ table objects
+    Table TableSet, TableSRC, TableIdComp, TableUSE, TableOne, TableOt, TableSelect, TableSys, TableParm;
+    Table TableBank, TableBankSp, TableOrg, TableOrgSp, TableOrgWork, TablePp, TableWork, TableDocNum;
+    Table TablePS, TableInfo, TableForm, TableKbk;
+    Table TableW1, TableW2, TableW3, TableW4, TableW5;
+
+    // ------------------------------------------------ opening, closing, creating
+    // Opens a table (shared, OEM translation on) or, when the object is
+    // already open, only makes the tag current. A missing .dbf throws
+    // MissingTableError; an index that cannot be opened is rebuilt.
+    void OpenApDBF(const QString &dir, const QString &name, const QString &tag, Table &table);
+    // Creates a table from descriptors; a failure is shown as
+    // "Не могу создать файл <file>!!!" and gives false.
+    bool CreateDBF(const QString &fileName, Table &table, const std::vector<StrucDbf> &structure);
+    void OpenAll();
+    void CloseAll();
+    void SetOrder(Table &table, const QString &tag);
+    void SoftSeek(bool on);
+    void ExactSeek(bool on);
+    void ReplaceFi(Table &table, const QString &field, const QVariant &value);
+    // 0: the field is there with the type, at least the width and exactly
+    // the decimals (width 0 or decimals -1: not asked); 1: no such field;
+    // 2: another type; 3: narrower or other decimals. "B" counts as "M".
+    static int FieldCheck(const Table &table, const QString &field, char type, int width = 0, int decimals = -1);
+
+    // ------------------------------------------------ lookups
+    QString NameOrg(int code, bool shortName);
+    QString NameBank(int code, bool shortName);
+    // Accounts RS1..RS5 of the organisation whose bank is the given one, in order.
+    QStringList GetRS(int orgCode, int bankCode);
+    // Record number of the form definition with this system key, or 0.
+    int FindOt(const QString &id);
+    static void GetName(const QString &kind, QString &name);
+
+    // ------------------------------------------------ numbering
+    QString RetNumDoc(const QString &kind, int year, const QString &cashId = QString());
+    int RetCod(const QString &tableName);
+
+    // ------------------------------------------------ computers
+    int IdComp();
+    int computerId() const { return computerId_; }
+    const QString &computerName() const { return computerName_; }
+
+    // ------------------------------------------------ report period
+    void SetDate(const QString &from, const QString &to);
+    void SetNowDate();
+    QDate dateFrom() const { return dateFrom_; }
+    QDate dateTo() const { return dateTo_; }
+    const QString &dateFromText() const { return dateFromText_; }
+    const QString &dateToText() const { return dateToText_; }
+
+    // ------------------------------------------------ display handlers of list columns
+    QString GetOrg(const QVariant &code);
+    QString GetBank(const QVariant &code);
+    static QString TableGetText(const QVariant &value);
+    QString TableGetSprav(const QString &fieldName, const QVariant &value);
+    QString TableGetSpravC(const QString &fieldName, const QVariant &value);
+
+    // ------------------------------------------------ other services
+    static QStringList InsertList(const QString &text);
+    static bool YesNumber(const QVariant &value);
+    Table *RetTableW(int n);
+    void InitDbSet();
+    const std::vector<TDbInfo> &dbSet() const { return dbSet_; }
+
+    // The own organisation, the purpose of the current pick from a chooser
+    // and the code the chooser picked.
+    int orgSelf = 0;
+    QString pickPurpose;
+    int pickedCode = 0;
+
+private:
+    QString lookupName(Table &table, const QString &table_name, const QString &tag, int code, bool shortName);
+    QString spravName(const QString &tag, const QString &key);
+
+    QString root_;
+    DataModuleListener *listener_ = nullptr;
+    int computerId_ = 0;
+    QString computerName_;
+    QDate dateFrom_, dateTo_;
+    QString dateFromText_, dateToText_;
+    std::vector<TDbInfo> dbSet_;
+};
+
+} // namespace kv::storage
