@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace kv::dbf {
@@ -72,6 +73,11 @@ CodePage::CodePage(Id id, const char16_t *high) : id_(id)
     for (int b = 0; b < 256; ++b) {
         upper_[b] = lower_[b] = static_cast<unsigned char>(b);
     }
+    fromUnicode_ = std::make_unique<unsigned char[]>(0x10000);
+    std::fill(fromUnicode_.get(), fromUnicode_.get() + 0x10000, static_cast<unsigned char>('?'));
+    // High bytes first, so that a character present twice keeps its ASCII byte.
+    for (int b = 255; b >= 0; --b)
+        fromUnicode_[toUnicode_[b]] = static_cast<unsigned char>(b);
     // Case pairs are found through Unicode, so every code page gets them right.
     std::unordered_map<char16_t, int> byChar;
     for (int b = 0; b < 256; ++b)
@@ -118,25 +124,16 @@ QString CodePage::decode(std::string_view bytes) const
 
 char CodePage::encodeChar(QChar c) const
 {
-    const char16_t u = c.unicode();
-    if (u < 128)
-        return char(u);
-    if (id_ == Id::Latin1)
-        return u < 256 ? char(u) : '?';
-    // A linear search over 128 entries is cheap next to file I/O and keeps
-    // the tables the single source of truth.
-    for (int b = 128; b < 256; ++b)
-        if (toUnicode_[b] == u)
-            return char(b);
-    return '?';
+    return char(fromUnicode_[c.unicode()]);
 }
 
 std::string CodePage::encode(const QString &text) const
 {
     std::string out;
     out.resize(size_t(text.size()));
+    const QChar *chars = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i)
-        out[size_t(i)] = encodeChar(text[i]);
+        out[size_t(i)] = char(fromUnicode_[chars[i].unicode()]);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // store their texts, and Windows-1251, whose byte order the language uses.
 // Our own small tables: the conversion must not depend on the host's locale.
 #include <QString>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ private:
     explicit CodePage(Id id, const char16_t *high);
     Id id_;
     char16_t toUnicode_[256];
+    // Byte of each BMP character ('?' where the code page has none): one
+    // lookup per character when texts are encoded for storage.
+    std::unique_ptr<unsigned char[]> fromUnicode_;
     unsigned char upper_[256];
     unsigned char lower_[256];
 };

@@ -7,26 +7,26 @@ namespace kv::dbf {
 RecordLayout::RecordLayout(std::vector<FieldDef> fields) : fields_(std::move(fields))
 {
     int offset = 1;
-    for (auto &f : fields_) {
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        FieldDef &f = fields_[i];
         f.offset = offset;
         offset += f.width;
+        std::string upper = f.name;
+        for (char &c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        byUpperName_.emplace(std::move(upper), int(i)); // the first of equal names wins
     }
     recordLength_ = offset;
 }
 
 int RecordLayout::indexOf(std::string_view name) const
 {
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        const std::string &n = fields_[i].name;
-        if (n.size() != name.size())
-            continue;
-        bool same = true;
-        for (size_t k = 0; k < n.size() && same; ++k)
-            same = std::toupper(static_cast<unsigned char>(n[k])) == std::toupper(static_cast<unsigned char>(name[k]));
-        if (same)
-            return int(i);
-    }
-    return -1;
+    std::string upper(name); // field names fit the small-string buffer
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    const auto it = byUpperName_.find(upper);
+    return it == byUpperName_.end() ? -1 : it->second;
 }
 
 bool RecordLayout::hasMemo() const

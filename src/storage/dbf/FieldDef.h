@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kv::dbf {
@@ -32,6 +33,7 @@ public:
 
 private:
     std::vector<FieldDef> fields_;
+    std::unordered_map<std::string, int> byUpperName_;
     int recordLength_ = 1;
 };
 

@@ -176,6 +176,8 @@ void Table::close()
     fastRead_ = false;
     readAhead_.clear();
     readAheadCount_ = 0;
+    appendBuffer_.clear();
+    appendCount_ = 0;
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -267,6 +269,7 @@ void Table::endWrite()
         return;
     std::exception_ptr failure;
     try {
+        flushAppends();
         if (cdx_)
             cdx_->flush();
         if (headerDirty_)
@@ -327,10 +330,21 @@ void Table::endBatch()
     endWrite();
 }
 
+void Table::flushAppends()
+{
+    if (appendCount_ == 0)
+        return;
+    appendBuffer_.push_back('\x1A');
+    file_.writeExact(recordOffset(appendFirst_), appendBuffer_.data(), appendBuffer_.size());
+    appendBuffer_.clear();
+    appendCount_ = 0;
+}
+
 void Table::flush()
 {
     if (!file_.isOpen() || !writable_)
         return;
+    flushAppends();
     if (cdx_)
         cdx_->flush();
     if (headerDirty_)
@@ -359,6 +373,8 @@ uint64_t Table::recordOffset(uint32_t recno) const
 std::string Table::readRecordBytes(uint32_t recno) const
 {
     const size_t len = header_.recordLength;
+    if (appendCount_ && recno >= appendFirst_ && recno < appendFirst_ + appendCount_)
+        return appendBuffer_.substr(size_t(recno - appendFirst_) * len, len);
     if (fastRead_) {
         if (recno < readAheadFirst_ || recno >= readAheadFirst_ + readAheadCount_) {
             const uint32_t perBlock = std::max<uint32_t>(1, kReadAheadBytes / uint32_t(len));
@@ -380,6 +396,10 @@ std::string Table::readRecordBytes(uint32_t recno) const
 
 void Table::writeRecordBytes(uint32_t recno, const std::string &bytes)
 {
+    if (appendCount_ && recno >= appendFirst_ && recno < appendFirst_ + appendCount_) {
+        appendBuffer_.replace(size_t(recno - appendFirst_) * header_.recordLength, bytes.size(), bytes);
+        return;
+    }
     file_.writeExact(recordOffset(recno), bytes.data(), bytes.size());
     if (readAheadCount_ && recno >= readAheadFirst_ && recno < readAheadFirst_ + readAheadCount_)
         readAhead_.replace(size_t(recno - readAheadFirst_) * header_.recordLength, bytes.size(), bytes);
@@ -441,7 +461,16 @@ QString Table::fieldName(int index) const
 
 int Table::fieldIndex(const QString &name) const
 {
-    return header_.layout.indexOf(name.trimmed().toLatin1().toStdString());
+    char buffer[16];
+    size_t n = 0;
+    for (QChar c : name) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (c.unicode() > 127 || n == sizeof buffer)
+            return -1; // field names are short ASCII words
+        buffer[n++] = char(c.unicode());
+    }
+    return header_.layout.indexOf(std::string_view(buffer, n));
 }
 
 char Table::fieldType(const QString &name) const
@@ -820,7 +849,16 @@ void Table::post()
         const uint32_t oldBlock = isNew ? 0 : memoBlock(before, index);
         putMemoBlock(record, index, memo_.write(oldBlock, memo.bytes, memo.binary));
     }
-    if (isNew) {
+    if (isNew && batchDepth_ > 0) {
+        if (appendCount_ == 0)
+            appendFirst_ = recno;
+        appendBuffer_ += record;
+        ++appendCount_;
+        header_.recordCount = recno;
+        headerDirty_ = true;
+        if (appendBuffer_.size() >= (1u << 20))
+            flushAppends();
+    } else if (isNew) {
         std::string bytes = record;
         bytes.push_back('\x1A');
         file_.writeExact(recordOffset(recno), bytes.data(), bytes.size());

@@ -263,6 +263,12 @@ private:
     int batchDepth_ = 0;
     bool headerDirty_ = false;
 
+    // Records appended inside a batch, written in one go when it ends.
+    std::string appendBuffer_;
+    uint32_t appendFirst_ = 0;
+    uint32_t appendCount_ = 0;
+    void flushAppends();
+
     // Read-ahead block of fast-read mode.
     mutable std::string readAhead_;
     mutable uint32_t readAheadFirst_ = 0;

@@ -287,7 +287,7 @@ std::string Table::encodeSeekKey(const QVariant &key, bool padToKeyLength) const
     if (key.typeId() == QMetaType::QDate)
         bytes = dtosFromJulian(julianFromYmd(key.toDate().year(), key.toDate().month(), key.toDate().day()));
     else if (key.typeId() == QMetaType::Bool)
-        bytes = key.toBool() ? "T" : "F";
+        bytes.assign(1, key.toBool() ? 'T' : 'F');
     else
         bytes = textCodePage().encode(key.toString());
     if (bytes.size() > size_t(tag.info.keyLength))

@@ -102,6 +102,8 @@ QStringList Table::check()
         return faults;
     }
     finishEdit();
+    if (writable_)
+        flushAppends();
     ReadLock lock(*this);
     const uint64_t size = file_.size();
     const uint64_t dataEnd = recordOffset(header_.recordCount + 1);

@@ -447,3 +447,36 @@ TEST_F(TableFileTest, FilesAreFoundWithoutRegardToCase)
     EXPECT_NO_THROW(t.open(dir.path(QStringLiteral("spr_org.dbf"))));
     EXPECT_NO_THROW(t.open(dir.path(QStringLiteral("Spr_Org")).replace(QLatin1Char('/'), QLatin1Char('\\')) + QStringLiteral(".dbf")));
 }
+
+TEST_F(TableFileTest, RecordsAppendedInABatchAreVisibleAndEditableBeforeItEnds)
+{
+    Table::create(path, {{"N", 'N', 6, 0, 0}, {"NAME", 'C', 10, 0, 0}});
+    Table t;
+    t.open(path);
+    t.beginBatch();
+    for (int i = 1; i <= 5000; ++i) { // more than one write buffer
+        t.append();
+        t.setInteger(QStringLiteral("N"), i);
+        t.post();
+    }
+    t.go(4000);
+    EXPECT_EQ(t.integer(QStringLiteral("N")), 4000);
+    t.setText(QStringLiteral("NAME"), QStringLiteral("изменена"));
+    t.post();
+    t.go(4999);
+    t.deleteRecord();
+    t.endBatch();
+
+    Table other;
+    other.open(path);
+    EXPECT_EQ(other.recordCount(), 5000u);
+    other.go(4000);
+    EXPECT_EQ(other.text(QStringLiteral("NAME")), QStringLiteral("изменена"));
+    other.go(4999);
+    EXPECT_TRUE(other.isDeleted());
+    other.go(5000);
+    EXPECT_EQ(other.integer(QStringLiteral("N")), 5000);
+    const QByteArray bytes = kvtest::readAll(path);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_TRUE(other.check().isEmpty()) << other.check().join(QLatin1Char('\n')).toStdString();
+}
