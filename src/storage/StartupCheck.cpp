@@ -6,6 +6,7 @@
 #include "StructureUpgrade.h"
 #include "TDMform.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,6 +45,8 @@ void StartupCheck::checkSettings()
     if (set.recordCount() == 0) {
         set.append();
         set.setText(QStringLiteral("NAME_OR"), defaultOrganisationName());
+        // A new data set works in the current month from the start.
+        set.setText(QStringLiteral("DT_C"), QDate::currentDate().toString(QStringLiteral("yyyyMM")));
         set.post();
         if (!hadBankNp) {
             dm_.ReplaceFi(set, QStringLiteral("BANKNP"), true);

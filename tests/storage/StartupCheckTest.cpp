@@ -91,6 +91,7 @@ TEST_F(StartupCheckTest, FreshRootPassesAndGetsSettingsRecordAndDirectories)
     EXPECT_EQ(set.text(QStringLiteral("NAME_OR")), QStringLiteral("ООО \"Рога и копыта\""));
     EXPECT_EQ(set.text(QStringLiteral("NAME_OR")).size(), 19);
     EXPECT_FALSE(set.logical(QStringLiteral("BANKNP")));
+    EXPECT_EQ(set.text(QStringLiteral("DT_C")), QDate::currentDate().toString(QStringLiteral("yyyyMM")));
     set.close();
     EXPECT_TRUE(runCheck());
     set.open(dbf(QStringLiteral("ZSETUP.dbf")));

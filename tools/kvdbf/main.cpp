@@ -4,6 +4,7 @@
 #include "CsvReader.h"
 #include "DbfError.h"
 #include "EngineSettings.h"
+#include "MkRoot.h"
 #include "Table.h"
 
 #include <QString>
@@ -40,7 +41,8 @@ int usage()
         "  kvdbf reindex T.dbf                             перестроить все теги индекса\n"
         "  kvdbf tags T.dbf                                перечислить теги индекса\n"
         "  kvdbf dump T.dbf [--tag ТЕГ]                    вывести структуру и записи\n"
-        "  kvdbf check T.dbf                               проверить таблицу, мемо и индекс"));
+        "  kvdbf check T.dbf [--password П]                проверить таблицу, мемо и индекс\n"
+        "  kvdbf mkroot КАТАЛОГ [--data КАТАЛОГ_ДАННЫХ]    создать корень данных из поставляемого набора"));
     return 2;
 }
 
@@ -60,13 +62,13 @@ QString escapeText(const QString &text)
     return outText;
 }
 
-std::vector<FieldDef> parseFields(const QStringList &specs)
+std::vector<FieldDef> parseFields(const QStringList &texts)
 {
     std::vector<FieldDef> fields;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString &text : texts) {
+        const QStringList parts = text.split(QLatin1Char(':'));
         if (parts.size() < 2 || parts[1].size() != 1)
-            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверное описание поля \"%1\"").arg(spec));
+            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверное описание поля \"%1\"").arg(text));
         FieldDef f;
         f.name = parts[0].toUpper().toLatin1().toStdString();
         f.type = parts[1].toUpper().at(0).toLatin1();
@@ -75,7 +77,7 @@ std::vector<FieldDef> parseFields(const QStringList &specs)
         if (parts.size() > 3 && ok)
             f.decimals = parts[3].toInt(&ok);
         if (!ok)
-            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверная длина в описании поля \"%1\"").arg(spec));
+            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверная длина в описании поля \"%1\"").arg(text));
         fields.push_back(f);
     }
     return fields;
@@ -154,15 +156,15 @@ int cmdIndex(const QStringList &args)
     } catch (const DbfError &) {
         // No index yet, or a damaged one: new tags start a fresh file.
     }
-    for (const QString &spec : args.mid(1)) {
-        const int eq = spec.indexOf(QLatin1Char('='));
+    for (const QString &definition : args.mid(1)) {
+        const int eq = definition.indexOf(QLatin1Char('='));
         if (eq <= 0)
-            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверное описание тега \"%1\"").arg(spec));
-        QString name = spec.left(eq).trimmed();
+            throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверное описание тега \"%1\"").arg(definition));
+        QString name = definition.left(eq).trimmed();
         const bool descending = name.startsWith(QLatin1Char('-'));
         if (descending)
             name.remove(0, 1);
-        table.createTag(name, spec.mid(eq + 1), QString(), descending);
+        table.createTag(name, definition.mid(eq + 1), QString(), descending);
     }
     return 0;
 }
@@ -227,10 +229,12 @@ int cmdDump(const QStringList &args)
 
 int cmdCheck(const QStringList &args)
 {
-    if (args.size() != 1)
+    if (args.size() != 1 && !(args.size() == 3 && args[1] == QLatin1String("--password")))
         return usage();
     EngineSettings::instance().deletedHidden = false;
     Table table;
+    if (args.size() == 3)
+        table.setPassword(args[2]);
     table.open(args[0], Table::Mode::Shared);
     QStringList faults;
     try {
@@ -258,7 +262,7 @@ int main(int argc, char *argv[])
         args << QString::fromLocal8Bit(argv[i]);
     const std::map<std::string, std::function<int(const QStringList &)>> commands = {
         {"create", cmdCreate}, {"append", cmdAppend}, {"index", cmdIndex}, {"reindex", cmdReindex},
-        {"tags", cmdTags},     {"dump", cmdDump},     {"check", cmdCheck},
+        {"tags", cmdTags},     {"dump", cmdDump},     {"check", cmdCheck},   {"mkroot", kvdbf::mkroot},
     };
     const auto command = commands.find(argv[1]);
     if (command == commands.end())
