@@ -12,5 +12,7 @@ cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
+# fontconfig keeps caches for the life of the process: not leaks of ours.
+export LSAN_OPTIONS=suppressions=$here/tests/support/lsan.supp
 cd "$build"
 ctest --output-on-failure --timeout 600 "$@"
