@@ -20,7 +20,9 @@ int32_t julianFromYmd(int year, int month, int day)
 
 bool ymdFromJulian(int32_t julian, int &year, int &month, int &day)
 {
-    if (julian <= 0)
+    // 31.12.9999; anything later comes from damaged bytes, not from a date.
+    constexpr int32_t kLastJulian = 5373484;
+    if (julian <= 0 || julian > kLastJulian)
         return false;
     const int a = julian + 32044;
     const int b = (4 * a + 3) / 146097;
