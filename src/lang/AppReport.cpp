@@ -1,0 +1,32 @@
+// Application functions that steer the report engine: values stored with
+// the current row and the report title.
+#include "AppFunctions.h"
+#include "LangRuntime.h"
+
+namespace kv::lang::appfn {
+
+Value newlist(const FunctionArgs &a)
+{
+    LangRuntime::instance().row().newSheet = a.given(0) ? a.logical(0) : true;
+    return Value::logical(true);
+}
+
+Value defkey(const FunctionArgs &a)
+{
+    LangRuntime::instance().row().groupTotal = a.text(0);
+    return Value::logical(true);
+}
+
+Value defreport(const FunctionArgs &a)
+{
+    LangRuntime::instance().row().reportTotal = a.text(0);
+    return Value::logical(true);
+}
+
+Value reporttitul(const FunctionArgs &a)
+{
+    LangRuntime::instance().reportTitle() = a.text(0);
+    return Value::logical(true);
+}
+
+} // namespace kv::lang::appfn

@@ -1,0 +1,81 @@
+#pragma once
+// What programs reach beyond their variables: the data module with the
+// table registry, the host for messages and keys, and the lists the
+// language keeps between runs (files opened by FCREATE, output tables,
+// result matrices, the marked organisations and the row flags the report
+// engine stores with each row). One per process, like the data module.
+#include "LangHost.h"
+#include "OpenFileList.h"
+
+#include <QString>
+#include <memory>
+
+namespace kv::dbf {
+class Table;
+}
+namespace kv::storage {
+class TDMform;
+}
+
+namespace kv::lang {
+
+class OutputTables;
+class ResultMatrices;
+
+// Values the report engine stores with the current row and clears after it.
+struct ReportRowFlags {
+    bool newSheet = false;
+    QString groupTotal;
+    QString reportTotal;
+};
+
+class LangRuntime {
+public:
+    static LangRuntime &instance();
+
+    LangRuntime();
+    ~LangRuntime();
+    LangRuntime(const LangRuntime &) = delete;
+    LangRuntime &operator=(const LangRuntime &) = delete;
+
+    kv::storage::TDMform *dataModule() const { return dataModule_; }
+    void setDataModule(kv::storage::TDMform *dm) { dataModule_ = dm; }
+    LangHost &host() { return host_ ? *host_ : defaultHost_; }
+    void setHost(LangHost *host) { host_ = host; }
+    // The program directory: the data module's root, else the one set here,
+    // else the current directory.
+    QString root() const;
+    void setRoot(const QString &root) { root_ = root; }
+
+    // The registered table of a name ("PP" or "ПП" and so on, letter case
+    // ignored), or null.
+    kv::dbf::Table *registeredTable(const QString &name) const;
+
+    OpenFileList &files() { return files_; }
+    OutputTables &tables() { return *tables_; }
+    ResultMatrices &matrices() { return *matrices_; }
+    ReportRowFlags &row() { return row_; }
+    QString &reportTitle() { return reportTitle_; }
+    // Codes of the organisations ticked in the report window, each
+    // followed by ",".
+    QString &markedOrganisations() { return markedOrgs_; }
+
+    // Creating an analyzer empties the open-file list and the output tables.
+    void analyzerCreated();
+    // A report run starts: the matrices and the marked organisations go.
+    void reportRunStarted();
+
+private:
+    kv::storage::TDMform *dataModule_ = nullptr;
+    LangHost *host_ = nullptr;
+    LangHost defaultHost_;
+    QString root_;
+    OpenFileList files_;
+    std::unique_ptr<OutputTables> tables_;
+    std::unique_ptr<ResultMatrices> matrices_;
+    ReportRowFlags row_;
+    QString reportTitle_;
+    QString markedOrgs_;
+};
+
+} // namespace kv::lang
