@@ -1,0 +1,119 @@
+#include "DocumentBuilder.h"
+
+#include "ImageNames.h"
+#include "SafeText.h"
+#include <QBuffer>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+namespace kv::reports {
+
+DocumentBuilder::DocumentBuilder(QTextDocument &doc) : doc_(doc), cursor_(&doc)
+{
+    cursor_.movePosition(QTextCursor::End);
+    // An empty last block (a new document, or the block after a table) is
+    // taken over by the next paragraph instead of leaving a blank line.
+    fresh_ = cursor_.block().length() <= 1;
+}
+
+void DocumentBuilder::startBlock(const QTextBlockFormat &format, const QTextCharFormat &charFormat)
+{
+    QTextBlockFormat bf = format;
+    if (pendingBreak_)
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    pendingBreak_ = false;
+    if (fresh_) {
+        cursor_.setBlockFormat(bf);
+        cursor_.setBlockCharFormat(charFormat);
+    } else {
+        cursor_.insertBlock(bf, charFormat);
+    }
+    fresh_ = false;
+}
+
+void DocumentBuilder::addParagraph(const QString &text, const QTextCharFormat &format, Qt::Alignment align)
+{
+    QTextBlockFormat bf;
+    bf.setAlignment(align);
+    startBlock(bf, format);
+    cursor_.insertText(safeText(text), format);
+}
+
+void DocumentBuilder::addPicture(const QImage &image, const QSizeF &size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString name = imageNameFor(png);
+    doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    startBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(size.isValid() ? size.width() : image.width());
+    f.setHeight(size.isValid() ? size.height() : image.height());
+    cursor_.insertImage(f);
+}
+
+QTextTable *DocumentBuilder::addTable(const TableData &data)
+{
+    if (data.rows() == 0 || data.columns() == 0)
+        return nullptr;
+    QTextTableFormat tf;
+    // Separate cell borders, as report tables are specified (raised,
+    // lowered or flat borders, cell spacing); Qt also lays them out about
+    // three times faster than collapsed borders.
+    tf.setBorderCollapse(false);
+    tf.setBorder(data.border);
+    tf.setBorderBrush(data.borderColor);
+    tf.setBorderStyle(data.border > 0 ? data.borderStyle : QTextFrameFormat::BorderStyle_None);
+    tf.setCellPadding(data.cellPadding);
+    tf.setCellSpacing(data.cellSpacing);
+    if (data.background.isValid())
+        tf.setBackground(data.background);
+    QList<QTextLength> widths;
+    for (double w : data.columnWidths())
+        widths.append(QTextLength(QTextLength::FixedLength, w));
+    tf.setColumnWidthConstraints(widths);
+    if (data.pageBreakBefore || pendingBreak_)
+        tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    pendingBreak_ = false;
+
+    cursor_.movePosition(QTextCursor::End);
+    QTextTable *table = cursor_.insertTable(data.rows(), data.columns(), tf);
+    // Fill first, merge afterwards: a merge rebuilds the table's grid, text
+    // insertion does not.
+    for (int r = 0; r < data.rows(); ++r)
+        for (int c = 0; c < data.columns(); ++c) {
+            const CellData &cd = data.cell(r, c);
+            if (cd.text.isEmpty() && !cd.background.isValid() && cd.align == Qt::AlignLeft)
+                continue;
+            QTextTableCell cell = table->cellAt(r, c);
+            if (cd.background.isValid()) {
+                QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                cf.setBackground(cd.background);
+                cell.setFormat(cf);
+            }
+            QTextCursor cc = cell.firstCursorPosition();
+            if (cd.align != Qt::AlignLeft) {
+                QTextBlockFormat bf;
+                bf.setAlignment(cd.align);
+                cc.setBlockFormat(bf);
+            }
+            if (!cd.text.isEmpty()) {
+                cc.insertText(safeText(cd.text), cd.format);
+            }
+        }
+    for (int r = 0; r < data.rows(); ++r)
+        for (int c = 0; c < data.columns(); ++c) {
+            const CellData &cd = data.cell(r, c);
+            if (cd.rowSpan > 1 || cd.colSpan > 1)
+                table->mergeCells(r, c, cd.rowSpan, cd.colSpan);
+        }
+    cursor_.movePosition(QTextCursor::End);
+    fresh_ = true;
+    return table;
+}
+
+} // namespace kv::reports

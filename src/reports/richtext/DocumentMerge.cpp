@@ -1,0 +1,50 @@
+#include "DocumentMerge.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+namespace kv::reports {
+
+namespace {
+
+void copyImages(QTextDocument &target, const QTextDocument &source)
+{
+    for (QTextBlock b = source.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QUrl name(f.toImageFormat().name());
+            if (!target.resource(QTextDocument::ImageResource, name).isValid())
+                target.addResource(QTextDocument::ImageResource, name,
+                                   source.resource(QTextDocument::ImageResource, name));
+        }
+}
+
+} // namespace
+
+void DocumentMerge::insert(QTextCursor &at, const QTextDocument &source)
+{
+    QTextDocument *target = at.document();
+    copyImages(*target, source);
+    // QTextDocument::begin() walks every block, those in table cells too.
+    at.insertFragment(QTextDocumentFragment(&source));
+}
+
+void DocumentMerge::append(QTextDocument &target, const QTextDocument &source)
+{
+    copyImages(target, source);
+    QTextCursor at(&target);
+    at.movePosition(QTextCursor::End);
+    const bool empty = target.isEmpty();
+    if (!empty)
+        at.insertBlock(source.begin().blockFormat(), source.begin().charFormat());
+    else
+        at.setBlockFormat(source.begin().blockFormat());
+    at.insertFragment(QTextDocumentFragment(&source));
+}
+
+} // namespace kv::reports

@@ -1,0 +1,194 @@
+#include "NativeWriter.h"
+
+#include "Crc32.h"
+#include "FormatCodec.h"
+#include "NativeFormat.h"
+#include "TextStyleList.h"
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+namespace kv::reports {
+
+namespace {
+
+enum ItemKind : uint8_t { ItemBlock = 1, ItemTable = 2, ItemFrame = 3 };
+
+QByteArray pngOf(const QVariant &res)
+{
+    QImage image;
+    if (res.typeId() == QMetaType::QImage)
+        image = res.value<QImage>();
+    else if (res.typeId() == QMetaType::QPixmap)
+        image = res.value<QPixmap>().toImage();
+    else if (res.typeId() == QMetaType::QByteArray)
+        image = QImage::fromData(res.toByteArray());
+    if (image.isNull())
+        return QByteArray();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+QByteArray NativeWriter::write(const QTextDocument &doc, const std::optional<PageSetup> &page)
+{
+    return NativeWriter(doc).run(page);
+}
+
+uint32_t NativeWriter::formatIndex(const QTextFormat &format)
+{
+    NativeOutput one;
+    FormatCodec::encode(format, one);
+    const auto it = formatIds_.constFind(one.data());
+    if (it != formatIds_.constEnd())
+        return *it;
+    const uint32_t id = uint32_t(formatIds_.size());
+    formatIds_.insert(one.data(), id);
+    formats_.data().append(one.data());
+    return id;
+}
+
+int32_t NativeWriter::listIndex(QTextList *list)
+{
+    if (!list)
+        return -1;
+    qsizetype i = lists_.indexOf(list);
+    if (i < 0) {
+        lists_.append(list);
+        i = lists_.size() - 1;
+    }
+    return int32_t(i);
+}
+
+void NativeWriter::writeItems(QTextFrame::iterator it, QTextFrame::iterator end)
+{
+    const qsizetype countAt = body_.data().size();
+    body_.u32(0);
+    uint32_t count = 0;
+    for (; it != end; ++it, ++count) {
+        QTextFrame *frame = it.currentFrame();
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            body_.u8(ItemTable);
+            body_.u32(formatIndex(table->format()));
+            body_.u32(uint32_t(table->rows()));
+            body_.u32(uint32_t(table->columns()));
+            QList<QTextTableCell> cells;
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.isValid() && cell.row() == r && cell.column() == c)
+                        cells.append(cell);
+                }
+            body_.u32(uint32_t(cells.size()));
+            for (const QTextTableCell &cell : cells) {
+                body_.u32(uint32_t(cell.row()));
+                body_.u32(uint32_t(cell.column()));
+                body_.u32(uint32_t(cell.rowSpan()));
+                body_.u32(uint32_t(cell.columnSpan()));
+                QTextCharFormat cf = cell.format();
+                cf.clearProperty(QTextFormat::TableCellRowSpan);
+                cf.clearProperty(QTextFormat::TableCellColumnSpan);
+                body_.u32(formatIndex(cf));
+                writeItems(cell.begin(), cell.end());
+            }
+        } else if (frame) {
+            body_.u8(ItemFrame);
+            body_.u32(formatIndex(frame->frameFormat()));
+            writeItems(frame->begin(), frame->end());
+        } else {
+            const QTextBlock block = it.currentBlock();
+            body_.u8(ItemBlock);
+            body_.u32(formatIndex(block.blockFormat()));
+            body_.u32(formatIndex(block.charFormat()));
+            body_.i32(listIndex(block.textList()));
+            uint32_t fragments = 0;
+            for (auto f = block.begin(); !f.atEnd(); ++f)
+                ++fragments;
+            body_.u32(fragments);
+            for (auto f = block.begin(); !f.atEnd(); ++f) {
+                const QTextFragment frag = f.fragment();
+                const QTextCharFormat cf = frag.charFormat();
+                if (cf.isImageFormat()) {
+                    const QString name = cf.toImageFormat().name();
+                    if (!images_.contains(name))
+                        images_.append(name);
+                }
+                body_.string(frag.text());
+                body_.u32(formatIndex(cf));
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        body_.data()[countAt + i] = char((count >> (8 * i)) & 0xFF);
+}
+
+QByteArray NativeWriter::run(const std::optional<PageSetup> &page)
+{
+    writeItems(doc_.rootFrame()->begin(), doc_.rootFrame()->end());
+    // Every format the payload names is in the table before it is copied.
+    const uint32_t rootFormat = formatIndex(doc_.rootFrame()->frameFormat());
+    QList<uint32_t> listFormats;
+    for (QTextList *list : lists_)
+        listFormats.append(formatIndex(list->format()));
+
+    NativeOutput p;
+    p.string(doc_.defaultFont().toString());
+    p.f64(doc_.documentMargin());
+    p.f64(doc_.indentWidth());
+    p.u8(page ? 1 : 0);
+    if (page) {
+        p.f64(page->topMm), p.f64(page->bottomMm), p.f64(page->leftMm), p.f64(page->rightMm);
+        p.u8(page->landscape);
+        const QSizeF size = page->paper.size(QPageSize::Millimeter);
+        p.f64(size.width()), p.f64(size.height());
+    }
+    const QVariant styles = doc_.property("kvTextStyles");
+    if (styles.canConvert<TextStyleList>()) {
+        const TextStyleList list = styles.value<TextStyleList>();
+        p.u32(uint32_t(list.size()));
+        for (int i = 0; i < list.size(); ++i) {
+            p.string(list.at(i).name);
+            FormatCodec::encode(list.at(i).format, p);
+        }
+    } else {
+        p.u32(0xFFFFFFFFu); // the document keeps no list of its own
+    }
+    QList<std::pair<QString, QByteArray>> pictures;
+    for (const QString &name : images_) {
+        const QByteArray png = pngOf(doc_.resource(QTextDocument::ImageResource, QUrl(name)));
+        if (!png.isEmpty())
+            pictures.append({name, png});
+    }
+    p.u32(uint32_t(pictures.size()));
+    for (const auto &[name, png] : pictures) {
+        p.string(name);
+        p.bytes(png);
+    }
+    p.u32(uint32_t(formatIds_.size()));
+    p.data().append(formats_.data());
+    p.u32(rootFormat);
+    p.u32(uint32_t(listFormats.size()));
+    for (uint32_t f : listFormats)
+        p.u32(f);
+    p.data().append(body_.data());
+
+    NativeOutput file;
+    file.data().append(native::kSignature, 8);
+    file.u8(native::kVersion & 0xFF), file.u8(native::kVersion >> 8);
+    file.u8(0), file.u8(0);
+    file.u32(uint32_t(p.data().size()));
+    file.u32(crc32(p.data()));
+    file.data().append(p.data());
+    return file.data();
+}
+
+} // namespace kv::reports

@@ -1,0 +1,80 @@
+#include "PrintFormCallbacks.h"
+
+#include <QAbstractPrintDialog>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace kv::reports {
+
+namespace {
+
+// "RTF (Built-In RichView Export)|*.rtf" as a Qt file dialog filter.
+QStringList qtFilters(const QStringList &filters)
+{
+    QStringList out;
+    for (const QString &f : filters) {
+        const qsizetype bar = f.indexOf(QLatin1Char('|'));
+        out << (bar < 0 ? f : f.left(bar) + QStringLiteral(" (") + QString(f.mid(bar + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return out;
+}
+
+QString fileDialog(QWidget *parent, const QString &title, const QStringList &filters, int *index, bool save)
+{
+    const QStringList qf = qtFilters(filters);
+    QString selected = qf.value(index ? *index : 0);
+    const QString name = save ? QFileDialog::getSaveFileName(parent, title, QString(), qf.join(QStringLiteral(";;")),
+                                                             &selected, QFileDialog::DontConfirmOverwrite)
+                              : QFileDialog::getOpenFileName(parent, title, QString(), qf.join(QStringLiteral(";;")),
+                                                             &selected);
+    if (index)
+        *index = int(std::max<qsizetype>(0, qf.indexOf(selected)));
+    return name;
+}
+
+} // namespace
+
+PrintFormCallbacks PrintFormCallbacks::withDefaults() const
+{
+    PrintFormCallbacks c = *this;
+    if (!c.registerTab)
+        c.registerTab = [](QWidget *) {};
+    if (!c.removeTab)
+        c.removeTab = [](QWidget *) {};
+    if (!c.refreshSource)
+        c.refreshSource = [](const QString &, const QString &, const QString &) {};
+    if (!c.findPrintForm)
+        c.findPrintForm = [](const QString &) -> TPrintForm * { return nullptr; };
+    if (!c.showError)
+        c.showError = [](QWidget *parent, const QString &text) {
+            QMessageBox::critical(parent, QStringLiteral("Ошибка"), text);
+        };
+    if (!c.ask)
+        c.ask = [](QWidget *parent, const QString &title, const QString &text, QMessageBox::StandardButtons buttons) {
+            return QMessageBox::question(parent, title, text, buttons);
+        };
+    if (!c.message)
+        c.message = [](QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon) {
+            QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+            box.exec();
+        };
+    if (!c.saveFileName)
+        c.saveFileName = [](QWidget *p, const QString &t, const QStringList &f, int *i) { return fileDialog(p, t, f, i, true); };
+    if (!c.openFileName)
+        c.openFileName = [](QWidget *p, const QString &t, const QStringList &f, int *i) { return fileDialog(p, t, f, i, false); };
+    if (!c.chooseColor)
+        c.chooseColor = [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
+    if (!c.printDialog)
+        c.printDialog = [](QWidget *parent, QPrinter &printer, int pageCount) {
+            QPrintDialog dialog(&printer, parent);
+            dialog.setMinMax(1, pageCount);
+            dialog.setFromTo(1, pageCount);
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    return c;
+}
+
+} // namespace kv::reports

@@ -1,0 +1,60 @@
+#pragma once
+// "Предосмотр": the pages of a document window as they will print, with
+// zoom, fit modes and paging; printing goes through the document window
+// it came from, found again by name.
+#include "PrintFormCallbacks.h"
+#include <QWidget>
+#include <memory>
+
+class QPrintPreviewWidget;
+
+namespace Ui {
+class PreviewForm;
+}
+
+namespace kv::reports {
+
+struct PrintJob;
+
+class TPreviewForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kZoomMin = 10;
+    static constexpr int kZoomMax = 500;
+    static constexpr int kZoomStep = 5;
+
+    TPreviewForm(std::shared_ptr<PrintJob> job, const PrintFormCallbacks &callbacks, QWidget *parent = nullptr);
+    ~TPreviewForm() override;
+
+    // Stores the document window's name, registers the tab, shows page 1.
+    void Execute(const QString &documentWindowName);
+
+    int zoom() const { return zoom_; }
+    int currentPage() const;
+    int pageCount() const;
+    QString zoomText() const;
+    QString pageLabel() const;
+    Ui::PreviewForm &ui() const { return *ui_; }
+    QPrintPreviewWidget *view() const { return view_; }
+
+    // The zoom box's text applied as on Enter: a fit mode, or a percentage.
+    void applyZoomText(const QString &text);
+    void setZoom(int percent);
+    void goToPage(int page);
+    void printDocument();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void updatePaging();
+
+    std::unique_ptr<Ui::PreviewForm> ui_;
+    std::shared_ptr<PrintJob> job_;
+    PrintFormCallbacks cb_;
+    QPrintPreviewWidget *view_ = nullptr;
+    QString documentWindow_;
+    int zoom_ = 100;
+};
+
+} // namespace kv::reports
