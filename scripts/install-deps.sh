@@ -8,13 +8,22 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # runtime libraries
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
+  # Russian texts of the standard dialogs and context menus
+  qt6-translations-l10n
   libzip-dev libsodium-dev libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxbase64-dev
+  # Lua 5.4, the peer of the language benchmark (bench/lang)
+  lua5.4 liblua5.4-dev
   # independent readers of our files, used by the interop tests
   python3 python3-dbfread python3-dbf libdbd-xbase-perl pgdbf
+  # an independent reader and writer of RTF, DOCX and XLSX, and pdftotext,
+  # used by the rich-text interop tests
+  libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils
   # a real X server for screenshots and keyboard tests, and fonts with Cyrillic
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation2
+  # drives the program under Xvfb for the screenshots (tools/screenshots.sh)
+  xdotool
 )
 
 missing=()

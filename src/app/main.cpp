@@ -1,22 +1,43 @@
-// The program's entry point. The main window grows with the shell; for now
-// it opens the data directory it is started in and shows an empty frame.
+// The program: works in the data directory it is started in. The main
+// window runs the start-up check and the login; a false result or a
+// missing table ends the program before the frame is shown.
+#include "DbfError.h"
+#include "ProductInfo.h"
+#include "ShellPictures.h"
+#include "StorageErrors.h"
+#include "TDMform.h"
+#include "TForm1.h"
+#include "TfRgnDialog.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QStatusBar>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kamvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Платежные поручения"));
+    QApplication::setApplicationDisplayName(kv::app::ProductInfo::title());
+    QApplication::setWindowIcon(kv::app::ShellPictures::icon(kv::app::Glyph::PaymentOrders));
+    // The standard dialogs and context menus speak Russian.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Платежные поручения"));
-    window.setCentralWidget(new QMdiArea(&window));
-    window.statusBar()->showMessage(QStringLiteral("Каталог данных: %1").arg(QDir::currentPath()));
-    window.resize(1024, 700);
-    window.show();
+    kv::storage::TDMform dm(QDir::currentPath());
+    kv::app::TForm1 form(dm);
+    try {
+        if (!form.Startup())
+            return 0;
+    } catch (const kv::storage::MissingTableError &e) {
+        kv::common::TfRgnDialog(kv::common::MsgKind::Plain, e.message(), int(kv::common::MsgButton::Ok)).run();
+        return 1;
+    } catch (const kv::dbf::DbfError &e) {
+        kv::common::TfRgnDialog(kv::common::MsgKind::Error, e.message(), int(kv::common::MsgButton::Ok)).run();
+        return 1;
+    }
     return app.exec();
 }

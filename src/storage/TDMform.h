@@ -111,6 +111,9 @@ public:
     int orgSelf = 0;
     QString pickPurpose;
     int pickedCode = 0;
+    // Set by the colour-rules window on save; a journal re-opens its list
+    // when it becomes active with the flag set, then clears it.
+    bool colorsChanged = false;
 
 private:
     QString lookupName(Table &table, const QString &table_name, const QString &tag, int code, bool shortName);

@@ -1,0 +1,778 @@
+#include "TForm1.h"
+
+#include "ChildLookup.h"
+#include "EngineSettings.h"
+#include "KeyboardService.h"
+#include "MessageContext.h"
+#include "MessageDialogs.h"
+#include "ProductInfo.h"
+#include "ReferenceSections.h"
+#include "ReportMenu.h"
+#include "ReportMenuModel.h"
+#include "RootConfig.h"
+#include "SetupRecord.h"
+#include "SoundPlayer.h"
+#include "StartupCheck.h"
+#include "TDMform.h"
+#include "TFormAbout.h"
+#include "TFormClosePGM.h"
+#include "TFormLock.h"
+#include "TFormParoL.h"
+#include "TFormPending.h"
+#include "TFormPict.h"
+#include "TFormPicture.h"
+#include "TFormReindex.h"
+#include "TFormSetup.h"
+#include "TSecretForm.h"
+#include "TWindowTabs.h"
+#include "UserStore.h"
+#ifdef KV_HAVE_LANG
+#include "TFormCalc.h"
+#endif
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kv::app {
+
+using namespace kv::common;
+using kv::storage::TDMform;
+
+namespace {
+const QString kDbf = QStringLiteral("DBF");
+const char *const kKind = "kvKind";
+const char *const kExtra = "kvExtra";
+const char *const kKey = "kvKey";
+
+// A status-panel label that reports clicks.
+class ClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        if (clicked)
+            clicked();
+    }
+};
+
+QString str5(int code)
+{
+    return QString::number(code).rightJustified(5, QLatin1Char(' '));
+}
+} // namespace
+
+TForm1::TForm1(TDMform &dm, QWidget *parent) : QMainWindow(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ProductInfo::title());
+    setWindowIcon(ShellPictures::icon(Glyph::PaymentOrders));
+    // The table engine's environment for the whole process.
+    auto &engine = kv::dbf::EngineSettings::instance();
+    engine.century = true;
+    engine.deletedHidden = true;
+    engine.softSeek = false;
+    engine.exact = false;
+
+    dm_.setListener(&listener_);
+    MessageContext::setDataModule(&dm_);
+    MessageContext::setMainWindow(this);
+    pictures_ = new TFormPicture(this);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    colorPanel_ = new QFrame(central);
+    colorPanel_->setObjectName(QStringLiteral("Panel1"));
+    colorPanel_->setFixedHeight(4);
+    colorPanel_->setAutoFillBackground(true);
+    mdi_ = new QMdiArea(central);
+    mdi_->setObjectName(QStringLiteral("MdiArea"));
+    mdi_->setBackground(QColor(128, 144, 168));
+    tabs_ = new TWindowTabs(mdi_, central);
+    tabs_->setFixedHeight(tabs_->sizeHint().height());
+    column->addWidget(colorPanel_);
+    column->addWidget(mdi_, 1);
+    column->addWidget(tabs_);
+    setCentralWidget(central);
+    addAction(tabs_->actClose);
+
+    gauge_ = new QProgressBar(this);
+    gauge_->setObjectName(QStringLiteral("Gauge1"));
+    gauge_->setFixedSize(300, 18);
+    gauge_->setStyleSheet(QStringLiteral("QProgressBar { font-weight: bold; text-align: center; }"
+                                         "QProgressBar::chunk { background: #3465a4; }"));
+    gauge_->move(8, 2);
+    gauge_->hide();
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusPanel();
+    ApplyLook(TabStripLook{TabStyle::Rectangle, false, false, false, TabStripLook::windowColor(0)});
+    resize(1024, 720);
+}
+
+TForm1::~TForm1()
+{
+    MessageContext::setMainWindow(nullptr);
+    dm_.setListener(nullptr);
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool TForm1::Startup()
+{
+    TFormPict pict([this](TFormPict &p) { return RunStartupChecks(p); });
+    if (!pict.Execute())
+        return false;
+    if (SetupRecord::logical(dm_.TableSet, QStringLiteral("NUMLOCKON")))
+        KeyboardService::setNumLock(true);
+    labelOrg_->clear();
+    labelComp_->clear();
+    labelUser_->clear();
+    ApplyLookFromSettings();
+    BuildReportsMenu();
+    BuildReferenceItems();
+    dm_.InitDbSet();
+    move(0, 0);
+    lastDoc_ = SetupRecord::text(dm_.TableSet, QStringLiteral("LASTDOC"));
+    SetOwnOrganisation(int(SetupRecord::number(dm_.TableSet, QStringLiteral("ORGSELF"))));
+    setWindowTitle(ProductInfo::title());
+    dm_.IdComp();
+    labelComp_->setText(dm_.computerName());
+    labelUser_->setText(user_.displayName().isEmpty() ? QStringLiteral("Не задан") : user_.displayName());
+    showMaximized();
+    OpenJournal(QStringLiteral("PP"));
+    return true;
+}
+
+bool TForm1::RunStartupChecks(TFormPict &pict)
+{
+    kv::storage::StartupCheck check(dm_);
+    check.setProgressText([&pict](const QString &text) { pict.setProgress(text); });
+    check.setOnDone([&pict] { pict.setDone(); });
+    bool ok = check.run();
+    if (!CheckUsers())
+        ok = false;
+    return ok;
+}
+
+bool TForm1::CheckUsers()
+{
+    dm_.OpenApDBF(kDbf, QStringLiteral("USERS"), QString(), dm_.TableUSE);
+    UserStore store(dm_.TableUSE);
+    user_ = CurrentUser{};
+    protection_ = store.startupCheck(kv::storage::RootConfig(dm_.root()).adminPassword());
+    bool ok = true;
+    if (protection_) {
+        dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
+        const QString sound = SetupRecord::logical(dm_.TableSet, QStringLiteral("FS_PAR"))
+                                  ? SetupRecord::text(dm_.TableSet, QStringLiteral("SOUNDPAR"))
+                                  : QString();
+        TSecretForm login(store, sound);
+        ok = login.Execute(user_);
+    }
+    dm_.TableUSE.close();
+    setProtectionOn(protection_);
+    return ok;
+}
+
+void TForm1::setProtectionOn(bool on)
+{
+    protection_ = on;
+    if (actPassword_)
+        actPassword_->setIcon(pictures_->glyph(on ? Glyph::PasswordOn : Glyph::PasswordOff));
+}
+
+// ---------------------------------------------------------------- look
+
+void TForm1::ApplyLook(const TabStripLook &look)
+{
+    tabs_->setLook(look);
+    QPalette pal = colorPanel_->palette();
+    pal.setColor(QPalette::Window, look.color);
+    colorPanel_->setPalette(pal);
+}
+
+void TForm1::ApplyLookFromSettings()
+{
+    dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
+    ApplyLook(SetupRecord::load(dm_.TableSet).look(tabs_->look().style));
+}
+
+const TabStripLook &TForm1::look() const
+{
+    return tabs_->look();
+}
+
+// ---------------------------------------------------------------- actions and menus
+
+void TForm1::createActions() {}
+
+void TForm1::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    const auto add = [this](QMenu *menu, const QString &name, const QString &text, Glyph glyph, auto slot) {
+        QAction *a = menu->addAction(pictures_->glyph(glyph), text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    mFile_ = bar->addMenu(QStringLiteral("Файл"));
+    const std::pair<const char *, Glyph> documentItems[] = {
+        {"Новый", Glyph::New},     {"Копировать", Glyph::Copy}, {"Открыть", Glyph::Open}, {"Удалить", Glyph::Delete},
+        {"", Glyph::New},          {"Поиск", Glyph::Find},      {"Печать", Glyph::Print},
+        {"Список печатных форм", Glyph::Forms}};
+    int n = 0;
+    for (const auto &[text, glyph] : documentItems) {
+        if (!*text) {
+            mFile_->addSeparator();
+            continue;
+        }
+        const QString caption = QString::fromUtf8(text);
+        QAction *a = add(mFile_, QStringLiteral("mitDoc%1").arg(++n), caption, glyph, [this, caption] {
+            // The active journal does the work of its own button.
+            if (auto *w = mdi_->activeSubWindow(); w && w->widget())
+                QMetaObject::invokeMethod(w->widget(), "documentAction", Q_ARG(QString, caption));
+        });
+        documentActions_ << a;
+    }
+    mFile_->addSeparator();
+    add(mFile_, QStringLiteral("mitExit"), QStringLiteral("Выход из программы"), Glyph::Exit, &TForm1::close);
+    connect(mFile_, &QMenu::aboutToShow, this, &TForm1::updateFileMenu);
+    updateFileMenu();
+
+    mDocs_ = bar->addMenu(QStringLiteral("Документы"));
+    actPayments_ = add(mDocs_, QStringLiteral("mitPP"), QStringLiteral("Платежные поручения"), Glyph::PaymentOrders,
+                       [this] { OpenJournal(QStringLiteral("PP")); });
+    actPayments_->setCheckable(true);
+    actPayments_->setChecked(true);
+    auto *group = new QActionGroup(this);
+    group->addAction(actPayments_);
+    connect(actPayments_, &QAction::toggled, this, [this](bool on) {
+        QFont f = actPayments_->font();
+        f.setBold(on);
+        actPayments_->setFont(f);
+    });
+    QFont bold = actPayments_->font();
+    bold.setBold(true);
+    actPayments_->setFont(bold);
+
+    mRefs_ = bar->addMenu(QStringLiteral("Справочники"));
+    add(mRefs_, QStringLiteral("mitOrg"), QStringLiteral("Организации"), Glyph::Organisations,
+        [this] { OpenJournal(QStringLiteral("ORG")); });
+    add(mRefs_, QStringLiteral("mitBank"), QStringLiteral("Банки"), Glyph::Banks,
+        [this] { OpenJournal(QStringLiteral("BANK")); });
+    add(mRefs_, QStringLiteral("mitKbk"), QStringLiteral("КБК"), Glyph::Kbk, [this] { OpenJournal(QStringLiteral("KBK")); });
+    mRefs_->addSeparator();
+
+    mReports_ = new ReportMenu(QStringLiteral("Отчеты"), this);
+    mReports_->setObjectName(QStringLiteral("mitReports"));
+    bar->addMenu(mReports_);
+
+    mService_ = bar->addMenu(QStringLiteral("Сервис"));
+    add(mService_, QStringLiteral("mitSetup"), QStringLiteral("Параметры"), Glyph::Settings, &TForm1::ShowSettings);
+    mService_->addSeparator();
+    add(mService_, QStringLiteral("mitLock"), QStringLiteral("Временная блокировка..."), Glyph::Lock, &TForm1::LockProgram);
+    add(mService_, QStringLiteral("mitCalc"), QStringLiteral("Калькулятор"), Glyph::Calculator, &TForm1::ShowCalculator);
+    mService_->addSeparator();
+    add(mService_, QStringLiteral("mitArcSave"), QStringLiteral("Сохранить в архиве"), Glyph::ArchiveSave,
+        [this] { notReady(QStringLiteral("Сохранение в архиве")); });
+    add(mService_, QStringLiteral("mitArcRestore"), QStringLiteral("Восстановить из архива"), Glyph::ArchiveRestore,
+        [this] { notReady(QStringLiteral("Восстановление из архива")); });
+    mService_->addSeparator();
+    actPassword_ = add(mService_, QStringLiteral("mitParol"), QStringLiteral("Парольная защита"), Glyph::PasswordOff,
+                       &TForm1::ShowUsers);
+    add(mService_, QStringLiteral("mitReindex"), QStringLiteral("Переиндексация"), Glyph::Reindex, &TForm1::ShowReindex);
+
+    mWindows_ = bar->addMenu(QStringLiteral("Окна"));
+    mWindows_->addAction(QStringLiteral("&Каскад"), mdi_, &QMdiArea::cascadeSubWindows);
+    mWindows_->addAction(QStringLiteral("&Горизонтально"), this, [this] { arrange(Qt::Horizontal); });
+    mWindows_->addAction(QStringLiteral("&Вертикально"), this, [this] { arrange(Qt::Vertical); });
+    mWindows_->addAction(QStringLiteral("&Свернуть все"), this, [this] {
+        for (QMdiSubWindow *w : mdi_->subWindowList())
+            w->showMinimized();
+    });
+    actCloseAll_ = mWindows_->addAction(QStringLiteral("&Закрыть все"), mdi_, &QMdiArea::closeAllSubWindows);
+    connect(mWindows_, &QMenu::aboutToShow, this, &TForm1::updateWindowMenu);
+
+    mHelp_ = bar->addMenu(QStringLiteral("Помощь"));
+    QAction *help = add(mHelp_, QStringLiteral("mitHelp"), QStringLiteral("Помощь"), Glyph::Help, [this] {
+        MessageContext::openHelp(QString());
+    });
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    mHelp_->addSeparator();
+    add(mHelp_, QStringLiteral("mitSite"), QStringLiteral("Сайт программы..."), Glyph::Site,
+        [] { QDesktopServices::openUrl(QUrl(ProductInfo::site())); });
+    add(mHelp_, QStringLiteral("mitAbout"), QStringLiteral("О программе..."), Glyph::About, &TForm1::ShowAbout);
+
+    MessageContext::setHelp([this](const QString &) {
+        const QString file = kv::common::SoundPlayer::resolve(QStringLiteral("Help/kamvel.pdf"));
+        if (!file.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        else
+            ShowInfo(nullptr, QStringLiteral("Справочная система не установлена.\nФайл справки ищется в каталоге Help."));
+    });
+}
+
+void TForm1::updateFileMenu()
+{
+    QMdiSubWindow *w = mdi_->activeSubWindow();
+    const bool journal = w && w->widget() && w->widget()->property("kvDocActions").toBool();
+    for (QAction *a : documentActions_) {
+        a->setEnabled(journal);
+        a->setVisible(journal);
+    }
+}
+
+void TForm1::updateWindowMenu()
+{
+    actCloseAll_->setEnabled(!mdi_->subWindowList().isEmpty());
+}
+
+void TForm1::arrange(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *w : mdi_->subWindowList())
+        if (!w->isMinimized())
+            windows << w;
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Horizontal)
+            windows[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+        else
+            windows[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+    }
+}
+
+QMenu *TForm1::reportsMenu() const
+{
+    return mReports_;
+}
+
+void TForm1::BuildReportsMenu()
+{
+    mReports_->clear();
+    dm_.OpenApDBF(kDbf, QStringLiteral("MASSOT"), QStringLiteral("Ot1"), dm_.TableOt);
+    const auto items = ReportMenuModel::build(dm_.TableOt);
+    const auto styled = [this](QAction *a, const ReportMenuItem &item) {
+        a->setObjectName(item.name);
+        a->setData(item.tag);
+        if (item.tag == 0)
+            return;
+        const ReportMenuStyle s = ReportMenuModel::style(dm_.TableOt, item.tag, mReports_->font());
+        if (s.showIcon)
+            a->setIcon(pictures_->glyph(Glyph::Report));
+        if (s.font)
+            a->setFont(*s.font);
+        if (s.text)
+            a->setProperty("kvText", *s.text);
+        if (s.background)
+            a->setProperty("kvBack", *s.background);
+    };
+    for (const ReportMenuItem &item : items) {
+        if (item.group) {
+            auto *sub = new ReportMenu(item.caption, mReports_);
+            QAction *a = mReports_->addMenu(sub);
+            styled(a, item);
+            for (const ReportMenuItem &child : item.children) {
+                QAction *c = sub->addAction(child.caption);
+                c->setEnabled(child.enabled);
+                styled(c, child);
+                if (child.tag)
+                    connect(c, &QAction::triggered, this,
+                            [this, tag = child.tag, caption = child.caption] { openReport(tag, caption); });
+            }
+        } else {
+            QAction *a = mReports_->addAction(item.caption);
+            styled(a, item);
+            connect(a, &QAction::triggered, this, [this, tag = item.tag, caption = item.caption] { openReport(tag, caption); });
+        }
+    }
+    mReports_->menuAction()->setEnabled(true);
+    if (items.empty()) {
+        QAction *empty = mReports_->addAction(QStringLiteral("пусто"));
+        empty->setEnabled(false);
+    }
+}
+
+void TForm1::BuildReferenceItems()
+{
+    for (QAction *a : referenceActions_) {
+        mRefs_->removeAction(a);
+        delete a;
+    }
+    referenceActions_.clear();
+    dm_.OpenApDBF(kDbf, QStringLiteral("SYSFILE"), QString(), dm_.TableSys);
+    for (const ReferenceSection &s : ReadReferenceSections(dm_.TableSys)) {
+        QAction *a = mRefs_->addAction(pictures_->glyph(Glyph::Forms), s.caption);
+        a->setData(s.recNo);
+        connect(a, &QAction::triggered, this, [this, rec = s.recNo, caption = s.caption] { openReferenceSection(rec, caption); });
+        referenceActions_ << a;
+    }
+}
+
+void TForm1::createToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Панель инструментов"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    const auto button = [&](Glyph glyph, const QString &hint, auto slot) {
+        QAction *a = bar->addAction(pictures_->glyph(glyph), hint);
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    button(Glyph::PaymentOrders, QStringLiteral("Платежные поручения"), [this] { OpenJournal(QStringLiteral("PP")); });
+    button(Glyph::Organisations, QStringLiteral("Справочник организаций"), [this] { OpenJournal(QStringLiteral("ORG")); });
+    button(Glyph::Banks, QStringLiteral("Справочник банков"), [this] { OpenJournal(QStringLiteral("BANK")); });
+    bar->addSeparator();
+    button(Glyph::Lock, QStringLiteral("Временная блокировка"), &TForm1::LockProgram);
+    button(Glyph::Calculator, QStringLiteral("Калькулятор"), &TForm1::ShowCalculator);
+    bar->addSeparator();
+    ownOrgButton_ = new QToolButton(bar);
+    ownOrgButton_->setObjectName(QStringLiteral("SpeedButtonOrg"));
+    ownOrgButton_->setToolTip(QStringLiteral("Выбор собственной организации"));
+    ownOrgButton_->setAutoRaise(true);
+    ownOrgButton_->setCursor(Qt::PointingHandCursor);
+    ownOrgButton_->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: #1f3a68; padding: 2px 8px; }"
+                                                "QToolButton:hover { text-decoration: underline; }"));
+    connect(ownOrgButton_, &QToolButton::clicked, this,
+            [this] { notReady(QStringLiteral("Выбор собственной организации из справочника")); });
+    bar->addWidget(ownOrgButton_);
+    button(Glyph::OwnCard, QStringLiteral("Данные собственной организации"), &TForm1::ShowOwnCard);
+}
+
+void TForm1::createStatusPanel()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    const auto picture = [&](Glyph glyph) {
+        auto *l = new QLabel(bar);
+        l->setPixmap(pictures_->glyph(glyph).pixmap(16, 16));
+        return l;
+    };
+    labelOrg_ = new QLabel(bar);
+    labelOrg_->setObjectName(QStringLiteral("LabelOrg"));
+    labelOrg_->setToolTip(QStringLiteral("Название организации"));
+    labelOrg_->setMinimumWidth(300);
+    auto *comp = new ClickLabel(bar);
+    comp->setObjectName(QStringLiteral("LabelComp"));
+    comp->setToolTip(QStringLiteral("Имя компьютера"));
+    comp->setCursor(Qt::PointingHandCursor);
+    comp->clicked = [this] { ShowAbout(); };
+    labelComp_ = comp;
+    labelUser_ = new QLabel(bar);
+    labelUser_->setObjectName(QStringLiteral("LabelUser"));
+    labelUser_->setToolTip(QStringLiteral("Активный пользователь"));
+    auto *panel = new QWidget(bar);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(labelOrg_);
+    row->addSpacing(10);
+    const auto separator = [&] {
+        auto *line = new QFrame(panel);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setFixedWidth(3);
+        row->addWidget(line);
+    };
+    separator();
+    row->addWidget(picture(Glyph::Computer));
+    row->addWidget(labelComp_);
+    row->addSpacing(8);
+    separator();
+    row->addWidget(picture(Glyph::User));
+    row->addWidget(labelUser_);
+    row->addStretch(1);
+    bar->addWidget(panel, 1);
+}
+
+QString TForm1::userLabelText() const { return labelUser_->text(); }
+QString TForm1::computerLabelText() const { return labelComp_->text(); }
+
+// ---------------------------------------------------------------- child windows
+
+namespace {
+std::vector<ChildInfo> childInfos(const QList<QMdiSubWindow *> &windows)
+{
+    std::vector<ChildInfo> out;
+    for (QMdiSubWindow *w : windows) {
+        QWidget *c = w->widget();
+        out.push_back({c ? c->objectName() : QString(), c ? c->property(kKind).toString() : QString(),
+                       c ? c->property(kExtra).toString() : QString(), c ? c->property(kKey).toString() : QString()});
+    }
+    return out;
+}
+} // namespace
+
+QMdiSubWindow *TForm1::OpenChild(QWidget *child)
+{
+    QMdiSubWindow *w = mdi_->addSubWindow(child);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (child->windowIcon().isNull() || child->windowIcon().cacheKey() == windowIcon().cacheKey())
+        w->setWindowIcon(pictures_->glyph(Glyph::Window));
+    else
+        w->setWindowIcon(child->windowIcon());
+    w->show();
+    mdi_->setActiveSubWindow(w);
+    tabs_->sync();
+    return w;
+}
+
+QMdiSubWindow *TForm1::FindJournal(const QString &kind, const QString &extra) const
+{
+    const auto windows = mdi_->subWindowList();
+    const int i = ChildLookup::findJournal(childInfos(windows), kind, extra);
+    return i < 0 ? nullptr : windows[i];
+}
+
+QMdiSubWindow *TForm1::FindWindow(const QString &prefix, const QString &key) const
+{
+    const auto windows = mdi_->subWindowList();
+    const int i = ChildLookup::findWindow(childInfos(windows), prefix, key);
+    return i < 0 ? nullptr : windows[i];
+}
+
+namespace {
+void bringForward(QMdiArea *area, QMdiSubWindow *w)
+{
+    if (w->isMinimized())
+        w->showNormal();
+    area->setActiveSubWindow(w);
+}
+} // namespace
+
+QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
+{
+    const QString extra = kind == QLatin1String("PP") ? orgKey_ : QString();
+    if (QMdiSubWindow *existing = FindJournal(kind, extra)) {
+        bringForward(mdi_, existing);
+        return existing;
+    }
+    QString caption;
+    TDMform::GetName(kind, caption);
+    Glyph glyph = Glyph::PaymentOrders;
+    if (kind == QLatin1String("PP")) {
+        const QString org = dm_.NameOrg(orgSelf_, true).trimmed();
+        if (!org.isEmpty())
+            caption += QStringLiteral(" - ") + org;
+    } else {
+        glyph = kind == QLatin1String("ORG") ? Glyph::Organisations : kind == QLatin1String("BANK") ? Glyph::Banks : Glyph::Kbk;
+    }
+    auto *child = new TFormPending(caption, QStringLiteral("Журнал «%1»").arg(caption));
+    child->setObjectName(QStringLiteral("FORMJOURNAL") + kind);
+    child->setWindowIcon(pictures_->glyph(glyph));
+    child->setProperty(kKind, kind);
+    child->setProperty(kExtra, extra);
+    QMdiSubWindow *w = OpenChild(child);
+    if (kind == QLatin1String("PP"))
+        w->showMaximized();
+    return w;
+}
+
+void TForm1::CloseOtherChildren(QWidget *keep)
+{
+    for (QMdiSubWindow *w : mdi_->subWindowList())
+        if (w->widget() != keep)
+            w->close();
+}
+
+void TForm1::openReport(uint32_t recNo, const QString &caption)
+{
+    auto *child = new TFormPending(caption, QStringLiteral("Окно выполнения отчета"));
+    child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
+    child->setWindowIcon(pictures_->glyph(Glyph::Report));
+    OpenChild(child);
+}
+
+void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
+{
+    dm_.OpenApDBF(kDbf, QStringLiteral("SYSFILE"), QString(), dm_.TableSys);
+    dm_.TableSys.go(recNo);
+    const QString key = dm_.TableSys.eof() ? QString() : dm_.TableSys.text(QStringLiteral("IMREC")).trimmed();
+    auto *child = new TFormPending(caption, QStringLiteral("Раздел единого справочника «%1»").arg(key));
+    child->setObjectName(QStringLiteral("FORMSPRONE"));
+    child->setProperty(kKey, key);
+    child->setWindowIcon(pictures_->glyph(Glyph::Forms));
+    OpenChild(child);
+}
+
+void TForm1::notReady(const QString &what)
+{
+    ShowInfo(nullptr, what + QStringLiteral("\nпоявится в одной из следующих версий программы."));
+}
+
+// ---------------------------------------------------------------- own organisation
+
+void TForm1::SetOwnOrganisation(int code)
+{
+    orgSelf_ = code;
+    RefreshOwnOrganisation();
+}
+
+void TForm1::RefreshOwnOrganisation()
+{
+    orgKey_ = str5(orgSelf_);
+    for (auto [table, name, tag] : {std::tuple{&dm_.TableOrg, "SPR_ORG", "Org1"}, std::tuple{&dm_.TableBankSp, "SPR_BANK", "bn1"},
+                                    std::tuple{&dm_.TableOrgSp, "SPR_ORG", "Org1"}, std::tuple{&dm_.TableOrgWork, "SPR_ORG", "Org1"}}) {
+        table->close();
+        dm_.OpenApDBF(kDbf, QLatin1String(name), QLatin1String(tag), *table);
+    }
+    dm_.orgSelf = orgSelf_;
+    const QString name = dm_.NameOrg(orgSelf_, false).trimmed();
+    ownOrgButton_->setText(name.isEmpty() ? QStringLiteral("Собственная организация не выбрана") : name);
+}
+
+void TForm1::ShowOwnCard()
+{
+    dm_.OpenApDBF(kDbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), dm_.TableOrg);
+    if (!dm_.TableOrg.seek(str5(orgSelf_))) {
+        ShowWarning(nullptr, QStringLiteral("Не нахожу собственную организацию"));
+        return;
+    }
+    auto *child = new TFormPending(QStringLiteral("Карточка организации"), QStringLiteral("Карточка организации"));
+    child->setObjectName(QStringLiteral("FORMSPRORGEDIT"));
+    child->setProperty(kKey, orgKey_);
+    child->setWindowIcon(pictures_->glyph(Glyph::OwnCard));
+    OpenChild(child);
+}
+
+// ---------------------------------------------------------------- service windows
+
+void TForm1::LockProgram()
+{
+    hide();
+    QList<QWidget *> hidden;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            w->hide();
+            hidden << w;
+        }
+    TFormLock lock(user_.loggedIn ? user_.name : QString(), user_.loggedIn ? user_.password : QString());
+    lock.Execute();
+    show();
+    for (QWidget *w : hidden)
+        w->show();
+}
+
+void TForm1::ShowSettings()
+{
+    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMSET"))) {
+        bringForward(mdi_, w);
+        return;
+    }
+    auto *form = new TFormSetup(dm_, [this](const TabStripLook &look) { ApplyLook(look); });
+    form->setWindowIcon(pictures_->glyph(Glyph::Settings));
+    OpenChild(form);
+}
+
+void TForm1::ShowUsers()
+{
+    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMPAROL"))) {
+        bringForward(mdi_, w);
+        return;
+    }
+    auto *form = new TFormParoL(dm_, user_, [this](bool on) { setProtectionOn(on); });
+    form->setWindowIcon(pictures_->glyph(Glyph::PasswordOn));
+    OpenChild(form);
+}
+
+void TForm1::ShowReindex()
+{
+    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMREINDEX"))) {
+        bringForward(mdi_, w);
+        return;
+    }
+    // The window closes the others but itself: it learns its own address
+    // once it exists.
+    auto self = std::make_shared<QPointer<QWidget>>();
+    auto *form = new TFormReindex(dm_, [this, self] { CloseOtherChildren(*self); });
+    *self = form;
+    OpenChild(form);
+}
+
+void TForm1::ShowAbout()
+{
+    auto *about = new TFormAbout(this);
+    about->Execute();
+}
+
+void TForm1::ShowCalculator()
+{
+#ifdef KV_HAVE_LANG
+    TFormCalc::instance(dm_, this)->Execute();
+#else
+    notReady(QStringLiteral("Формульный калькулятор"));
+#endif
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TForm1::confirmClose()
+{
+    dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
+    if (SetupRecord::logical(dm_.TableSet, QStringLiteral("FS_OUT")))
+        PlaySoundFile(SetupRecord::text(dm_.TableSet, QStringLiteral("SOUNDOUT")));
+    if (!SetupRecord::logical(dm_.TableSet, QStringLiteral("CLOSEMSG")))
+        return true;
+    TFormClosePGM confirm(this);
+    return confirm.Execute();
+}
+
+void TForm1::writeBackOnClose()
+{
+    dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
+    SetupRecord::write(dm_.TableSet, QStringLiteral("ORGSELF"), orgSelf_);
+    SetupRecord::write(dm_.TableSet, QStringLiteral("LASTDOC"), lastDoc_);
+    if (SetupRecord::logical(dm_.TableSet, QStringLiteral("NUMLOCKOFF")))
+        KeyboardService::setNumLock(false);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    try {
+        if (!confirmClose()) {
+            event->ignore();
+            return;
+        }
+        writeBackOnClose();
+    } catch (...) {
+        // Closing must not fail because the settings cannot be written.
+    }
+    closing_ = true;
+    mdi_->closeAllSubWindows();
+    event->accept();
+}
+
+} // namespace kv::app

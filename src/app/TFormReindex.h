@@ -1,0 +1,51 @@
+#pragma once
+// The index repair window ("Восстановление индексных файлов "): the tables
+// of the repair list with check marks; "Восстановить" rebuilds the indexes
+// of the marked ones after closing the other windows and the tables.
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTextBrowser;
+
+namespace kv::storage {
+class TDMform;
+}
+
+namespace kv::app {
+
+class TFormReindex : public QWidget {
+    Q_OBJECT
+public:
+    // closeOthers closes every other child window of the main window.
+    TFormReindex(kv::storage::TDMform &dm, std::function<void()> closeOthers, QWidget *parent = nullptr);
+
+    int markedCount() const;
+    QString statusText() const;
+    void setMarked(int row, bool on);
+    // "Восстановить"; false when a table could not be rebuilt.
+    bool BitBtn1Click();
+
+    QListWidget *CheckListBox1;
+    QCheckBox *CheckBox1;
+    QTextBrowser *RichView1;
+    QLabel *StatusBar1;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void marksChanged();
+    void showSuccess();
+
+    kv::storage::TDMform &dm_;
+    std::function<void()> closeOthers_;
+    bool updating_ = false;
+};
+
+} // namespace kv::app

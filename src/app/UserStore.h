@@ -1,0 +1,62 @@
+#pragma once
+// The rules of the users table: the built-in administrator and the
+// protection switch kept in the first record, login names and passwords,
+// adding and deleting users. Works on an open USERS table object.
+#include "CurrentUser.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::dbf {
+class Table;
+}
+
+namespace kv::app {
+
+class UserStore {
+public:
+    explicit UserStore(kv::dbf::Table &users) : t_(users) {}
+
+    // The check at every start: an empty table gets the administrator
+    // (ID 1, "admin", the default password, protection on); a table with
+    // one record gets ID 1 and the name "admin" where they are missing and
+    // the default password only where none is set; a first record whose
+    // status code fails the check rule gets protection on. Returns true
+    // when protection is on.
+    bool startupCheck(const QString &defaultAdminPassword);
+    bool protectionOn();
+    // Writes the switch into the first record's status code.
+    void setProtection(bool on);
+
+    // Login names in physical order.
+    QStringList names();
+    // The first user whose trimmed name equals the trimmed given one.
+    std::optional<CurrentUser> find(const QString &name);
+    // True when the typed password is the user's. A password still stored
+    // as typed is replaced by its hash on the first success.
+    bool checkPassword(CurrentUser &user, const QString &typed);
+    // True when some record's name is exactly this one.
+    bool nameExists(const QString &name);
+
+    // Appends a user: ID one above the last record's, trimmed name and
+    // password (hashed), the status code of the level. Returns the ID.
+    qint64 addUser(const QString &name, const QString &password, QChar level, const QString &surname,
+                   const QString &firstName, const QString &patronymic);
+    // The built-in administrators cannot be deleted (exact names).
+    static bool mayDelete(const QString &name);
+    void deleteUser(uint32_t recNo);
+    // Writes a new password (when not empty) and the trimmed names of a user.
+    void updateOwn(CurrentUser &user, const QString &newPassword, const QString &surname, const QString &firstName,
+                   const QString &patronymic);
+
+private:
+    // The hash of a password, or the password itself when the field is too
+    // narrow for a hash (an old table layout).
+    QString stored(const QString &password) const;
+    CurrentUser read() const;
+
+    kv::dbf::Table &t_;
+};
+
+} // namespace kv::app

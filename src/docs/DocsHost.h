@@ -1,0 +1,74 @@
+#pragma once
+// What the windows of documents and reference books need from the main
+// window: the data module, the current user, the child-window area, and
+// the windows of the other parts (journals, cards, the order editor, the
+// search, printing) opened by kind so that no part links to another's
+// windows. The main window implements it; tests use a small host of
+// their own.
+//
+// A child window is found again by its object name and by the dynamic
+// properties "kvKind" (journal kind), "kvExtra" (for the order journal
+// the own organisation's code right-aligned in 5 characters) and "kvKey"
+// (a card's or editor's own key).
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace kv::storage {
+class TDMform;
+}
+
+namespace kv::docs {
+
+class DocsHost {
+public:
+    virtual ~DocsHost() = default;
+
+    virtual kv::storage::TDMform &dataModule() = 0;
+    // Number (USERS.ID) of the logged-in user; 0 when nobody logged in.
+    virtual int userNumber() const = 0;
+
+    // ------------------------------------------------ child windows
+    // Shows a new child window in the main window's area, with its tab.
+    virtual void showChild(QWidget *child) = 0;
+    // The open child window whose object name equals `name` without regard
+    // to case, or nullptr.
+    virtual QWidget *findChild(const QString &name) const = 0;
+    // The open journal of a kind ("" extra for the reference books).
+    virtual QWidget *findJournal(const QString &kind, const QString &extra) const = 0;
+    // Brings a child window to the front (restoring it when minimised).
+    virtual void activateChild(QWidget *child) = 0;
+    // Closes a child window and removes its tab.
+    virtual void closeChild(QWidget *child) = 0;
+    virtual void setHelpTopic(int topic) = 0;
+
+    // ------------------------------------------------ own organisation
+    virtual int ownOrganisation() const = 0;
+    // The own-organisation chooser picked this organisation.
+    virtual void setOwnOrganisation(int code) = 0;
+    // The own organisation's card was stored: names and buttons anew.
+    virtual void ownOrganisationChanged() = 0;
+
+    // ------------------------------------------------ windows of the other parts
+    // A journal (plain: callerName empty) or a chooser of a kind:
+    // "PP", "ORG", "BANK", "KBK".
+    virtual void openJournal(const QString &kind, int ownOrg, const QString &currentValue, const QString &callerName,
+                             const QString &targetField) = 0;
+    // The card or editor of a kind on a record; mode "n" new, "c" copy,
+    // "k" change.
+    virtual void openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode) = 0;
+    // The document search for a kind, moving the journal `journal` to the
+    // document chosen there.
+    virtual void openFind(const QString &kind, QWidget *journal) = 0;
+    // The printable-forms chooser for a kind and record.
+    virtual void openPrintForms(const QString &kind, uint32_t recNo) = 0;
+
+    // ------------------------------------------------ printing
+    // Prints one record of a kind ("PP", "ORG", "BANK", "KBK") with the
+    // printable form of its key; when there is none, shows "Не нахожу
+    // отчет" with the kind's caption and gives false.
+    virtual bool printRecord(const QString &kind, uint32_t recNo) = 0;
+};
+
+} // namespace kv::docs

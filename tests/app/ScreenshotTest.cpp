@@ -1,0 +1,101 @@
+// Pictures of the shell on the delivered data set, for a person to look
+// at: the start-up window, the login, the main window, the settings and a
+// message balloon. Taken only when KV_SCREENSHOT_DIR names a directory;
+// scripts/screenshots.sh runs it under Xvfb.
+#include "AppTestSupport.h"
+#include "MessageDialogs.h"
+#include "TForm1.h"
+#include "TFormPict.h"
+#include "TSecretForm.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+
+namespace {
+
+class Camera {
+public:
+    explicit Camera(QString dir) : dir_(std::move(dir)) {}
+    void shoot(QWidget *w, const QString &name)
+    {
+        QApplication::processEvents();
+        const bool realScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+        const QRect frame = w->frameGeometry();
+        const QPixmap picture = realScreen ? QGuiApplication::primaryScreen()->grabWindow(
+                                                 0, frame.x(), frame.y(), frame.width(), frame.height())
+                                           : w->grab();
+        saved << name;
+        EXPECT_TRUE(picture.save(dir_ + QLatin1Char('/') + name)) << name.toStdString();
+    }
+    QStringList saved;
+
+private:
+    QString dir_;
+};
+
+} // namespace
+
+TEST(Screenshots, ShellOnTheDeliveredData)
+{
+    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set KV_SCREENSHOT_DIR to take the screenshots";
+    QDir().mkpath(dir);
+    kvtest::ScratchDir root;
+    int code = 0;
+    kvtest::run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + kvtest::quote(root.path()) + " 2>&1", &code);
+    ASSERT_EQ(code, 0);
+    kv::storage::TDMform dm(root.path());
+    kv::common::MessageContext::setDataModule(&dm);
+    Camera camera(dir);
+    {
+        TForm1 main(dm);
+        // The modal windows of the start are photographed as they come up:
+        // the start-up window once its checks are done, then the login,
+        // answered with the default administrator password.
+        QTimer watcher;
+        watcher.setInterval(200);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || w->property("kvShot").toBool())
+                    continue;
+                if (auto *pict = qobject_cast<TFormPict *>(w); pict && pict->isDone()) {
+                    pict->setProperty("kvShot", true);
+                    camera.shoot(pict, QStringLiteral("startup.png"));
+                } else if (auto *login = qobject_cast<TSecretForm *>(w)) {
+                    login->setProperty("kvShot", true);
+                    camera.shoot(login, QStringLiteral("login.png"));
+                    login->Edit1->setText(QStringLiteral("parol"));
+                    QTest::keyClick(login->Edit1, Qt::Key_Return);
+                }
+            }
+        });
+        watcher.start();
+        ASSERT_TRUE(main.Startup());
+        watcher.stop();
+        QTest::qWait(500);
+        camera.shoot(&main, QStringLiteral("main-window.png"));
+
+        main.ShowSettings();
+        QTest::qWait(300);
+        camera.shoot(&main, QStringLiteral("settings.png"));
+        main.mdiArea()->closeAllSubWindows();
+
+        QTimer::singleShot(400, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<kv::common::TfRgnDialog *>(w); b && b->isVisible()) {
+                    camera.shoot(b, QStringLiteral("balloon.png"));
+                    QTest::keyClick(b, Qt::Key_Return);
+                }
+        });
+        kv::common::ShowWarning(main.mdiArea(), QStringLiteral("Не указан счет получателя.\nВыберите счет из списка."));
+        main.hide();
+    }
+    kv::common::MessageContext::setDataModule(nullptr);
+    EXPECT_EQ(camera.saved.size(), 5) << camera.saved.join(QLatin1Char(' ')).toStdString();
+}

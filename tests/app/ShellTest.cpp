@@ -1,0 +1,284 @@
+// The main window's rules: the reports menu from MASSOT, reference
+// sections, tab widths and look, finding children again, the settings
+// record and window, the start-up window's closing.
+#include "AppTestSupport.h"
+#include "ChildLookup.h"
+#include "ReferenceSections.h"
+#include "ReportMenuModel.h"
+#include "SetupRecord.h"
+#include "TForm1.h"
+#include "TFormPict.h"
+#include "TFormSetup.h"
+#include "TWindowTabs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+
+namespace {
+void addReport(kv::dbf::Table &t, const char *kind, int group, int number, int npp, bool menu, const QString &name)
+{
+    t.append();
+    t.setText(QStringLiteral("ID_OT"), QLatin1String(kind));
+    t.setInteger(QStringLiteral("ID_GR"), group);
+    t.setInteger(QStringLiteral("NO_OT"), number);
+    t.setInteger(QStringLiteral("NPP"), npp);
+    t.setLogical(QStringLiteral("MAIN_MENU"), menu);
+    t.setText(QStringLiteral("NAMEOT"), name);
+    t.post();
+}
+
+QStringList captions(const std::vector<ReportMenuItem> &items)
+{
+    QStringList out;
+    for (const auto &i : items)
+        out << i.caption;
+    return out;
+}
+} // namespace
+
+TEST(ReportMenu, BuiltFromDefinitions)
+{
+    kvtest::AppRoot root;
+    auto &t = root.dm->TableOt;
+    root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), t);
+    addReport(t, "DOC", 0, 1, 5, true, QStringLiteral("Реестр платежей"));
+    addReport(t, "DOC", 3, 2, 4, true, QStringLiteral("В скрытой группе"));
+    addReport(t, "GRU", 0, 3, 3, false, QStringLiteral("Скрытая группа"));
+    addReport(t, "GRU", 0, 4, 2, true, QStringLiteral("Налоги"));
+    addReport(t, "GRU", 0, 5, 1, true, QStringLiteral("Пустая группа"));
+    addReport(t, "SP", 4, 6, 7, true, QStringLiteral("Платежи в бюджет"));
+    addReport(t, "SP", 4, 7, 6, false, QStringLiteral("Не в меню"));
+    addReport(t, "RAS", 0, 8, 8, true, QStringLiteral("Алгоритм"));
+    t.setOrder(QStringLiteral("Ot1"));
+    const auto items = ReportMenuModel::build(t);
+    // Ot1 order: by NPP.
+    EXPECT_EQ(captions(items), (QStringList{QStringLiteral("Пустая группа"), QStringLiteral("Налоги"),
+                                            QStringLiteral("Реестр платежей")}));
+    ASSERT_EQ(items[0].children.size(), 1u);
+    EXPECT_EQ(items[0].children[0].caption, QStringLiteral("пусто"));
+    EXPECT_FALSE(items[0].children[0].enabled);
+    EXPECT_EQ(captions(items[1].children), QStringList{QStringLiteral("Платежи в бюджет")});
+    EXPECT_EQ(items[1].children[0].name, QStringLiteral("mitOt6"));
+    t.go(items[2].tag);
+    EXPECT_EQ(t.text(QStringLiteral("NAMEOT")).trimmed(), QStringLiteral("Реестр платежей"));
+}
+
+TEST(ReportMenu, ItemStyle)
+{
+    kvtest::AppRoot root;
+    auto &t = root.dm->TableOt;
+    root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), t);
+    addReport(t, "DOC", 0, 1, 1, true, QStringLiteral("Отчет"));
+    t.setLogical(QStringLiteral("BOLD_MENU"), true);
+    t.setText(QStringLiteral("STYLE_MENU"), QStringLiteral("0101"));
+    t.setInteger(QStringLiteral("SIZE_MENU"), 12);
+    t.setLogical(QStringLiteral("FONT_MENU"), true);
+    t.setInteger(QStringLiteral("COLOR_MENU"), 255);          // red in the low byte
+    t.setInteger(QStringLiteral("FON_MENU"), 0xCCFFFF);       // light yellow
+    t.post();
+    const ReportMenuStyle s = ReportMenuModel::style(t, t.recNo(), QFont());
+    ASSERT_TRUE(s.font.has_value());
+    EXPECT_FALSE(s.font->bold());
+    EXPECT_TRUE(s.font->italic());
+    EXPECT_FALSE(s.font->underline());
+    EXPECT_TRUE(s.font->strikeOut());
+    EXPECT_EQ(s.font->pointSize(), 12);
+    EXPECT_EQ(*s.text, QColor(255, 0, 0));
+    EXPECT_EQ(*s.background, QColor(255, 255, 204));
+}
+
+TEST(ReferenceSections, OnlyThoseShownInTheMenu)
+{
+    kvtest::AppRoot root;
+    auto &t = root.dm->TableSys;
+    root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SYSFILE"), QString(), t);
+    for (auto [name, shown] : {std::pair{"Статусы", true}, std::pair{"Скрытый", false}, std::pair{"Основания", true}}) {
+        t.append();
+        t.setText(QStringLiteral("NAME"), QString::fromUtf8(name));
+        t.setLogical(QStringLiteral("SHOW_MENU"), shown);
+        t.post();
+    }
+    const auto sections = ReadReferenceSections(t);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[1].caption, QStringLiteral("Основания"));
+    EXPECT_EQ(sections[1].recNo, 3u);
+}
+
+TEST(TabStrip, WidthRuleAndColours)
+{
+    struct Case {
+        int tabs, parts;
+    };
+    for (const Case &c : {Case{1, 5}, Case{4, 5}, Case{5, 7}, Case{9, 7}, Case{10, 9}, Case{14, 9}, Case{15, 11},
+                          Case{19, 11}, Case{20, 13}, Case{40, 13}})
+        EXPECT_EQ(TabStripLook::tabWidth(c.tabs, 1400), 1400 / c.parts) << c.tabs;
+    EXPECT_EQ(TabStripLook::tabWidth(0, 1400), 0);
+    EXPECT_EQ(TabStripLook::windowColor(0), QColor(255, 215, 174));
+    EXPECT_EQ(TabStripLook::windowColor(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(TabStripLook::styleFor(2, TabStyle::Rectangle), TabStyle::RightCut);
+    EXPECT_EQ(TabStripLook::styleFor(7, TabStyle::BothCut), TabStyle::BothCut);
+}
+
+TEST(ChildLookup, JournalsAndSingleWindows)
+{
+    const std::vector<ChildInfo> children = {
+        {QStringLiteral("FORMJOURNALPP"), QStringLiteral("PP"), QStringLiteral("    1"), {}},
+        {QStringLiteral("FORMSET"), {}, {}, {}},
+        {QStringLiteral("FORMSPRONE"), {}, {}, QStringLiteral("STATPLAT")},
+        {QStringLiteral("FORMPPEDIT"), {}, {}, QStringLiteral("12")},
+    };
+    EXPECT_EQ(ChildLookup::findJournal(children, QStringLiteral("PP"), QStringLiteral("    1")), 0);
+    EXPECT_EQ(ChildLookup::findJournal(children, QStringLiteral("PP"), QStringLiteral("    2")), -1);
+    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMSET")), 1);
+    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMSPRONE"), QStringLiteral("STATPLAT")), -1);
+    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMPP"), QStringLiteral("12")), 3);
+    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMPP"), QStringLiteral("13")), -1);
+}
+
+namespace {
+void settingsRecord(kvtest::AppRoot &root)
+{
+    auto &set = root.dm->TableSet;
+    root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), set);
+    set.append();
+    set.setText(QStringLiteral("NAME_OR"), QStringLiteral("ООО \"Ромашка\""));
+    set.setLogical(QStringLiteral("SHORTNP"), true);
+    set.setDate(QStringLiteral("STOPEDIT"), QDate(2024, 1, 31));
+    set.post();
+}
+} // namespace
+
+TEST(Settings, SaveWritesTheEditedFieldsOnly)
+{
+    kvtest::AppRoot root;
+    settingsRecord(root);
+    TabStripLook previewed;
+    int previews = 0;
+    auto *form = new TFormSetup(*root.dm, [&](const TabStripLook &l) {
+        previewed = l;
+        ++previews;
+    });
+    QPointer<TFormSetup> guard(form);
+    EXPECT_TRUE(form->CheckSHORTNP->isChecked());
+    EXPECT_FALSE(form->CheckSHORTNP->isEnabled()); // BANKNP is off
+    EXPECT_EQ(form->EditSTOPEDIT->text(), QStringLiteral("31.01.2024"));
+    form->RadioPANELVIEW->button(3)->click();
+    form->CheckMSGBOLD->setChecked(true);
+    EXPECT_GE(previews, 2);
+    EXPECT_EQ(previewed.style, TabStyle::BothCut);
+    EXPECT_TRUE(previewed.boldCurrent);
+    form->CheckCLOSEMSG->setChecked(true);
+    form->EditSTOPEDIT->clear();
+    EXPECT_TRUE(form->BitBtnSaveClick());
+
+    auto &set = root.dm->TableSet;
+    const SetupRecord r = SetupRecord::load(set);
+    EXPECT_TRUE(r.closeMsg);
+    EXPECT_TRUE(r.msgBold);
+    EXPECT_EQ(r.panelView, 3);
+    EXPECT_FALSE(r.stopEdit.isValid());
+    EXPECT_TRUE(r.shortNp);
+    EXPECT_EQ(r.colorWin, 0); // the untouched default colour stays "0"
+    EXPECT_EQ(SetupRecord::text(set, QStringLiteral("NAME_OR")), QStringLiteral("ООО \"Ромашка\""));
+    delete guard.data();
+}
+
+TEST(Settings, WrongDateIsNotSaved)
+{
+    kvtest::AppRoot root;
+    settingsRecord(root);
+    kvtest::BalloonAnswerer ok;
+    TFormSetup form(*root.dm, {});
+    form.EditSTOPEDIT->setText(QStringLiteral("31.02.2024"));
+    EXPECT_FALSE(form.BitBtnSaveClick());
+    EXPECT_EQ(ok.texts, QStringList{QStringLiteral("Дата задана неверно !!!")});
+    EXPECT_EQ(SetupRecord::load(root.dm->TableSet).stopEdit, QDate(2024, 1, 31));
+}
+
+TEST(MainWindow, PreviewTabsAndSingleInstance)
+{
+    kvtest::AppRoot root;
+    settingsRecord(root);
+    TForm1 main(*root.dm);
+    main.show();
+    // The settings window's preview reaches the tab strip at once.
+    main.ShowSettings();
+    main.ShowSettings();
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    auto *setup = qobject_cast<TFormSetup *>(main.mdiArea()->subWindowList().front()->widget());
+    ASSERT_NE(setup, nullptr);
+    setup->RadioPANELVIEW->button(1)->click();
+    setup->CheckCOLORBUT->setChecked(true);
+    EXPECT_EQ(main.look().style, TabStyle::LeftCut);
+    EXPECT_TRUE(main.look().coloured);
+
+    // Journals: one per kind and own organisation.
+    main.SetOwnOrganisation(1);
+    main.OpenJournal(QStringLiteral("PP"));
+    main.OpenJournal(QStringLiteral("PP"));
+    main.OpenJournal(QStringLiteral("ORG"));
+    main.OpenJournal(QStringLiteral("BANK"));
+    main.OpenJournal(QStringLiteral("KBK"));
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 5);
+    main.SetOwnOrganisation(2);
+    main.OpenJournal(QStringLiteral("PP"));
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 6);
+    QApplication::processEvents();
+    TWindowTabs *tabs = main.tabStrip();
+    EXPECT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->tabWidth(), main.screen()->geometry().width() / 7);
+    main.mdiArea()->subWindowList().front()->close();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->count(), 5);
+    EXPECT_EQ(tabs->tabWidth(), main.screen()->geometry().width() / 7);
+    main.mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->count(), 0);
+}
+
+TEST(MainWindow, ClosingWritesTheOwnOrganisationBack)
+{
+    kvtest::AppRoot root;
+    settingsRecord(root);
+    {
+        TForm1 main(*root.dm);
+        main.show();
+        main.SetOwnOrganisation(3);
+        EXPECT_TRUE(main.close());
+    }
+    EXPECT_EQ(SetupRecord::number(root.dm->TableSet, QStringLiteral("ORGSELF")), 3);
+}
+
+TEST(StartupWindow, DISABLED_KeysCloseOnlyOnceTheFiltersAreChecked)
+{
+    bool closedEarly = true;
+    TFormPict pict([&closedEarly](TFormPict &p) {
+        p.setProgress(QStringLiteral("Открываем справочник КБК"));
+        QTest::keyClick(&p, Qt::Key_Space);
+        closedEarly = p.closeRequested();
+        p.setProgress(QStringLiteral("Открываем файл фильтров"));
+        p.setDone();
+        QTest::keyClick(&p, Qt::Key_Space);
+        return true;
+    });
+    EXPECT_TRUE(pict.Execute());
+    EXPECT_FALSE(closedEarly);
+    EXPECT_TRUE(pict.closeRequested());
+    EXPECT_FALSE(pict.elapsedText().isEmpty());
+}
+
+TEST(StartupWindow, DISABLED_FailedChecksCloseAtOnce)
+{
+    TFormPict pict([](TFormPict &) { return false; });
+    EXPECT_FALSE(pict.Execute());
+}

@@ -1,0 +1,111 @@
+#pragma once
+// A main window for the tests of documents and reference books: a real
+// QMdiArea holding the child windows, and a record of what the windows
+// asked of the other parts (cards, choosers, search, printing), so that a
+// test can see the call and play the other part's answer.
+#include "DocsHost.h"
+#include "TDMform.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace kvtest {
+
+struct HostCall {
+    QString what; // "journal", "card", "find", "printForms", "print"
+    QString kind;
+    int ownOrg = 0;
+    uint32_t recNo = 0;
+    QString mode, currentValue, callerName, targetField;
+};
+
+class TestDocsHost : public kv::docs::DocsHost {
+public:
+    explicit TestDocsHost(kv::storage::TDMform &dm) : dm_(dm) { area.resize(1200, 800); }
+
+    kv::storage::TDMform &dataModule() override { return dm_; }
+    int userNumber() const override { return user; }
+
+    void showChild(QWidget *child) override
+    {
+        QMdiSubWindow *w = area.addSubWindow(child);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        area.setActiveSubWindow(w);
+    }
+    QWidget *findChild(const QString &name) const override
+    {
+        for (QMdiSubWindow *w : area.subWindowList())
+            if (w->widget() && w->widget()->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                return w->widget();
+        return nullptr;
+    }
+    QWidget *findJournal(const QString &kind, const QString &extra) const override
+    {
+        for (QMdiSubWindow *w : area.subWindowList())
+            if (w->widget() && w->widget()->property("kvKind").toString() == kind
+                && w->widget()->property("kvExtra").toString() == extra)
+                return w->widget();
+        return nullptr;
+    }
+    void activateChild(QWidget *child) override
+    {
+        for (QMdiSubWindow *w : area.subWindowList())
+            if (w->widget() == child)
+                area.setActiveSubWindow(w);
+    }
+    void closeChild(QWidget *child) override
+    {
+        for (QMdiSubWindow *w : area.subWindowList())
+            if (w->widget() == child)
+                w->close();
+    }
+    void setHelpTopic(int topic) override { helpTopic = topic; }
+
+    int ownOrganisation() const override { return ownOrg; }
+    void setOwnOrganisation(int code) override { ownOrg = code; }
+    void ownOrganisationChanged() override { ++ownChanged; }
+
+    void openJournal(const QString &kind, int org, const QString &currentValue, const QString &callerName,
+                     const QString &targetField) override
+    {
+        calls.push_back({QStringLiteral("journal"), kind, org, 0, {}, currentValue, callerName, targetField});
+        if (onJournal)
+            onJournal(calls.back());
+    }
+    void openCard(const QString &kind, int org, uint32_t recNo, const QString &mode) override
+    {
+        calls.push_back({QStringLiteral("card"), kind, org, recNo, mode});
+        if (onCard)
+            onCard(calls.back());
+    }
+    void openFind(const QString &kind, QWidget *) override { calls.push_back({QStringLiteral("find"), kind}); }
+    void openPrintForms(const QString &kind, uint32_t recNo) override
+    {
+        calls.push_back({QStringLiteral("printForms"), kind, 0, recNo});
+    }
+    bool printRecord(const QString &kind, uint32_t recNo) override
+    {
+        calls.push_back({QStringLiteral("print"), kind, 0, recNo});
+        return printResult;
+    }
+
+    QMdiArea area;
+    int user = 1;
+    int ownOrg = 0;
+    int helpTopic = 0;
+    int ownChanged = 0;
+    bool printResult = false;
+    std::vector<HostCall> calls;
+    // Let a test open the real window of another part in answer to a call.
+    std::function<void(const HostCall &)> onJournal, onCard;
+
+private:
+    kv::storage::TDMform &dm_;
+};
+
+} // namespace kvtest
