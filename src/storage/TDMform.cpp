@@ -91,7 +91,10 @@ void TDMform::OpenApDBF(const QString &dir, const QString &name, const QString &
     try {
         table.open(dbf, Table::Mode::Shared);
         table.setOemTranslation(true);
-        if (!tag.isEmpty()) {
+        // The structural index opens with its table even when no order is
+        // asked for: records appended or changed through this object must
+        // reach the index that other objects and workstations read.
+        if (!tag.isEmpty() || QFileInfo::exists(tablePath(dir, name, QStringLiteral(".cdx")))) {
             table.openIndex();
             table.setOrder(tag);
         }

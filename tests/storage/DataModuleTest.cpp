@@ -165,6 +165,20 @@ TEST_F(DataModuleTest, OpenOnAnOpenObjectOnlySwitchesTheTag)
     EXPECT_EQ(dm.TableOrg.currentTagName(), QStringLiteral("ORG2"));
 }
 
+TEST_F(DataModuleTest, AppendsThroughAnObjectOpenedWithoutOrderReachTheIndex)
+{
+    TDMform dm(dir.path(), &ui);
+    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QString(), dm.TableOrgWork);
+    EXPECT_TRUE(dm.TableOrgWork.currentTagName().isEmpty());
+    dm.TableOrgWork.append();
+    dm.TableOrgWork.setInteger(QStringLiteral("COD"), 4321);
+    dm.TableOrgWork.setText(QStringLiteral("NAME"), QStringLiteral("Новая организация"));
+    dm.TableOrgWork.post();
+    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("org1"), dm.TableOrg);
+    ASSERT_TRUE(dm.TableOrg.seek(QStringLiteral(" 4321")));
+    EXPECT_EQ(dm.TableOrg.text(QStringLiteral("NAME")).trimmed(), QStringLiteral("Новая организация"));
+}
+
 TEST_F(DataModuleTest, DeletedIndexIsRebuiltOnNextOpenWithEveryTag)
 {
     addOrders(1, 2026, 5);
