@@ -21,6 +21,16 @@ struct HostCall {
     int ownOrg = 0;
     uint32_t recNo = 0;
     QString mode, currentValue, callerName, targetField;
+
+    static HostCall of(const QString &what, const QString &kind, int ownOrg = 0, uint32_t recNo = 0)
+    {
+        HostCall c;
+        c.what = what;
+        c.kind = kind;
+        c.ownOrg = ownOrg;
+        c.recNo = recNo;
+        return c;
+    }
 };
 
 class TestDocsHost : public kv::docs::DocsHost {
@@ -73,24 +83,30 @@ public:
     void openJournal(const QString &kind, int org, const QString &currentValue, const QString &callerName,
                      const QString &targetField) override
     {
-        calls.push_back({QStringLiteral("journal"), kind, org, 0, {}, currentValue, callerName, targetField});
+        HostCall c = HostCall::of(QStringLiteral("journal"), kind, org);
+        c.currentValue = currentValue;
+        c.callerName = callerName;
+        c.targetField = targetField;
+        calls.push_back(c);
         if (onJournal)
             onJournal(calls.back());
     }
     void openCard(const QString &kind, int org, uint32_t recNo, const QString &mode) override
     {
-        calls.push_back({QStringLiteral("card"), kind, org, recNo, mode});
+        HostCall c = HostCall::of(QStringLiteral("card"), kind, org, recNo);
+        c.mode = mode;
+        calls.push_back(c);
         if (onCard)
             onCard(calls.back());
     }
-    void openFind(const QString &kind, QWidget *) override { calls.push_back({QStringLiteral("find"), kind}); }
+    void openFind(const QString &kind, QWidget *) override { calls.push_back(HostCall::of(QStringLiteral("find"), kind)); }
     void openPrintForms(const QString &kind, uint32_t recNo) override
     {
-        calls.push_back({QStringLiteral("printForms"), kind, 0, recNo});
+        calls.push_back(HostCall::of(QStringLiteral("printForms"), kind, 0, recNo));
     }
     bool printRecord(const QString &kind, uint32_t recNo) override
     {
-        calls.push_back({QStringLiteral("print"), kind, 0, recNo});
+        calls.push_back(HostCall::of(QStringLiteral("print"), kind, 0, recNo));
         return printResult;
     }
 
