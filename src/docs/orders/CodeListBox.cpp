@@ -1,0 +1,55 @@
+#include "CodeListBox.h"
+
+#include "Table.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace kv::docs {
+
+void CodeListBox::setUp(QComboBox *box, int rows, int width)
+{
+    auto *model = new QStandardItemModel(0, 2, box);
+    box->setModel(model);
+    auto *view = new QTableView(box);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setMinimumWidth(width);
+    view->horizontalHeader()->setStretchLastSection(true);
+    box->setView(view);
+    box->setModelColumn(0);
+    box->setMaxVisibleItems(rows);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (box->lineEdit())
+        box->lineEdit()->setMaxLength(20);
+}
+
+void CodeListBox::fill(QComboBox *box, kv::dbf::Table &one)
+{
+    auto *model = qobject_cast<QStandardItemModel *>(box->model());
+    if (!model || !one.isOpen())
+        return;
+    const QString kept = box->currentText();
+    const QString key = box->objectName().toUpper().leftJustified(15, QLatin1Char(' '));
+    model->removeRows(0, model->rowCount());
+    one.setRange(key, key);
+    for (bool ok = one.first(); ok; ok = one.next()) {
+        auto *code = new QStandardItem(one.text(QStringLiteral("CODC")).trimmed());
+        auto *name = new QStandardItem(one.text(QStringLiteral("NAME")).trimmed());
+        name->setToolTip(name->text());
+        model->appendRow({code, name});
+    }
+    one.clearRange();
+    if (auto *view = qobject_cast<QTableView *>(box->view()))
+        view->resizeColumnToContents(0);
+    box->setCurrentIndex(-1);
+    box->setEditText(kept);
+}
+
+} // namespace kv::docs

@@ -1,0 +1,32 @@
+#pragma once
+// One run of the document search over the orders of an own organisation
+// in a date interval, writing the documents found into the result table.
+#include "InfoFind.h"
+#include "SearchCriteria.h"
+
+#include <functional>
+
+namespace kv::dbf {
+class Table;
+}
+namespace kv::storage {
+class TDMform;
+}
+
+namespace kv::docs {
+
+class FindResultTable;
+
+class DocumentSearch {
+public:
+    // Called before each document is tested: its index from 0, the number
+    // of documents in the interval and the document's number. Returning
+    // false stops the search.
+    using Progress = std::function<bool(int index, int total, qint64 number)>;
+
+    // `orders`: PP opened with tag pp2. Returns the number found.
+    static int run(kv::storage::TDMform &dm, kv::dbf::Table &orders, int ownOrg, const std::vector<InfoFind> &fields,
+        const SearchCriteria &criteria, FindResultTable &results, const Progress &progress = {});
+};
+
+} // namespace kv::docs

@@ -1,0 +1,710 @@
+#include "TFormPP.h"
+
+#include "ui_TFormPP.h"
+
+#include "BankCard.h"
+#include "CodeListBox.h"
+#include "DbfError.h"
+#include "DocsHost.h"
+#include "KeyboardService.h"
+#include "MessageDialogs.h"
+#include "NumberFormat.h"
+#include "OrderInput.h"
+#include "OrganisationCard.h"
+#include "PaymentOrderRecord.h"
+#include "PaymentOrderRules.h"
+#include "StorageErrors.h"
+#include "SumInWords.h"
+#include "TDMform.h"
+#include "TFormPrompt.h"
+#include "VatPhrase.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDynamicPropertyChangeEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTimer>
+
+namespace kv::docs {
+
+using kv::common::KeyboardService;
+using kv::common::ShowError;
+
+namespace {
+
+const char *const kTag = "tag";
+const char *const kPrompt = "prompt";
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+QList<QPointer<TFormPP>> &openEditors()
+{
+    static QList<QPointer<TFormPP>> editors;
+    return editors;
+}
+
+QString amountText(double value)
+{
+    return kv::common::FormatGrouped(0, 2, QLatin1Char('.'), false, value);
+}
+
+QString rateText(double value)
+{
+    return kv::common::FormatFixed(0, 2, QLatin1Char('.'), false, value) + QLatin1Char('%');
+}
+
+// The first free object name: the chooser hands its pick back to the window
+// of this name, so two editors must not share one.
+QString freeEditorName(DocsHost &host)
+{
+    QString name = QStringLiteral("FORMPP");
+    for (int n = 2; host.findChild(name); ++n)
+        name = QStringLiteral("FORMPP%1").arg(n);
+    return name;
+}
+
+bool isPopupOpen(QComboBox *box)
+{
+    return box && box->view() && box->view()->isVisible();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+void TFormPP::Open(DocsHost &host, int ownOrg, uint32_t recNo, const QString &mode)
+{
+    const QString m = mode.trimmed().toLower();
+    if (m == QLatin1String("k")) {
+        for (const QPointer<TFormPP> &e : openEditors()) {
+            if (e && &e->host_ == &host && e->mode_ == QLatin1String("k") && e->recNo_ == recNo) {
+                host.activateChild(e);
+                return;
+            }
+        }
+    }
+    auto *form = new TFormPP(host);
+    form->setObjectName(freeEditorName(host));
+    try {
+        if (!form->Execute(ownOrg, recNo, m)) {
+            delete form;
+            return;
+        }
+    } catch (const kv::storage::MissingTableError &) {
+        delete form;
+        throw; // the application ends on a missing table
+    } catch (const kv::dbf::DbfError &e) {
+        delete form;
+        ShowError(nullptr, e.message());
+        return;
+    }
+    host.showChild(form);
+    form->ui_->EditNum->setFocus();
+}
+
+TFormPP::TFormPP(DocsHost &host)
+    : QWidget(nullptr)
+    , host_(host)
+    , dm_(host.dataModule())
+    , ui_(new Ui::FormPP)
+{
+    ui_->setupUi(this);
+    openEditors().append(this);
+    setUpControls();
+}
+
+TFormPP::~TFormPP()
+{
+    openEditors().removeAll(this);
+    openEditors().removeAll(nullptr);
+}
+
+void TFormPP::setUpControls()
+{
+    ui_->EditNum->setInputMask(QStringLiteral("9999999999"));
+    ui_->DateEdit1->setInputMask(QStringLiteral("99.99.9999"));
+    ui_->cbType->lineEdit()->setMaxLength(12);
+    ui_->RsPlat->lineEdit()->setMaxLength(20);
+    ui_->RsPol->lineEdit()->setMaxLength(20);
+    ui_->RsPlat->setInsertPolicy(QComboBox::NoInsert);
+    ui_->RsPol->setInsertPolicy(QComboBox::NoInsert);
+    CodeListBox::setUp(ui_->StatPlat, 16, 600);
+    CodeListBox::setUp(ui_->BasePlat, 12, 500);
+    CodeListBox::setUp(ui_->TypePlat, 11, 500);
+
+    // Search buttons inside the name boxes and KBK pick from the journals.
+    struct Finder {
+        QLineEdit *edit;
+        const char *kind;
+        const char *purpose;
+    };
+    for (const Finder &f : {Finder {ui_->NamePol, "ORG", "OrgPol"}, Finder {ui_->BankPlat, "BANK", "BankPlat"},
+             Finder {ui_->BankPol, "BANK", "BankPol"}, Finder {ui_->KBK, "KBK", ""}}) {
+        QAction *find
+            = f.edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        find->setObjectName(f.edit->objectName() + QStringLiteral("Find"));
+        find->setToolTip(QStringLiteral("Выбрать из справочника"));
+        QLineEdit *edit = f.edit;
+        const QString kind = QLatin1String(f.kind), purpose = QLatin1String(f.purpose);
+        connect(find, &QAction::triggered, this, [this, kind, purpose, edit] { pick(kind, purpose, edit); });
+        edit->installEventFilter(this);
+    }
+
+    // Ellipsis buttons of the edits open the prompt of their own name.
+    for (QLineEdit *edit : {ui_->Edit105, ui_->Edit107, ui_->Edit108, ui_->Edit109, ui_->EditVop, ui_->EditNazn,
+             ui_->EditCode, ui_->EditSrok_pl, ui_->EditOcher, ui_->EditRezPole}) {
+        QAction *more
+            = edit->addAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QLineEdit::TrailingPosition);
+        more->setObjectName(edit->objectName() + QStringLiteral("Prompt"));
+        more->setToolTip(QStringLiteral("Подсказка"));
+        const QString name = edit->objectName();
+        connect(more, &QAction::triggered, this, [this, name] { openPrompt(name); });
+    }
+    for (QToolButton *b : {ui_->SbEditNum, ui_->SbEditDat, ui_->SbEditType, ui_->EditStat, ui_->SbEditSum,
+             ui_->SbNoStamp, ui_->SbTwo, ui_->Edit104, ui_->Edit106, ui_->Edit110, ui_->MsgNazn}) {
+        const QString name = b->objectName();
+        connect(b, &QToolButton::clicked, this, [this, name] { openPrompt(name); });
+    }
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->property(kPrompt).isValid() || label == ui_->RxLabel6)
+            label->installEventFilter(this);
+
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormPP::BitBtn1Click);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormPP::BitBtn2Click);
+    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormPP::BitBtnPrintClick);
+    connect(ui_->SbInsertNds, &QToolButton::clicked, this, &TFormPP::SbInsertNdsClick);
+    connect(ui_->BitBtnHelp, &QPushButton::clicked, this, [this] {
+        TFormPrompt::showFile(
+            dm_.tablePath(QStringLiteral("Help"), QStringLiteral("Заполнение ПП"), QStringLiteral(".rvf")),
+            QStringLiteral("Инструкция по заполнению платежного поручения"), this);
+    });
+    connect(ui_->EditNds, &QLineEdit::textChanged, this, [this] { rebuildVatChoices(ui_->cbNds->currentIndex()); });
+    connect(ui_->EditNds, &QLineEdit::editingFinished, this, [this] {
+        double rate = 0;
+        QString error;
+        if (OrderInput::readAmount(ui_->EditNds->text(), 7, QString(), rate, error))
+            ui_->EditNds->setText(rateText(rate));
+    });
+    connect(ui_->EditSum, &QLineEdit::textChanged, this, &TFormPP::updateSumWords);
+    connect(ui_->cbKop2, &QCheckBox::toggled, this, &TFormPP::updateSumWords);
+    connect(ui_->EditSum, &QLineEdit::editingFinished, this, [this] {
+        double sum = 0;
+        QString error;
+        if (OrderInput::readAmount(ui_->EditSum->text(), 9, QString(), sum, error))
+            ui_->EditSum->setText(amountText(sum));
+    });
+
+    // Keys and entry handling: every control passes its keys here first.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
+{
+    filling_ = true;
+    mode_ = mode;
+    recNo_ = recNo;
+    ownOrg_ = ownOrg;
+    settings_ = OrderSettings::read(dm_);
+    if (mode_ != QLatin1String("k"))
+        setWindowTitle(QStringLiteral(" Новое платежное поручение"));
+
+    dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), pp_);
+    dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPRONE"), QStringLiteral("ONE_2"), one_);
+    for (QComboBox *box : {ui_->StatPlat, ui_->BasePlat, ui_->TypePlat})
+        CodeListBox::fill(box, one_);
+    ui_->rve->clear();
+
+    const QDate today = QDate::currentDate();
+    PaymentOrder order;
+    if (mode_ == QLatin1String("k") || mode_ == QLatin1String("c")) {
+        pp_.go(recNo);
+        if (pp_.eof() || pp_.isDeleted()) {
+            filling_ = false;
+            ShowError(nullptr,
+                QStringLiteral("Платежное поручение не найдено: возможно, его удалили на другом "
+                               "компьютере."));
+            return false;
+        }
+        order = PaymentOrderRecord::read(pp_);
+        if (mode_ == QLatin1String("c")) {
+            // The copy is a new order of today: the source stays as it is,
+            // so the lock of the source's date does not bind the copy.
+            order = PaymentOrderRules::copyOf(dm_, order, ownOrg_, today);
+            order.orgPlat = ownOrg_;
+            mode_ = QStringLiteral("n");
+            recNo_ = 0;
+        }
+    } else {
+        mode_ = QStringLiteral("n");
+        recNo_ = 0;
+        order = PaymentOrderRules::newOrder(dm_, settings_, ownOrg_, today);
+    }
+    fill(order);
+    // A new order (a copy included) is never locked; an opened one is when
+    // dated on or before the stop-edit date. Tested once, here.
+    ui_->BitBtn1->setEnabled(
+        mode_ == QLatin1String("n") || !PaymentOrderRules::isLocked(order.dat, settings_.stopEdit));
+    updateTitle();
+    filling_ = false;
+    return true;
+}
+
+void TFormPP::updateTitle()
+{
+    if (mode_ == QLatin1String("k")) {
+        setWindowTitle(QStringLiteral("Платежное поручение № ") + ui_->EditNum->text().trimmed()
+            + QStringLiteral(" от ") + ui_->DateEdit1->text());
+        setProperty("kvKey", QString::number(recNo_));
+    } else {
+        setProperty("kvKey", QString());
+    }
+}
+
+void TFormPP::fill(const PaymentOrder &o)
+{
+    ui_->EditNum->setText(o.num > 0 ? QString::number(o.num) : QString());
+    ui_->DateEdit1->setText(o.dat.isValid() ? o.dat.toString(kDateFormat) : QString());
+    ui_->cbType->setEditText(o.vidPl);
+    ui_->StatPlat->setEditText(o.status);
+    showPayer(ownOrg_);
+    showBank(Side::Payer, o.bankPlat);
+    fillAccounts(Side::Payer, OrganisationCard::read(dm_, ownOrg_).accountsAt(o.bankPlat), o.rsPlat);
+    showPayee(o.orgPol, o.namePol);
+    showBank(Side::Payee, o.bankPol);
+    fillAccounts(Side::Payee, OrganisationCard::read(dm_, o.orgPol).accountsAt(o.bankPol), o.rsPol);
+    ui_->EditSum->setText(amountText(o.sum));
+    ui_->EditNds->blockSignals(true);
+    ui_->EditNds->setText(rateText(o.nds));
+    ui_->EditNds->blockSignals(false);
+    ui_->cbKop1->setChecked(o.fl1);
+    ui_->cbKop2->setChecked(o.fl2);
+    ui_->EditVop->setText(o.vop);
+    ui_->EditNazn->setText(o.nazn);
+    ui_->EditCode->setText(o.code);
+    ui_->EditSrok_pl->setText(o.srokPl);
+    ui_->EditOcher->setText(o.ocher);
+    ui_->EditRezPole->setText(o.rezPole);
+    ui_->KBK->setText(o.p4);
+    ui_->Edit105->setText(o.p5);
+    ui_->BasePlat->setEditText(o.p6);
+    ui_->Edit107->setText(o.p7);
+    ui_->Edit108->setText(o.p8);
+    ui_->Edit109->setText(o.p9);
+    ui_->TypePlat->setEditText(o.p10);
+    ui_->rve->setPlainText(o.purpose);
+    ui_->cbIsp->setChecked(o.ok);
+    ui_->cbStamp->setChecked(o.noStamp);
+    ui_->cbTwo->setChecked(o.noTwo);
+    rebuildVatChoices(o.insNds);
+    updateSumWords();
+}
+
+void TFormPP::showPayer(int code)
+{
+    const OrganisationCard card = OrganisationCard::read(dm_, code);
+    ui_->NamePlat->setText(dm_.NameOrg(code, false).trimmed());
+    ui_->NamePlat->setProperty(kTag, code);
+    ui_->LabelInnPlat->setText(card.inn);
+    ui_->LabelKppPlat->setText(card.kpp);
+}
+
+void TFormPP::showPayee(int code, const QString &storedName)
+{
+    const OrganisationCard card = OrganisationCard::read(dm_, code);
+    // The card's full name when the card is there; an order whose payee card
+    // was deleted keeps showing the name it was stored with.
+    const QString name = card.found ? dm_.NameOrg(code, false).trimmed() : storedName;
+    const bool was = filling_;
+    filling_ = true;
+    ui_->NamePol->setText(name);
+    ui_->NamePol->setCursorPosition(0);
+    ui_->NamePol->setProperty(kTag, code);
+    filling_ = was;
+    ui_->LabelInnPol->setText(card.inn);
+    ui_->LabelKppPol->setText(card.kpp);
+}
+
+void TFormPP::showBank(Side side, int code)
+{
+    const BankCard bank = BankCard::read(dm_, code);
+    QLineEdit *edit = side == Side::Payer ? ui_->BankPlat : ui_->BankPol;
+    const bool was = filling_;
+    filling_ = true;
+    edit->setText(bank.name);
+    edit->setCursorPosition(0);
+    edit->setProperty(kTag, code);
+    filling_ = was;
+    (side == Side::Payer ? ui_->LabelBikPlat : ui_->LabelBikPol)->setText(bank.bik);
+    (side == Side::Payer ? ui_->LabelKsPlat : ui_->LabelKsPol)->setText(bank.ks);
+}
+
+void TFormPP::fillAccounts(Side side, const QStringList &accounts, const QString &chosen)
+{
+    QComboBox *box = side == Side::Payer ? ui_->RsPlat : ui_->RsPol;
+    box->clear();
+    box->addItems(accounts);
+    const int at = box->findText(chosen);
+    if (at >= 0)
+        box->setCurrentIndex(at);
+    else
+        box->setEditText(chosen);
+}
+
+// ---------------------------------------------------------------- VAT
+
+double TFormPP::currentRate() const
+{
+    double rate = 0;
+    QString error;
+    return OrderInput::readAmount(ui_->EditNds->text(), 7, QString(), rate, error) ? rate : 0;
+}
+
+void TFormPP::rebuildVatChoices(int wantedIndex)
+{
+    const double rate = currentRate();
+    const QStringList choices = VatPhrase::choices(rate, settings_.noVatPhrases);
+    QStringList shown;
+    for (int i = 0; i < ui_->cbNds->count(); ++i)
+        shown << ui_->cbNds->itemText(i);
+    if (shown != choices) {
+        ui_->cbNds->clear();
+        ui_->cbNds->addItems(choices);
+    }
+    // With VAT the chosen phrase stays; without it the first one is taken.
+    const int index = rate > 0 && wantedIndex >= 0 && wantedIndex < choices.size() ? wantedIndex : 0;
+    ui_->cbNds->setCurrentIndex(choices.isEmpty() ? -1 : index);
+}
+
+void TFormPP::SbInsertNdsClick()
+{
+    double sum = 0;
+    QString error;
+    OrderInput::readAmount(ui_->EditSum->text(), 9, QString(), sum, error);
+    QStringList choices;
+    for (int i = 0; i < ui_->cbNds->count(); ++i)
+        choices << ui_->cbNds->itemText(i);
+    const QString phrase = VatPhrase::compose(sum, currentRate(), ui_->cbNds->currentIndex(), choices);
+    QString text = ui_->rve->toPlainText();
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    ui_->rve->setPlainText(text.isEmpty() ? phrase : text + QLatin1Char('\n') + phrase);
+    ui_->rve->moveCursor(QTextCursor::End);
+}
+
+void TFormPP::updateSumWords()
+{
+    double sum = 0;
+    QString error;
+    if (OrderInput::readAmount(ui_->EditSum->text(), 9, QString(), sum, error))
+        ui_->LabelSumWords->setText(kv::common::SumInWords(sum, ui_->cbKop2->isChecked()));
+    else
+        ui_->LabelSumWords->clear();
+}
+
+// ---------------------------------------------------------------- storing
+
+bool TFormPP::saveEnabled() const
+{
+    return ui_->BitBtn1->isEnabled();
+}
+
+bool TFormPP::collect(PaymentOrder &o)
+{
+    QString error;
+    if (!OrderInput::readNumber(ui_->EditNum->text(), o.num, error)) {
+        ShowError(ui_->EditNum, error);
+        ui_->EditNum->setFocus();
+        return false;
+    }
+    if (!kv::common::CheckDateEdit(ui_->DateEdit1)) {
+        ui_->DateEdit1->setFocus();
+        return false;
+    }
+    if (!OrderInput::readDate(ui_->DateEdit1->text(), o.dat, error)) {
+        ShowError(ui_->DateEdit1, error);
+        ui_->DateEdit1->setFocus();
+        return false;
+    }
+    if (!OrderInput::readAmount(ui_->EditSum->text(), 9, QStringLiteral("Сумма"), o.sum, error)) {
+        ShowError(ui_->EditSum, error);
+        ui_->EditSum->setFocus();
+        return false;
+    }
+    if (!OrderInput::readAmount(ui_->EditNds->text(), 7, QStringLiteral("Ставка НДС"), o.nds, error)) {
+        ShowError(ui_->EditNds, error);
+        ui_->EditNds->setFocus();
+        return false;
+    }
+    o.vidPl = ui_->cbType->currentText();
+    o.status = ui_->StatPlat->currentText();
+    o.orgPlat = ownOrg_;
+    o.bankPlat = ui_->BankPlat->property(kTag).toInt();
+    o.rsPlat = ui_->RsPlat->currentText();
+    o.namePol = ui_->NamePol->text();
+    o.orgPol = ui_->NamePol->property(kTag).toInt();
+    o.bankPol = ui_->BankPol->property(kTag).toInt();
+    o.rsPol = ui_->RsPol->currentText();
+    o.purpose = ui_->rve->toPlainText();
+    o.vop = ui_->EditVop->text();
+    o.nazn = ui_->EditNazn->text();
+    o.code = ui_->EditCode->text();
+    o.srokPl = ui_->EditSrok_pl->text();
+    o.ocher = ui_->EditOcher->text();
+    o.rezPole = ui_->EditRezPole->text();
+    o.p4 = ui_->KBK->text();
+    o.p5 = ui_->Edit105->text();
+    o.p6 = ui_->BasePlat->currentText();
+    o.p7 = ui_->Edit107->text();
+    o.p8 = ui_->Edit108->text();
+    o.p9 = ui_->Edit109->text();
+    o.p10 = ui_->TypePlat->currentText();
+    o.fl1 = ui_->cbKop1->isChecked();
+    o.fl2 = ui_->cbKop2->isChecked();
+    o.noStamp = ui_->cbStamp->isChecked();
+    o.noTwo = ui_->cbTwo->isChecked();
+    o.insNds = qMax(0, ui_->cbNds->currentIndex());
+    o.ok = ui_->cbIsp->isChecked();
+    return true;
+}
+
+bool TFormPP::store()
+{
+    PaymentOrder order;
+    if (!collect(order))
+        return false;
+    try {
+        recNo_ = PaymentOrderRecord::store(pp_, order, mode_ == QLatin1String("n") ? 0 : recNo_);
+    } catch (const kv::dbf::DbfError &e) {
+        ShowError(ui_->BitBtn1, QStringLiteral("Платежное поручение не записано: ") + e.message());
+        return false;
+    }
+    mode_ = QStringLiteral("k");
+    updateTitle();
+    return true;
+}
+
+void TFormPP::BitBtn1Click()
+{
+    if (!ui_->BitBtn1->isEnabled())
+        return;
+    if (store())
+        closeEditor();
+}
+
+void TFormPP::BitBtnPrintClick()
+{
+    // A locked order keeps what it has: it is printed as stored.
+    if (ui_->BitBtn1->isEnabled() && !store())
+        return;
+    if (recNo_ == 0)
+        return;
+    // The host shows «Не нахожу отчет "Платежные поручения"» itself when
+    // there is no printable form; the order is stored by then.
+    host_.printRecord(QStringLiteral("PP"), recNo_);
+}
+
+void TFormPP::BitBtn2Click()
+{
+    closeEditor();
+}
+
+void TFormPP::closeEditor()
+{
+    closing_ = true;
+    if (qobject_cast<QMdiSubWindow *>(parentWidget()))
+        host_.closeChild(this);
+    else
+        close();
+}
+
+// ---------------------------------------------------------------- picks
+
+void TFormPP::pick(const QString &kind, const QString &purpose, QLineEdit *target)
+{
+    QString current;
+    if (kind == QLatin1String("KBK")) {
+        current = ui_->KBK->text().trimmed();
+    } else {
+        const int code = target->property(kTag).toInt();
+        current = code > 0 ? QString::number(code) : QString();
+        dm_.pickPurpose = purpose;
+        dm_.pickedCode = 0;
+    }
+    awaitingPick_ = purpose;
+    host_.openJournal(kind, 0, current, objectName(), target->objectName());
+}
+
+void TFormPP::pickPayee()
+{
+    pick(QStringLiteral("ORG"), QStringLiteral("OrgPol"), ui_->NamePol);
+}
+
+void TFormPP::applyPick(QLineEdit *target, int code)
+{
+    if (target == ui_->NamePol) {
+        const PaymentOrderRules::Payee payee = PaymentOrderRules::payeePick(dm_, code);
+        showPayee(code, payee.name);
+        showBank(Side::Payee, payee.bank.bank);
+        fillAccounts(Side::Payee, payee.bank.list, payee.bank.chosen);
+        ui_->EditNds->setText(rateText(payee.nds)); // rebuilds the VAT phrases
+    } else if (target == ui_->BankPlat || target == ui_->BankPol) {
+        const Side side = target == ui_->BankPlat ? Side::Payer : Side::Payee;
+        const int org = side == Side::Payer ? ownOrg_ : ui_->NamePol->property(kTag).toInt();
+        const PaymentOrderRules::Accounts accounts = PaymentOrderRules::bankPick(dm_, org, code);
+        showBank(side, code);
+        fillAccounts(side, accounts.list, accounts.chosen);
+    }
+    // KBK: the chooser wrote the code into the box; nothing depends on it.
+    // The chooser sets the data module's picked code after the field, so
+    // the handshake is cleared once it has finished.
+    const QString handled = awaitingPick_;
+    awaitingPick_.clear();
+    if (handled.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, handled] {
+        if (dm_.pickPurpose == handled) {
+            dm_.pickPurpose.clear();
+            dm_.pickedCode = 0;
+        }
+    });
+}
+
+void TFormPP::handleActivation()
+{
+    // A chooser that handed back only the data module's picked code.
+    if (awaitingPick_.isEmpty() || dm_.pickedCode <= 0 || dm_.pickPurpose != awaitingPick_)
+        return;
+    QLineEdit *target = awaitingPick_ == QLatin1String("OrgPol") ? ui_->NamePol
+        : awaitingPick_ == QLatin1String("BankPlat")             ? ui_->BankPlat
+                                                                 : ui_->BankPol;
+    applyPick(target, dm_.pickedCode);
+}
+
+void TFormPP::openPrompt(const QString &name)
+{
+    TFormPrompt::Execite(dm_, name, this);
+}
+
+// ---------------------------------------------------------------- events
+
+void TFormPP::closeEvent(QCloseEvent *event)
+{
+    closing_ = true;
+    QWidget::closeEvent(event);
+}
+
+void TFormPP::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && subWindow_ != sub) {
+        subWindow_ = sub;
+        connect(sub, &QMdiSubWindow::aboutToActivate, this,
+            [this] { QTimer::singleShot(0, this, &TFormPP::handleActivation); });
+    }
+}
+
+bool TFormPP::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DynamicPropertyChange: {
+        auto *change = static_cast<QDynamicPropertyChangeEvent *>(event);
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!filling_ && edit && change->propertyName() == kTag
+            && (edit == ui_->NamePol || edit == ui_->BankPlat || edit == ui_->BankPol || edit == ui_->KBK))
+            applyPick(edit, edit->property(kTag).toInt());
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((watched == ui_->EditSum || watched == ui_->EditNds) && settings_.englishForNumbers)
+            KeyboardService::switchTo(KeyboardService::Layout::English);
+        else if (watched == ui_->rve && settings_.russianForTexts)
+            KeyboardService::switchTo(KeyboardService::Layout::Russian);
+        else if (watched == ui_->StatPlat || watched == ui_->BasePlat || watched == ui_->TypePlat) {
+            auto *box = static_cast<QComboBox *>(watched);
+            if (!isPopupOpen(box))
+                CodeListBox::fill(box, one_);
+            if ((box == ui_->BasePlat || box == ui_->TypePlat)
+                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+                QTimer::singleShot(0, box, [box] {
+                    if (box->hasFocus())
+                        box->showPopup();
+                });
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Leaving the empty payee opens the organisation chooser, unless the
+        // user is on the way to "Закрыть".
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (watched == ui_->NamePol && ui_->NamePol->text().trimmed().isEmpty()
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            && QApplication::focusWidget() != ui_->BitBtn2)
+            QTimer::singleShot(0, this, [this] {
+                if (!closing_ && isVisible() && QApplication::focusWidget() != ui_->BitBtn2
+                    && ui_->NamePol->text().trimmed().isEmpty())
+                    pickPayee();
+            });
+        break;
+    }
+    case QEvent::Enter:
+    case QEvent::Leave:
+        if (auto *label = qobject_cast<QLabel *>(watched);
+            label && (label->property(kPrompt).isValid() || label == ui_->RxLabel6)) {
+            QFont f = label->font();
+            f.setUnderline(event->type() == QEvent::Enter);
+            label->setFont(f);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (auto *label = qobject_cast<QLabel *>(watched)) {
+            if (label == ui_->RxLabel6) {
+                SbInsertNdsClick();
+                return true;
+            }
+            if (label->property(kPrompt).isValid()) {
+                openPrompt(label->property(kPrompt).toString());
+                return true;
+            }
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Popups of the lists are windows of their own and keep their keys.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != window())
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & Qt::ControlModifier)) {
+            BitBtn1Click(); // does nothing while Save is disabled
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            closeEditor();
+            return true;
+        }
+        if (enter && key->modifiers() == Qt::NoModifier) {
+            if (watched == ui_->rve || watched == ui_->rve->viewport())
+                return false; // a new paragraph
+            if (auto *button = qobject_cast<QAbstractButton *>(watched); button && !qobject_cast<QCheckBox *>(button)) {
+                button->click();
+                return true;
+            }
+            if (auto *box = qobject_cast<QComboBox *>(watched); box && isPopupOpen(box))
+                return false;
+            focusNextChild();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kv::docs

@@ -1,0 +1,98 @@
+#pragma once
+// The payment order editor: one order laid out like the bank's paper form
+// 0401060, filled from the record or from the defaults of a new order. It
+// picks the payee, the banks and the budget code through the journal in
+// its chooser role, offers a help prompt for nearly every field, composes
+// the VAT phrase of the purpose, and stores or prints the order.
+#include "OrderSettings.h"
+#include "PaymentOrder.h"
+#include "Table.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+
+namespace Ui {
+class FormPP;
+}
+
+namespace kv::storage {
+class TDMform;
+}
+
+namespace kv::docs {
+
+class DocsHost;
+
+class TFormPP : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the editor of an order: mode "n" new (recNo ignored), "c" a copy
+    // of record recNo, "k" record recNo itself. An editor already open on
+    // that record is brought to the front instead of a second one.
+    static void Open(DocsHost &host, int ownOrg, uint32_t recNo, const QString &mode);
+
+    ~TFormPP() override;
+
+    const QString &mode() const { return mode_; }
+    uint32_t recNo() const { return recNo_; }
+    bool saveEnabled() const;
+
+    // Commands of the buttons, also reachable by keys.
+    void BitBtn1Click(); // "Записать": store and close
+    void BitBtnPrintClick(); // "Печать": store, stay open, print
+    void BitBtn2Click(); // "Закрыть": close without storing
+    void SbInsertNdsClick(); // append the VAT phrase to the purpose
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class Side { Payer, Payee };
+
+    explicit TFormPP(DocsHost &host);
+    bool Execute(int ownOrg, uint32_t recNo, const QString &mode);
+    void setUpControls();
+    void fill(const PaymentOrder &order);
+    // Reads the controls into an order; false (after a message at the
+    // control at fault) when a value cannot be stored.
+    bool collect(PaymentOrder &order);
+    bool store();
+    void closeEditor();
+    void updateTitle();
+
+    void showPayer(int code);
+    void showPayee(int code, const QString &storedName);
+    void showBank(Side side, int code);
+    void fillAccounts(Side side, const QStringList &accounts, const QString &chosen);
+    void rebuildVatChoices(int wantedIndex);
+    double currentRate() const;
+    void updateSumWords();
+
+    void pick(const QString &kind, const QString &purpose, QLineEdit *target);
+    void pickPayee();
+    void applyPick(QLineEdit *target, int code);
+    void handleActivation();
+    void openPrompt(const QString &name);
+
+    DocsHost &host_;
+    kv::storage::TDMform &dm_;
+    std::unique_ptr<Ui::FormPP> ui_;
+    OrderSettings settings_;
+    kv::dbf::Table pp_, one_;
+    QString mode_;
+    int ownOrg_ = 0;
+    uint32_t recNo_ = 0;
+    bool filling_ = false;
+    bool closing_ = false;
+    QString awaitingPick_; // the pick purpose this editor asked the chooser for
+    QPointer<QWidget> subWindow_;
+};
+
+} // namespace kv::docs

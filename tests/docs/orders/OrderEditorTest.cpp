@@ -1,0 +1,351 @@
+// The order editor offscreen in a test main window: a new order with the
+// payee picked through a played chooser, stored, reopened, copied and
+// locked; bad input; print; keys; the code lists and the help prompt.
+#include "OrdersTestSupport.h"
+#include "TFormPP.h"
+#include "TFormPrompt.h"
+#include "TestDocsHost.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+using kv::docs::TFormPP;
+
+namespace {
+
+class OrderEditorTest : public ::testing::Test {
+protected:
+    OrderEditorTest()
+        : host(*root.dm)
+    {
+        host.ownOrg = 1;
+        kvtest::showActive(host);
+    }
+    ~OrderEditorTest() override
+    {
+        host.area.closeAllSubWindows();
+        settle();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TFormPP *open(uint32_t recNo, const QString &mode)
+    {
+        TFormPP::Open(host, 1, recNo, mode);
+        settle();
+        QMdiSubWindow *active = host.area.activeSubWindow();
+        return active ? qobject_cast<TFormPP *>(active->widget()) : nullptr;
+    }
+
+    template <class T> static T *control(QWidget *form, const char *name)
+    {
+        T *c = form->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    // Plays the organisation or bank journal in its chooser role: the pick
+    // is written into the caller's target field as the journal does it.
+    void playChooser(int code)
+    {
+        host.onJournal = [this, code](const kvtest::HostCall &call) {
+            purposeAtCall = root.dm->pickPurpose;
+            QWidget *caller = host.findChild(call.callerName);
+            ASSERT_NE(caller, nullptr) << call.callerName.toStdString() << " " << host.calls.size();
+            auto *target = caller->findChild<QLineEdit *>(call.targetField);
+            ASSERT_NE(target, nullptr);
+            target->setText(
+                call.kind == QLatin1String("BANK") ? root.dm->NameBank(code, false) : root.dm->NameOrg(code, false));
+            target->setProperty("tag", code);
+            root.dm->pickedCode = code;
+            host.activateChild(caller);
+            target->setFocus();
+        };
+    }
+
+    int subWindows() const { return int(host.area.subWindowList().size()); }
+
+    kvtest::OrdersRoot root;
+    kvtest::TestDocsHost host;
+    QString purposeAtCall;
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+};
+
+TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->objectName(), QStringLiteral("FORMPP"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" Новое платежное поручение"));
+    EXPECT_EQ(control<QLineEdit>(form, "EditNum")->text(), QStringLiteral("1"));
+    EXPECT_EQ(control<QLineEdit>(form, "DateEdit1")->text(), today);
+    EXPECT_EQ(control<QLineEdit>(form, "NamePlat")->text(), root.dm->NameOrg(1, false).trimmed());
+    EXPECT_EQ(control<QComboBox>(form, "RsPlat")->currentText(), QStringLiteral("40702810938000012345"));
+    EXPECT_EQ(control<QComboBox>(form, "cbType")->currentText(), QStringLiteral("Электронно"));
+
+    playChooser(5);
+    control<QAction>(form, "NamePolFind")->trigger();
+    settle();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].kind, QStringLiteral("ORG"));
+    EXPECT_EQ(host.calls[0].callerName, QStringLiteral("FORMPP"));
+    EXPECT_EQ(host.calls[0].targetField, QStringLiteral("NamePol"));
+    EXPECT_EQ(purposeAtCall, QStringLiteral("OrgPol"));
+
+    // The payee's first bank, its accounts there, its VAT rate.
+    EXPECT_EQ(control<QLineEdit>(form, "BankPol")->text(), root.dm->NameBank(6, false).trimmed());
+    auto *rsPol = control<QComboBox>(form, "RsPol");
+    EXPECT_EQ(rsPol->count(), 2);
+    EXPECT_EQ(rsPol->currentText(), QStringLiteral("40702810500000056789"));
+    EXPECT_EQ(control<QLineEdit>(form, "EditNds")->text(), QStringLiteral("22.00%"));
+    auto *cbNds = control<QComboBox>(form, "cbNds");
+    ASSERT_EQ(cbNds->count(), 2);
+    EXPECT_EQ(cbNds->itemText(1), QStringLiteral("Сумму и НДС"));
+    EXPECT_TRUE(root.dm->pickPurpose.isEmpty());
+    EXPECT_EQ(root.dm->pickedCode, 0);
+    EXPECT_FALSE(control<QLabel>(form, "LabelInnPol")->text().isEmpty());
+
+    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("1220"));
+    control<QTextEdit>(form, "rve")->setPlainText(QStringLiteral("Оплата по счету № 7"));
+    cbNds->setCurrentIndex(1);
+    control<QToolButton>(form, "SbInsertNds")->click();
+    EXPECT_EQ(control<QTextEdit>(form, "rve")->toPlainText(),
+        QStringLiteral("Оплата по счету № 7\nСумма = 1220.00, НДС (22%) = 220.00"));
+
+    // Ctrl+Enter stores and closes.
+    QTest::keyClick(control<QLineEdit>(form, "EditNum"), Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(subWindows(), 0);
+    ASSERT_EQ(root.orderCount(), 1u);
+    const kv::docs::PaymentOrder stored = root.readOrder(1);
+    EXPECT_EQ(stored.num, 1);
+    EXPECT_EQ(stored.orgPlat, 1);
+    EXPECT_EQ(stored.orgPol, 5);
+    EXPECT_EQ(stored.bankPol, 6);
+    EXPECT_EQ(stored.rsPol, QStringLiteral("40702810500000056789"));
+    EXPECT_EQ(stored.namePol, root.dm->NameOrg(5, false).trimmed().left(50).trimmed());
+    EXPECT_DOUBLE_EQ(stored.sum, 1220);
+    EXPECT_DOUBLE_EQ(stored.nds, 22);
+    EXPECT_EQ(stored.insNds, 1);
+    EXPECT_EQ(stored.purpose, QStringLiteral("Оплата по счету № 7\nСумма = 1220.00, НДС (22%) = 220.00"));
+
+    // Reopened: the title names the order; a second open brings it forward.
+    form = open(1, QStringLiteral("k"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Платежное поручение № 1 от ") + today);
+    EXPECT_EQ(form->property("kvKey").toString(), QStringLiteral("1"));
+    EXPECT_EQ(control<QComboBox>(form, "cbNds")->currentIndex(), 1);
+    EXPECT_EQ(control<QLineEdit>(form, "NamePol")->text(), root.dm->NameOrg(5, false).trimmed());
+    open(1, QStringLiteral("k"));
+    EXPECT_EQ(subWindows(), 1);
+
+    // The copy is a new order beside it, with its own name for picks.
+    TFormPP *copy = open(1, QStringLiteral("c"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, form);
+    EXPECT_EQ(copy->objectName(), QStringLiteral("FORMPP2"));
+    EXPECT_EQ(copy->windowTitle(), QStringLiteral(" Новое платежное поручение"));
+    EXPECT_EQ(control<QLineEdit>(copy, "EditNum")->text(), QStringLiteral("2"));
+    control<QPushButton>(copy, "BitBtn1")->click();
+    settle();
+    EXPECT_EQ(root.orderCount(), 2u);
+    EXPECT_EQ(root.readOrder(2).orgPol, 5);
+    EXPECT_EQ(root.readOrder(1).num, 1);
+}
+
+TEST_F(OrderEditorTest, StopEditDateDisablesSaveOfOlderOrders)
+{
+    const QDate stop(2024, 3, 31);
+    root.setSetting(QStringLiteral("STOPEDIT"), stop);
+    const uint32_t onStop = root.addOrder(5, stop, 1, 100);
+    const uint32_t dayAfter = root.addOrder(6, stop.addDays(1), 1, 100);
+
+    TFormPP *form = open(onStop, QStringLiteral("k"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->saveEnabled());
+    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("999"));
+    QTest::keyClick(control<QLineEdit>(form, "EditSum"), Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(subWindows(), 1) << "Ctrl+Enter does nothing on a locked order";
+    EXPECT_DOUBLE_EQ(root.readOrder(onStop).sum, 100);
+
+    form = open(dayAfter, QStringLiteral("k"));
+    EXPECT_TRUE(form->saveEnabled());
+
+    // The copy of a locked order is a new order of today and can be stored.
+    TFormPP *copy = open(onStop, QStringLiteral("c"));
+    EXPECT_TRUE(copy->saveEnabled());
+}
+
+TEST_F(OrderEditorTest, ValuesTheTableCannotTakeStopTheStore)
+{
+    struct Case {
+        const char *control;
+        const char *text;
+        const char *message; // beginning of the message shown
+    };
+    const Case cases[] = {
+        {"DateEdit1", "31.02.2024", "Дата задана неверно !!!"},
+        {"DateEdit1", "", "Не указана дата"},
+        {"EditSum", "12,3,4", "Сумма задана неверно"},
+        {"EditSum", "1000000000", "Сумма \"1000000000\" слишком велика"},
+        {"EditNds", "x%", "Ставка НДС задана неверно"},
+    };
+    for (const Case &c : cases) {
+        TFormPP *form = open(0, QStringLiteral("n"));
+        ASSERT_NE(form, nullptr);
+        control<QLineEdit>(form, c.control)->setText(QString::fromUtf8(c.text));
+        kvtest::BalloonAnswerer answer;
+        form->BitBtn1Click();
+        settle();
+        ASSERT_EQ(answer.texts.size(), 1) << c.text;
+        EXPECT_TRUE(answer.texts[0].startsWith(QString::fromUtf8(c.message))) << answer.texts[0].toStdString();
+        EXPECT_EQ(subWindows(), 1) << "the editor stays open";
+        EXPECT_EQ(root.orderCount(), 0u);
+        host.area.closeAllSubWindows();
+        settle();
+    }
+}
+
+TEST_F(OrderEditorTest, PayeeWithoutCardGivesEmptyNamesAndStores)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    playChooser(4242);
+    control<QAction>(form, "NamePolFind")->trigger();
+    settle();
+    EXPECT_TRUE(control<QLineEdit>(form, "NamePol")->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(form, "BankPol")->text().isEmpty());
+    EXPECT_EQ(control<QComboBox>(form, "RsPol")->count(), 0);
+    form->BitBtn1Click();
+    settle();
+    ASSERT_EQ(root.orderCount(), 1u);
+    EXPECT_EQ(root.readOrder(1).orgPol, 4242);
+    EXPECT_TRUE(root.readOrder(1).namePol.isEmpty());
+}
+
+TEST_F(OrderEditorTest, BankPickRefillsThatSidesAccounts)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    playChooser(2); // the own organisation keeps RS2 at bank 2
+    control<QAction>(form, "BankPlatFind")->trigger();
+    settle();
+    EXPECT_EQ(purposeAtCall, QStringLiteral("BankPlat"));
+    EXPECT_EQ(control<QComboBox>(form, "RsPlat")->currentText(), QStringLiteral("40702810810000234567"));
+    EXPECT_EQ(control<QLabel>(form, "LabelBikPlat")->text(), QStringLiteral("044525974"));
+
+    playChooser(9); // no account of organisation 1 there
+    control<QAction>(form, "BankPlatFind")->trigger();
+    settle();
+    EXPECT_TRUE(control<QComboBox>(form, "RsPlat")->currentText().isEmpty());
+}
+
+TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("50"));
+    form->BitBtnPrintClick();
+    settle();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].what, QStringLiteral("print"));
+    EXPECT_EQ(host.calls[0].kind, QStringLiteral("PP"));
+    EXPECT_EQ(host.calls[0].recNo, 1u);
+    EXPECT_EQ(form->mode(), QStringLiteral("k"));
+    EXPECT_EQ(subWindows(), 1) << "print keeps the editor open";
+
+    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("60"));
+    form->BitBtn1Click();
+    settle();
+    EXPECT_EQ(root.orderCount(), 1u);
+    EXPECT_DOUBLE_EQ(root.readOrder(1).sum, 60);
+}
+
+TEST_F(OrderEditorTest, LeavingTheEmptyPayeeOpensTheChooserUnlessClosing)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    auto *namePol = control<QLineEdit>(form, "NamePol");
+    namePol->setFocus();
+    QTest::keyClick(namePol, Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].kind, QStringLiteral("ORG"));
+
+    namePol->setFocus();
+    settle();
+    QTest::mouseClick(control<QPushButton>(form, "BitBtn2"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(host.calls.size(), 1u) << "no chooser on the way to Close";
+    EXPECT_EQ(subWindows(), 0);
+    EXPECT_EQ(root.orderCount(), 0u);
+}
+
+TEST_F(OrderEditorTest, EnterMovesOnExceptInThePurposeAndEscCloses)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    auto *num = control<QLineEdit>(form, "EditNum");
+    num->setFocus();
+    QTest::keyClick(num, Qt::Key_Return);
+    EXPECT_FALSE(num->hasFocus());
+
+    auto *rve = control<QTextEdit>(form, "rve");
+    rve->setFocus();
+    rve->setPlainText(QStringLiteral("Строка"));
+    rve->moveCursor(QTextCursor::End);
+    QTest::keyClick(rve, Qt::Key_Return);
+    QTest::keyClicks(rve, QStringLiteral("next"));
+    EXPECT_EQ(rve->toPlainText(), QStringLiteral("Строка\nnext"));
+
+    QTest::keyClick(rve, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(subWindows(), 0);
+    EXPECT_EQ(root.orderCount(), 0u);
+}
+
+TEST_F(OrderEditorTest, CodeListsHoldOnlyTheirSection)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    auto *stat = control<QComboBox>(form, "StatPlat");
+    auto *base = control<QComboBox>(form, "BasePlat");
+    EXPECT_EQ(stat->count(), 19);
+    EXPECT_EQ(base->count(), 10);
+    EXPECT_EQ(control<QComboBox>(form, "TypePlat")->count(), 0);
+    EXPECT_EQ(stat->itemText(0), QStringLiteral("01"));
+    EXPECT_EQ(stat->model()->index(1, 1).data().toString(), QStringLiteral("Налоговый агент"));
+    const int current = base->findText(QStringLiteral("ТП"));
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(base->model()->index(current, 1).data().toString(), QStringLiteral("Платежи текущего года"));
+}
+
+TEST_F(OrderEditorTest, HelpPromptShowsTheFileOrSaysItIsMissing)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    control<QToolButton>(form, "SbEditNum")->click();
+    settle();
+    kv::docs::TFormPrompt *prompt = form->findChild<kv::docs::TFormPrompt *>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Подсказка"));
+    EXPECT_TRUE(prompt->documentText().startsWith(QStringLiteral("Не нахожу файл справки ")));
+    EXPECT_TRUE(prompt->documentText().contains(QStringLiteral("SbEditNum.rvf")));
+    QTest::keyClick(prompt, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(form->findChild<kv::docs::TFormPrompt *>(), nullptr);
+}
+
+} // namespace
