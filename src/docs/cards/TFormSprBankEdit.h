@@ -1,0 +1,43 @@
+#pragma once
+// The card of one bank (SPR_BANK): name, correspondent account, BIK,
+// settlement and contacts.
+#include "CardWindow.h"
+#include "Table.h"
+
+#include <memory>
+
+namespace Ui {
+class FormSprBankEdit;
+}
+
+namespace kv::docs {
+
+class TFormSprBankEdit : public CardWindow {
+    Q_OBJECT
+public:
+    explicit TFormSprBankEdit(DocsHost &host, QWidget *parent = nullptr);
+    ~TFormSprBankEdit() override;
+
+    // Mode "n" a new bank, "c" a new one copied from the record, "k" the
+    // record itself. False when the record is not there (shown already).
+    bool Execute(uint32_t recNo, const QString &mode);
+
+    void BitBtn1Click(); // "Записать"
+    void BitBtn2Click(); // "Закрыть"
+    void BitBtnPrintClick(); // "Печать"
+
+    uint32_t recNo() const { return recNo_; }
+    int code() const { return code_; }
+
+protected:
+    void saveCard() override { BitBtn1Click(); }
+
+private:
+    std::unique_ptr<Ui::FormSprBankEdit> ui_;
+    kv::dbf::Table table_;
+    QString mode_;
+    uint32_t recNo_ = 0;
+    int code_ = 0;
+};
+
+} // namespace kv::docs

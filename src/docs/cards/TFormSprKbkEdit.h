@@ -1,0 +1,44 @@
+#pragma once
+// The card of one budget classification code (KBK). The code and its
+// group come with the data and are shown read-only; a new card may enter
+// them, since a code left empty could never be entered later.
+#include "CardWindow.h"
+#include "Table.h"
+
+#include <memory>
+
+namespace Ui {
+class FormSprKbkEdit;
+}
+
+namespace kv::docs {
+
+class TFormSprKbkEdit : public CardWindow {
+    Q_OBJECT
+public:
+    explicit TFormSprKbkEdit(DocsHost &host, QWidget *parent = nullptr);
+    ~TFormSprKbkEdit() override;
+
+    // Mode "n" a new code, "c" a new one copied from the record, "k" the
+    // record itself. False when the record is not there (shown already).
+    bool Execute(uint32_t recNo, const QString &mode);
+
+    void BitBtn1Click(); // "Записать"
+    void BitBtn2Click(); // "Закрыть"
+    void BitBtnPrintClick(); // "Печать"
+
+    uint32_t recNo() const { return recNo_; }
+
+protected:
+    void saveCard() override { BitBtn1Click(); }
+
+private:
+    bool newCodeAcceptable();
+
+    std::unique_ptr<Ui::FormSprKbkEdit> ui_;
+    kv::dbf::Table table_;
+    QString mode_;
+    uint32_t recNo_ = 0;
+};
+
+} // namespace kv::docs

@@ -1,0 +1,54 @@
+#pragma once
+// The editor of one entry of a unified-reference list ("Корректировка"):
+// its code and its name.
+#include "CardWindow.h"
+
+#include <QPointer>
+#include <memory>
+
+class QPushButton;
+
+namespace kv::docs {
+
+class SprOneEntries;
+class TFormSprOne;
+
+class TFormSprOneKor : public CardWindow {
+    Q_OBJECT
+public:
+    explicit TFormSprOneKor(DocsHost &host, QWidget *parent = nullptr);
+    ~TFormSprOneKor() override;
+
+    // recNo: the list's current entry; list: the list window told of the
+    // stored entry (may be null); mode "n" new, "c" copy, "k" change;
+    // codeLength and codeKind ("N" or "C") as SYSFILE gives them.
+    // False when the entry is not there or the code kind is unknown.
+    bool Execute(uint32_t recNo, TFormSprOne *list, const QString &mode, int codeLength, const QString &codeKind,
+        const QString &listKey);
+
+    void BitBtn1Click(); // "Записать"
+    void BitBtn2Click(); // "Закрыть"
+
+    const QString &mode() const { return mode_; }
+    uint32_t recNo() const { return recNo_; }
+
+protected:
+    void saveCard() override { BitBtn1Click(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Shows "Повторение кода!" when another entry of the list has the code.
+    bool codeRepeated();
+    void checkCodeAfterLeaving();
+
+    std::unique_ptr<SprOneEntries> entries_;
+    QPointer<TFormSprOne> list_;
+    QLineEdit *EditCode = nullptr;
+    QLineEdit *EditName = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QString mode_;
+    uint32_t recNo_ = 0;
+};
+
+} // namespace kv::docs

@@ -1,0 +1,352 @@
+#include "TFormSprOrgEdit.h"
+
+#include "CashDesks.h"
+#include "DateParse.h"
+#include "DbfError.h"
+#include "DocsHost.h"
+#include "MessageDialogs.h"
+#include "ReferenceKeys.h"
+#include "TDMform.h"
+#include "ui_TFormSprOrgEdit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
+
+namespace kv::docs {
+
+using kv::common::CheckDateEdit;
+using kv::common::ShowError;
+using kv::common::ShowWarning;
+
+namespace {
+
+const FieldBinding kFields[] = {
+    {"EditName", "NAME"},
+    {"EditNameShort", "NAME_SHORT"},
+    {"EditFIOIP", "FIO_IP"},
+    {"EditINN", "INN", 12},
+    {"EditKpp", "KPP", 9},
+    {"EditOGRN", "OGRN"},
+    {"EditFR", "FIO_RUKOV"},
+    {"EditDR", "DOLJ_RUKOV"},
+    {"EditFGB", "FIO_GLBUH"},
+    {"EditFKAS", "FIO_KAS"},
+    {"EditVD", "VID_WORK"},
+    {"EditFS", "FORM_SOBS"},
+    {"EditAddres", "ADDRES"},
+    {"EditAddresF", "ADDRES_F"},
+    {"EditOKPO", "OKPO"},
+    {"EditOKONH", "OKONH"},
+    {"EditOKATO", "OKATO"},
+    {"EditOKVED", "OKVED"},
+    {"EditOKFS", "OKFS"},
+    {"EditOKOPF", "OKOPF"},
+    {"EditTel", "TELEFON"},
+    {"EditFax", "FAX"},
+    {"EditEmail", "EMAIL"},
+    {"NumUSNO", "NUM_USNO"},
+    {"EditCodIFNS", "COD_IFNS", 4},
+    {"EditNameIFNS", "NAME_IFNS"},
+    {"Edit1", "RS1", 20},
+    {"Edit2", "RS2", 20},
+    {"Edit3", "RS3", 20},
+    {"Edit4", "RS4", 20},
+    {"Edit5", "RS5", 20},
+};
+
+// Stored compacted (CompactCashDesks), read as they stand.
+const FieldBinding kCashDesks[] = {
+    {"EditK1", "KASSA1"},
+    {"EditK2", "KASSA2"},
+    {"EditK3", "KASSA3"},
+    {"EditK4", "KASSA4"},
+    {"EditK5", "KASSA5"},
+};
+
+const QString kChange = QStringLiteral("k");
+const QString kCopy = QStringLiteral("c");
+
+// A masked date box without a digit is an empty date.
+bool NoDateDigits(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QButtonGroup *RadioGroup(QWidget *owner, QWidget *box)
+{
+    auto *group = new QButtonGroup(owner);
+    for (int i = 0;; ++i) {
+        auto *b = box->findChild<QAbstractButton *>(box->objectName() + QStringLiteral("Item") + QString::number(i));
+        if (!b)
+            break;
+        group->addButton(b, i);
+    }
+    return group;
+}
+
+// Selects item `index`; an index outside the items leaves none selected.
+void SelectRadio(QButtonGroup *group, int index)
+{
+    group->setExclusive(false);
+    for (QAbstractButton *b : group->buttons())
+        b->setChecked(group->id(b) == index);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+TFormSprOrgEdit::TFormSprOrgEdit(DocsHost &host, QWidget *parent)
+    : CardWindow(host, parent)
+    , ui_(std::make_unique<Ui::FormSprOrgEdit>())
+{
+    ui_->setupUi(this);
+    form_ = RadioGroup(this, ui_->RzRadioGroup1);
+    taxForm_ = RadioGroup(this, ui_->RzRadioGroup2);
+    connect(taxForm_, &QButtonGroup::buttonClicked, this, [this] { taxFormChosen_ = true; });
+    ui_->EditNds->setLocale(QLocale::c());
+    ui_->EditNds->setGroupSeparatorShown(true);
+    ui_->DateUSNO->setInputMask(QStringLiteral("99.99.9999;_"));
+    caretToStartWhenEmpty(ui_->EditOGRN);
+    for (int n = 1; n <= 5; ++n)
+        setupBankPair(n);
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormSprOrgEdit::BitBtn1Click);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormSprOrgEdit::BitBtn2Click);
+    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormSprOrgEdit::BitBtnPrintClick);
+}
+
+TFormSprOrgEdit::~TFormSprOrgEdit() = default;
+
+QLineEdit *TFormSprOrgEdit::bankEdit(int n) const
+{
+    return lineEdit(QStringLiteral("ComboEdit%1").arg(n).toLatin1().constData());
+}
+
+void TFormSprOrgEdit::setupBankPair(int n)
+{
+    QLineEdit *edit = bankEdit(n);
+    edit->setProperty("tag", 0);
+    QAction *find
+        = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    find->setObjectName(edit->objectName() + QStringLiteral("Find"));
+    find->setToolTip(QStringLiteral("Выбрать банк"));
+    connect(find, &QAction::triggered, this, [this, n] { chooseBank(n); });
+    QAction *clear
+        = edit->addAction(style()->standardIcon(QStyle::SP_DialogDiscardButton), QLineEdit::TrailingPosition);
+    clear->setObjectName(edit->objectName() + QStringLiteral("Clear"));
+    clear->setToolTip(QStringLiteral("Удалить"));
+    connect(clear, &QAction::triggered, this, [this, n] { setBank(n, 0); });
+    edit->installEventFilter(this);
+}
+
+bool TFormSprOrgEdit::Execute(uint32_t recNo, const QString &mode)
+{
+    mode_ = mode;
+    setWindowTitle(mode_ == kChange ? QStringLiteral("Карточка организации") : QStringLiteral("Новая организация"));
+    dm().OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("org1"), table_);
+    clearCard();
+    if (mode_ == kChange || mode_ == kCopy) {
+        table_.go(recNo);
+        if (recNo == 0 || table_.eof() || table_.isDeleted()) {
+            ShowError(nullptr, QStringLiteral("Организация не найдена в справочнике (запись %1)").arg(recNo));
+            return false;
+        }
+        loadRecord();
+    }
+    if (mode_ == kChange) {
+        recNo_ = recNo;
+        setWindowTitle(QStringLiteral("Организация \"%1\"").arg(ui_->EditName->text()));
+    } else {
+        code_ = dm().RetCod(QStringLiteral("Spr_Org"));
+        if (mode_ != kCopy) {
+            ui_->EditK1->setText(QStringLiteral("Основная касса"));
+            ui_->cbSelf->setChecked(false);
+        }
+    }
+    ui_->EditCod->setText(QString::number(code_));
+    limitFields(table_, kFields);
+    limitFields(table_, kCashDesks);
+    registerChild(QStringLiteral("FORMSPRORGEDIT"), CodeKey(code_));
+    ui_->PageControl1->setCurrentIndex(0);
+    ui_->EditName->setFocus();
+    return true;
+}
+
+void TFormSprOrgEdit::clearCard()
+{
+    clearFields(kFields);
+    clearFields(kCashDesks);
+    ui_->EditCod->clear();
+    ui_->EditNds->setValue(0);
+    ui_->cbSelf->setChecked(false);
+    ui_->DateUSNO->clear();
+    SelectRadio(form_, 0);
+    SelectRadio(taxForm_, 0);
+    storedForm_ = storedTypeNo_ = 0;
+    storedNalog_.clear();
+    taxFormChosen_ = false;
+    for (int n = 1; n <= 5; ++n)
+        setBank(n, 0);
+}
+
+void TFormSprOrgEdit::loadRecord()
+{
+    loadFields(table_, kFields);
+    loadFields(table_, kCashDesks);
+    code_ = int(table_.integer(QStringLiteral("COD")));
+    ui_->EditNds->setValue(table_.number(QStringLiteral("NDS")));
+    ui_->cbSelf->setChecked(table_.logical(QStringLiteral("MYLABEL")));
+    const QDate usno = table_.date(QStringLiteral("DAT_USNO"));
+    ui_->DateUSNO->setText(usno.isValid() ? usno.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    storedForm_ = int(table_.integer(QStringLiteral("FORM")));
+    storedTypeNo_ = int(table_.integer(QStringLiteral("TYPENO")));
+    storedNalog_ = table_.text(QStringLiteral("NALOG"));
+    SelectRadio(form_, storedForm_);
+    SelectRadio(taxForm_, storedTypeNo_);
+    for (int n = 1; n <= 5; ++n)
+        setBank(n, int(table_.integer(QStringLiteral("BANK%1").arg(n))));
+}
+
+void TFormSprOrgEdit::writeRecord()
+{
+    table_.setNumber(QStringLiteral("COD"), code_);
+    storeFields(table_, kFields);
+    QStringList desks;
+    for (const FieldBinding &b : kCashDesks)
+        desks << lineEdit(b.control)->text();
+    desks = CompactCashDesks(desks);
+    for (int i = 0; i < kCashDeskCount; ++i)
+        table_.setText(QLatin1String(kCashDesks[i].field), desks[i]);
+    table_.setNumber(QStringLiteral("NDS"), ui_->EditNds->value());
+    table_.setLogical(QStringLiteral("MYLABEL"), ui_->cbSelf->isChecked());
+    const QString usno = ui_->DateUSNO->text();
+    table_.setDate(QStringLiteral("DAT_USNO"), NoDateDigits(usno) ? QDate() : kv::common::ReadDateText(usno));
+    table_.setNumber(QStringLiteral("FORM"), form_->checkedId() >= 0 ? form_->checkedId() : storedForm_);
+    QAbstractButton *tax = taxForm_->checkedButton();
+    if (tax && (taxFormChosen_ || (mode_ != kChange && mode_ != kCopy))) {
+        table_.setNumber(QStringLiteral("TYPENO"), taxForm_->id(tax));
+        table_.setText(QStringLiteral("NALOG"), tax->text());
+    } else {
+        table_.setNumber(QStringLiteral("TYPENO"), storedTypeNo_);
+        table_.setText(QStringLiteral("NALOG"), storedNalog_);
+    }
+    for (int n = 1; n <= 5; ++n)
+        table_.setNumber(QStringLiteral("BANK%1").arg(n), bankEdit(n)->property("tag").toInt());
+}
+
+void TFormSprOrgEdit::BitBtn1Click()
+{
+    const QString usno = ui_->DateUSNO->text();
+    if (!NoDateDigits(usno) && !kv::common::ReadDateText(usno).isValid()) {
+        ui_->PageControl1->setCurrentWidget(ui_->TabInfo);
+        CheckDateEdit(ui_->DateUSNO);
+        ui_->DateUSNO->setFocus();
+        return;
+    }
+    // A new card took its code when it opened; another card stored since
+    // may have used it, and two organisations must never share a code.
+    if (mode_ != kChange && table_.seek(CodeKey(code_))) {
+        code_ = dm().RetCod(QStringLiteral("Spr_Org"));
+        ui_->EditCod->setText(QString::number(code_));
+    }
+    try {
+        if (mode_ == kChange) {
+            table_.go(recNo_);
+            if (table_.eof() || table_.isDeleted()) {
+                ShowError(ui_->BitBtn1, QStringLiteral("Организация удалена из справочника, карточка не записана"));
+                return;
+            }
+            table_.edit();
+        } else {
+            table_.append();
+        }
+        writeRecord();
+        table_.post();
+    } catch (const kv::dbf::DbfError &e) {
+        table_.cancel();
+        ShowError(ui_->BitBtn1, QStringLiteral("Карточка не записана: ") + e.message());
+        return;
+    }
+    recNo_ = table_.recNo();
+    if (mode_ == kChange)
+        host().ownOrganisationChanged();
+    closeCard();
+}
+
+void TFormSprOrgEdit::BitBtn2Click()
+{
+    closeCard();
+}
+
+void TFormSprOrgEdit::BitBtnPrintClick()
+{
+    if (recNo_ == 0) {
+        ShowWarning(ui_->BitBtnPrint, QStringLiteral("Организация еще не записана: печатать нечего"));
+        return;
+    }
+    if (dm().FindOt(QStringLiteral("ORG")) <= 0) {
+        ShowError(ui_->BitBtnPrint, QStringLiteral("Не нахожу отчет \"Карточка предприятия\""));
+        return;
+    }
+    host().printRecord(QStringLiteral("ORG"), recNo_);
+}
+
+void TFormSprOrgEdit::setBank(int n, int code)
+{
+    QLineEdit *edit = bankEdit(n);
+    QString name;
+    if (code > 0) {
+        name = dm().NameBank(code, false);
+        if (name.isEmpty())
+            name = QStringLiteral("(банка с кодом %1 нет в справочнике)").arg(code);
+    }
+    edit->setText(name);
+    edit->setCursorPosition(0);
+    edit->setProperty("tag", code);
+}
+
+void TFormSprOrgEdit::chooseBank(int n)
+{
+    QLineEdit *edit = bankEdit(n);
+    const int code = edit->property("tag").toInt();
+    host().openJournal(
+        QStringLiteral("BANK"), 0, code > 0 ? QString::number(code) : QString(), objectName(), edit->objectName());
+}
+
+// The bank's BIK and correspondent account in the pair's hint, so that the
+// user sees which bank the name stands for.
+void TFormSprOrgEdit::showBankDetails(int n)
+{
+    QLineEdit *edit = bankEdit(n);
+    const int code = edit->property("tag").toInt();
+    QString hint;
+    if (code > 0) {
+        dm().NameBank(code, false);
+        hint = dm().TableBank.eof() ? QStringLiteral("Банка с кодом %1 нет в справочнике").arg(code)
+                                    : QStringLiteral("БИК %1, к/с %2")
+                                          .arg(dm().TableBank.text(QStringLiteral("BIK")).trimmed(),
+                                              dm().TableBank.text(QStringLiteral("KS")).trimmed());
+    }
+    edit->setToolTip(hint);
+}
+
+bool TFormSprOrgEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int n = 1; n <= 5; ++n) {
+        if (watched != bankEdit(n))
+            continue;
+        if (event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "tag") {
+            showBankDetails(n);
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            setBank(n, 0);
+            return true;
+        }
+    }
+    return CardWindow::eventFilter(watched, event);
+}
+
+} // namespace kv::docs

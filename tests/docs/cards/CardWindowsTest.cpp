@@ -1,0 +1,95 @@
+// What the three cards share: opening by kind, a record that is not there,
+// and printing through the printable form of the kind.
+#include "CardWindows.h"
+#include "CardsTestSupport.h"
+
+#include <QPushButton>
+
+using kv::docs::OpenCard;
+
+namespace {
+
+struct KindCase {
+    const char *kind;
+    const char *objectName;
+    QString missing; // a record that is not there
+    QString unsaved; // printing a new card
+    QString noForm; // printing without a printable form
+};
+
+const KindCase kKinds[] = {
+    {"ORG", "FORMSPRORGEDIT", QStringLiteral("Организация не найдена в справочнике (запись 999)"),
+        QStringLiteral("Организация еще не записана: печатать нечего"),
+        QStringLiteral("Не нахожу отчет \"Карточка предприятия\"")},
+    {"BANK", "FORMSPRBANKEDIT", QStringLiteral("Банк не найден в справочнике (запись 999)"),
+        QStringLiteral("Банк еще не записан: печатать нечего"), QStringLiteral("Не нахожу отчет \"Карточка банка\"")},
+    {"KBK", "FORMSPRKBKEDIT", QStringLiteral("КБК не найден в справочнике (запись 999)"),
+        QStringLiteral("КБК еще не записан: печатать нечего"), QStringLiteral("Не нахожу отчет \"Карточка КБК\"")},
+};
+
+class CardWindows : public kvtest::CardsFixture {
+protected:
+    void addPrintableForm(const QString &key)
+    {
+        auto t = openTable(QStringLiteral("MASSOT"));
+        t->append();
+        t->setText(QStringLiteral("ID_SYSTEM"), key);
+        t->setLogical(QStringLiteral("ACTIVE"), true);
+        t->post();
+    }
+    QWidget *activeCard() const { return active<QWidget>(); }
+};
+
+TEST_F(CardWindows, MissingRecordOpensNothing)
+{
+    for (const KindCase &c : kKinds) {
+        for (const char *mode : {"k", "c"}) {
+            kvtest::BalloonAnswerer ok;
+            OpenCard(*host, QLatin1String(c.kind), 999, QLatin1String(mode));
+            EXPECT_EQ(ok.texts, QStringList {c.missing}) << c.kind << mode;
+            EXPECT_EQ(childCount(), 0) << c.kind;
+        }
+    }
+    kvtest::BalloonAnswerer ok;
+    OpenCard(*host, QStringLiteral("PP"), 1, QStringLiteral("k"));
+    EXPECT_EQ(ok.texts, QStringList {QStringLiteral("Нет карточки для справочника \"PP\"")});
+    EXPECT_EQ(childCount(), 0);
+}
+
+TEST_F(CardWindows, PrintUsesThePrintableFormOfTheKind)
+{
+    for (const KindCase &c : kKinds) {
+        host->calls.clear();
+        OpenCard(*host, QLatin1String(c.kind), 0, QStringLiteral("n"));
+        QWidget *card = activeCard();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->objectName(), QLatin1String(c.objectName));
+        {
+            kvtest::BalloonAnswerer ok;
+            card->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
+            EXPECT_EQ(ok.texts, QStringList {c.unsaved}) << c.kind;
+        }
+        host->closeChild(card);
+
+        OpenCard(*host, QLatin1String(c.kind), 2, QStringLiteral("k"));
+        card = activeCard();
+        ASSERT_NE(card, nullptr);
+        {
+            kvtest::BalloonAnswerer ok;
+            card->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
+            EXPECT_EQ(ok.texts, QStringList {c.noForm}) << c.kind;
+        }
+        EXPECT_TRUE(host->calls.empty()) << c.kind;
+
+        addPrintableForm(QLatin1String(c.kind));
+        card->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
+        ASSERT_EQ(host->calls.size(), 1u) << c.kind;
+        EXPECT_EQ(host->calls[0].what, QStringLiteral("print"));
+        EXPECT_EQ(host->calls[0].kind, QLatin1String(c.kind));
+        EXPECT_EQ(host->calls[0].recNo, 2u);
+        EXPECT_EQ(childCount(), 1) << "printing does not close the card";
+        host->closeChild(card);
+    }
+}
+
+} // namespace
