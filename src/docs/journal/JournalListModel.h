@@ -1,0 +1,113 @@
+#pragma once
+// The rows of a journal: the records of the kind's table in its current
+// order, range and filter, read through a table handle of the model's own
+// (shared open of the same file), so that cards and lookups moving the data
+// module's table objects never move the list. Rows are fetched in blocks
+// of JournalRowIndex::kStep through the row index and kept in a small
+// cache; colour rules are evaluated when a block is read.
+#include "ColourRuleSet.h"
+#include "InfoList.h"
+#include "JournalCellText.h"
+#include "JournalRowIndex.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace kv::dbf {
+class Table;
+}
+namespace kv::storage {
+class TDMform;
+}
+
+namespace kv::docs {
+
+class JournalListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int RecNoRole = Qt::UserRole + 1;
+    static constexpr int kCachedBlocks = 24;
+
+    explicit JournalListModel(kv::storage::TDMform &dm, QObject *parent = nullptr);
+    ~JournalListModel() override;
+
+    // Opens the table (through the data module's open service, on a handle
+    // of the model's own) with its tag. Throws as the open service does.
+    void openTable(const QString &dir, const QString &name, const QString &tag);
+    kv::dbf::Table &table() { return *table_; }
+    bool isOpen() const;
+
+    void setColumns(std::vector<InfoList> columns);
+    const std::vector<InfoList> &columns() const { return columns_; }
+    // The rules stay the caller's; nullptr: no rules.
+    void setRules(ColourRuleSet *rules);
+    // The column whose title is highlighted as the sort key; -1: none.
+    void setKeyColumn(int column);
+    int keyColumn() const { return keyColumn_; }
+
+    // The tag and the scope prefix (empty: no range). The list is read anew;
+    // callers keep their record by its number (rowOf).
+    void setOrder(const QString &tag, const QString &scopePrefix);
+    // Throws DbfError when the engine rejects the expression; the list then
+    // keeps its filter.
+    void setFilter(const QString &expression);
+    // Reads the list anew.
+    void reload();
+    // Reads the list anew when the table changed on disk since the last
+    // read; gives whether it did.
+    bool refresh();
+
+    int count() const { return index_.count(); }
+    // Record number of a row, 0 when there is none.
+    uint32_t recNoAt(int row);
+    // The row of a record (where it would stand when not shown); -1 unknown.
+    int rowOf(uint32_t recNo);
+    // Puts the table on the record of the row.
+    bool moveTo(int row);
+    // Seeks the key in the current order (soft: the next higher key on a
+    // miss). Gives the row landed on, -1 past the end.
+    int seek(const QString &key);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // How many blocks were read from the table since the model was made
+    // (for the benchmark and the tests of the window's laziness).
+    int blocksRead() const { return blocksRead_; }
+
+private:
+    struct Row {
+        uint32_t recNo = 0;
+        std::vector<QString> cells;
+        std::vector<CellLook> looks; // empty when no rule changed the row
+    };
+    struct Block {
+        int index = -1;
+        std::vector<Row> rows;
+    };
+
+    const Row *rowData(int row) const;
+    Block readBlock(int blockIndex) const;
+    void rebuild();
+    void dropCache();
+    QDateTime tableStamp() const;
+
+    kv::storage::TDMform &dm_;
+    std::unique_ptr<kv::dbf::Table> table_;
+    std::vector<InfoList> columns_;
+    ColourRuleSet *rules_ = nullptr;
+    int keyColumn_ = -1;
+    JournalRowIndex index_;
+    mutable JournalCellText cellText_;
+    mutable std::list<Block> cache_; // most recently used first
+    QDateTime stamp_;
+    uint32_t stampCount_ = 0;
+    mutable int blocksRead_ = 0;
+};
+
+} // namespace kv::docs

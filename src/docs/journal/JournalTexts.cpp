@@ -1,0 +1,32 @@
+#include "JournalTexts.h"
+
+#include "JournalKind.h"
+
+namespace kv::docs {
+
+QString JournalTexts::title(const QString &kindTitle, const QString &ownOrgName, bool chooser, bool ownChooser)
+{
+    if (ownChooser)
+        return QStringLiteral("Выбор собственной организации");
+    QString text = kindTitle;
+    if (!ownOrgName.isNull())
+        text += QStringLiteral(": ") + ownOrgName;
+    if (chooser)
+        text += QStringLiteral(": выбор");
+    return text;
+}
+
+QString JournalTexts::deleteQuestion(const JournalKind &kind, const QString &number, const QString &date)
+{
+    QString text = kind.deleteWord;
+    if (kind.ownScope)
+        text += QStringLiteral(" № ") + number + QStringLiteral(" от ") + date;
+    return text + QStringLiteral(" будет удален") + kind.deleteEnding + QStringLiteral(".\nПодтвердите удаление !");
+}
+
+QString JournalTexts::markQuestion(const QString &name)
+{
+    return QStringLiteral("Организация \"") + name + QStringLiteral("\" не отмечена как собственная. Отметить?");
+}
+
+} // namespace kv::docs

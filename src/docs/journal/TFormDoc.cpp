@@ -1,0 +1,818 @@
+#include "TFormDoc.h"
+
+#include "ui_TFormDoc.h"
+
+#include "ColumnListText.h"
+#include "DocsHost.h"
+#include "FilterMenu.h"
+#include "FormsLookup.h"
+#include "JournalCellDelegate.h"
+#include "JournalKind.h"
+#include "JournalListModel.h"
+#include "JournalTexts.h"
+#include "KeyboardService.h"
+#include "MarginMenu.h"
+#include "MessageDialogs.h"
+#include "PaymentOrderRules.h"
+#include "StorageErrors.h"
+#include "TDMform.h"
+#include "TFormColumns.h"
+#include "TFormSetupColor.h"
+
+#include "DbfError.h"
+#include "Table.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMetaProperty>
+#include <QTimer>
+
+namespace kv::docs {
+
+using kv::common::AskYesNo;
+using kv::common::ShowError;
+using kv::dbf::DbfError;
+using kv::dbf::Table;
+
+namespace {
+
+const QString kDbf = QStringLiteral("DBF");
+const QString kOwnChooser = QStringLiteral("ВСО");
+// Background of the quick-search panel while its field has the focus.
+const QColor kFindFocusColour(0xFF, 0xD7, 0xAE);
+
+} // namespace
+
+// ---------------------------------------------------------------- creation
+
+TFormDoc *TFormDoc::Open(DocsHost &host, const QString &kind, int ownOrg, const QString &currentValue,
+    const QString &callerName, const QString &targetField)
+{
+    const JournalKind *k = JournalKind::find(kind);
+    if (!k)
+        return nullptr;
+    auto *window = new TFormDoc(host, *k);
+    window->Execute(ownOrg, currentValue, callerName, targetField);
+    host.showChild(window);
+    window->connectActivation();
+    return window;
+}
+
+QString TFormDoc::windowName(const QString &kind, int ownOrg)
+{
+    const QString name = QStringLiteral("FORMDOC") + kind.toUpper();
+    return kind.compare(QLatin1String("PP"), Qt::CaseInsensitive) == 0 && ownOrg > 0 ? name + QString::number(ownOrg)
+                                                                                     : name;
+}
+
+TFormDoc::TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent)
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::TFormDoc>())
+    , host_(host)
+    , kind_(kind)
+{
+    ui_->setupUi(this);
+    model_ = new JournalListModel(host_.dataModule(), this);
+    ui_->RxDBGrid1->setModel(model_);
+    ui_->RxDBGrid1->setItemDelegate(new JournalCellDelegate(ui_->RxDBGrid1));
+    ui_->RxDBGrid1->verticalHeader()->hide();
+    ui_->RxDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui_->RxDBGrid1->horizontalHeader()->setSectionsClickable(true);
+    ui_->RxDBGrid1->installEventFilter(this);
+    ui_->EditFind->installEventFilter(this);
+    ui_->LabelSumCaption->hide();
+    ui_->LabelSum->hide();
+    ui_->PanelFind->hide();
+    setFindPanelColour(false);
+
+    createActions();
+    buildMenus();
+
+    connect(ui_->SbNew, &QToolButton::clicked, this, &TFormDoc::NewExecute);
+    connect(ui_->SbCopy, &QToolButton::clicked, this, &TFormDoc::CopyExecute);
+    connect(ui_->SbEdit, &QToolButton::clicked, this, &TFormDoc::OpenExecute);
+    connect(ui_->SbDelete, &QToolButton::clicked, this, &TFormDoc::DeleteExecute);
+    connect(ui_->SbPrint, &QToolButton::clicked, this, &TFormDoc::PrintExecute);
+    connect(ui_->SbPrintForms, &QToolButton::clicked, this, &TFormDoc::SbPrintFormsClick);
+    connect(ui_->SbFind, &QToolButton::clicked, this, &TFormDoc::FindExecute);
+    connect(ui_->SbSelect, &QToolButton::clicked, this, &TFormDoc::SbSelectClick);
+    connect(ui_->RxDBGrid1, &QTableView::doubleClicked, this, [this] { runKey(Qt::Key_Return, Qt::NoModifier); });
+    connect(ui_->RxDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormDoc::headerClicked);
+    connect(ui_->EditFind, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int cursor = ui_->EditFind->cursorPosition();
+        ui_->EditFind->setText(text.toUpper());
+        ui_->EditFind->setCursorPosition(cursor);
+    });
+}
+
+TFormDoc::~TFormDoc() = default;
+
+void TFormDoc::createActions()
+{
+    auto make = [this](const QString &text, const QString &hint, void (TFormDoc::*slot)()) {
+        auto *a = new QAction(text, this);
+        a->setToolTip(hint.isEmpty() ? text : hint);
+        a->setStatusTip(hint);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    actNew_ = make(QStringLiteral("Новый"), QStringLiteral("Создать новый документ"), &TFormDoc::NewExecute);
+    actCopy_ = make(QStringLiteral("Копировать"), QStringLiteral("Копировать документ"), &TFormDoc::CopyExecute);
+    actOpen_ = make(QStringLiteral("Править"), QString(), &TFormDoc::OpenExecute);
+    actDelete_ = make(QStringLiteral("Удалить"), QString(), &TFormDoc::DeleteExecute);
+    actPrint_ = make(QStringLiteral("Печать"), QString(), &TFormDoc::PrintExecute);
+    actFind_ = make(QStringLiteral("Поиск"), QString(), &TFormDoc::FindExecute);
+    actNew_->setObjectName(QStringLiteral("New"));
+    actCopy_->setObjectName(QStringLiteral("Copy"));
+    actOpen_->setObjectName(QStringLiteral("Open"));
+    actDelete_->setObjectName(QStringLiteral("Delete"));
+    actPrint_->setObjectName(QStringLiteral("Print"));
+    actFind_->setObjectName(QStringLiteral("Find"));
+    // The grid's context menu.
+    for (QAction *a : {actNew_, actCopy_, actOpen_, actPrint_, actFind_})
+        ui_->RxDBGrid1->addAction(a);
+}
+
+void TFormDoc::buildMenus()
+{
+    viewMenu_ = new QMenu(this);
+    viewMenu_->addAction(
+        QStringLiteral("Колонки списка"), this, [this] { TFormColumns::Execute(host_, kind_.kind, objectName()); });
+    viewMenu_->addAction(QStringLiteral("Цвета списка"), this, [this] { TFormSetupColor::Execute(host_, kind_.kind); });
+    ui_->SbView->setMenu(viewMenu_);
+
+    filterMenu_ = new FilterMenu(this);
+    filterMenu_->setObjectName(QStringLiteral("RxMenuFiltr"));
+    filterMenu_->setApply([this](const QString &expression) { return applyFilter(expression); });
+
+    if (!kind_.keyMenu.isEmpty()) {
+        keyMenu_ = new MarginMenu(QStringLiteral("Поиск"), this);
+        const QString names[]
+            = {QStringLiteral("RxMenuKeyOrg"), QStringLiteral("RxMenuKeyBank"), QStringLiteral("RxMenuKeyKBK")};
+        keyMenu_->setObjectName(kind_.kind == QLatin1String("ORG") ? names[0]
+                : kind_.kind == QLatin1String("BANK")              ? names[1]
+                                                                   : names[2]);
+        for (int i = 0; i < kind_.keyMenu.size(); ++i) {
+            QAction *a = keyMenu_->addAction(kind_.keyMenu[i]);
+            a->setData(i);
+            connect(a, &QAction::triggered, this, [this, i] {
+                applyKey(i);
+                startQuickSearch();
+            });
+        }
+    }
+}
+
+void TFormDoc::connectActivation()
+{
+    if (activationConnected_)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TFormDoc::FormActivate);
+        activationConnected_ = true;
+    }
+}
+
+void TFormDoc::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    connectActivation();
+}
+
+// ---------------------------------------------------------------- Execute
+
+void TFormDoc::Execute(
+    int ownOrg, const QString &currentValue, const QString &callerName, const QString &targetField, int spare)
+{
+    kv::storage::TDMform &dm = host_.dataModule();
+    ownOrg_ = ownOrg;
+    scopePrefix_ = kind_.scopePrefix(ownOrg);
+    dm.colorsChanged = false;
+    currentValue_ = currentValue;
+    callerName_ = callerName;
+    targetField_ = targetField;
+    spare_ = spare;
+
+    setObjectName(windowName(kind_.kind, ownOrg));
+    setProperty("kvKind", kind_.kind);
+    // A chooser is not the plain journal of its kind: the main window's
+    // menus must not bring it forward in the journal's place.
+    setProperty("kvExtra", isChooser() ? QStringLiteral("chooser:") + callerName : scopePrefix_);
+    setProperty("kvDocActions", true);
+
+    QString kindTitle;
+    kv::storage::TDMform::GetName(kind_.kind, kindTitle);
+    QString orgName;
+    if (ownOrg > 0) {
+        try {
+            orgName = dm.NameOrg(ownOrg, true).trimmed();
+        } catch (const std::exception &) {
+            orgName = QStringLiteral("");
+        }
+    }
+    setWindowTitle(JournalTexts::title(kindTitle, orgName, isChooser(), callerName == kOwnChooser));
+    ui_->SbCopy->setVisible(ownOrg > 0);
+    actCopy_->setVisible(ownOrg > 0);
+
+    try {
+        dm.OpenApDBF(kDbf, QStringLiteral("SELECT"), QStringLiteral("Sel1"), dm.TableSelect);
+        filterMenu_->load(dm.TableSelect, kind_.kind);
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    openList();
+    setUpToolbar();
+}
+
+void TFormDoc::setUpToolbar()
+{
+    ui_->SbFiltr->setMenu(filterMenu_);
+    ui_->SbDate->hide();
+    ui_->SbPrintForms->hide();
+    host_.setHelpTopic(kind_.helpTopic);
+    if (kind_.ownScope) {
+        ui_->SbFind->setMenu(nullptr);
+        ui_->PanelFind->hide();
+        ui_->RxLabelKey->hide();
+        ui_->SbPrintForms->show();
+    } else if (keyMenu_) {
+        ui_->SbFind->setMenu(keyMenu_);
+        ui_->SbFind->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+void TFormDoc::openList()
+{
+    kv::storage::TDMform &dm = host_.dataModule();
+    dm.SoftSeek(true);
+    dm.ExactSeek(false);
+    ui_->SbSelect->setVisible(isChooser());
+    currentKey_ = isChooser() && kind_.keys.size() > 1 ? 1 : 0;
+    listOpen_ = false;
+    uint32_t start = 0;
+    try {
+        if (!model_->isOpen())
+            model_->openTable(kDbf, kind_.table, kind_.openTag);
+        else
+            model_->table().setOrder(kind_.openTag);
+        // The cards read these tables through the data module.
+        dm.OpenApDBF(kDbf, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm.TableBank);
+        dm.OpenApDBF(kDbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), dm.TableOrg);
+        dm.OpenApDBF(kDbf, QStringLiteral("SPRONE"), QStringLiteral("ONE_1"), dm.TableOne);
+        Table &table = model_->table();
+        if (isChooser()) {
+            if (kind_.kind == QLatin1String("ORG") && callerName_ == kOwnChooser)
+                table.setFilter(QStringLiteral("MYLABEL"));
+            if (!currentValue_.trimmed().isEmpty()) {
+                dm.SoftSeek(true);
+                dm.ExactSeek(false);
+                table.seek(kind_.chooserKey(currentValue_));
+                start = table.eof() ? 0 : table.recNo();
+            }
+        }
+    } catch (const kv::storage::MissingTableError &e) {
+        showError(e.message());
+        updateCounters();
+        return;
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+        updateCounters();
+        return;
+    }
+    ui_->SbFiltr->setVisible(filterMenu_->hasFilters());
+
+    if (!loadColumnsAndRules()) {
+        model_->setColumns({});
+        updateCounters();
+        QMessageBox box(
+            QMessageBox::Question, QStringLiteral("Внимание!"), JournalTexts::noColumns(), QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    buildGrid();
+    listOpen_ = true;
+    applyKey(currentKey_);
+    if (!scopePrefix_.isEmpty())
+        selectRow(model_->count() - 1);
+    else if (start != 0)
+        positionOn(start);
+    ui_->RxDBGrid1->setFocus();
+    updateCounters();
+}
+
+bool TFormDoc::loadColumnsAndRules()
+{
+    kv::storage::TDMform &dm = host_.dataModule();
+    columns_.clear();
+    rules_.clear();
+    try {
+        Table &forms = FormsLookup::openForms(dm);
+        const uint32_t record = FormsLookup::columnListForUser(forms, kind_.kind, host_.userNumber());
+        if (record != 0) {
+            forms.go(record);
+            columns_ = ColumnListText::decode(
+                forms.text(QStringLiteral("LIST")), kind_.kind, ColumnListText::fieldsOf(model_->table()));
+        }
+        // Reported later, not from inside the painting that found it.
+        rules_.setErrorReport(
+            [this](const QString &message) { QTimer::singleShot(0, this, [this, message] { showError(message); }); });
+        rules_.load(forms, kind_.kind, host_.userNumber(), model_->table(), font());
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    return !columns_.empty();
+}
+
+void TFormDoc::buildGrid()
+{
+    QTableView *grid = ui_->RxDBGrid1;
+    applyDefaultLook();
+    model_->setKeyColumn(-1);
+    model_->setRules(&rules_);
+    model_->setColumns(columns_);
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].width > 0)
+            grid->setColumnWidth(int(c), columns_[c].width);
+    keyColumns_.assign(kind_.keys.size(), -1);
+    for (size_t k = 0; k < kind_.keys.size(); ++k)
+        for (size_t c = 0; c < columns_.size(); ++c)
+            if (columns_[c].fieldName.compare(kind_.keys[k].field, Qt::CaseInsensitive) == 0) {
+                keyColumns_[k] = int(c);
+                break;
+            }
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
+}
+
+void TFormDoc::applyDefaultLook()
+{
+    QTableView *grid = ui_->RxDBGrid1;
+    if (!rules_.hasDefaultLook())
+        return;
+    const InfoColors &look = rules_.defaultLook();
+    grid->setFont(look.font);
+    QPalette palette = grid->palette();
+    if (look.background.isValid())
+        palette.setColor(QPalette::Base, look.background);
+    if (look.fontColour.isValid())
+        palette.setColor(QPalette::Text, look.fontColour);
+    grid->setPalette(palette);
+}
+
+int TFormDoc::keyColumn(int keyIndex) const
+{
+    return keyIndex >= 0 && keyIndex < int(keyColumns_.size()) ? keyColumns_[size_t(keyIndex)] : -1;
+}
+
+void TFormDoc::applyKey(int keyIndex)
+{
+    if (keyIndex < 0 || keyIndex >= int(kind_.keys.size()) || !listOpen_)
+        return;
+    const uint32_t keep = currentRecNo();
+    currentKey_ = keyIndex;
+    const JournalKey &key = kind_.keys[size_t(keyIndex)];
+    try {
+        model_->setOrder(key.tag, scopePrefix_);
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    ui_->RxLabelKey->setText(key.caption);
+    model_->setKeyColumn(keyColumn(keyIndex));
+    positionOn(keep);
+    updateCounters();
+}
+
+void TFormDoc::headerClicked(int section)
+{
+    for (size_t k = 0; k < keyColumns_.size(); ++k)
+        if (keyColumns_[k] == section && section >= 0) {
+            applyKey(int(k));
+            return;
+        }
+}
+
+void TFormDoc::positionOn(uint32_t recNo)
+{
+    int row = -1;
+    try {
+        row = recNo != 0 ? model_->rowOf(recNo) : -1;
+    } catch (const std::exception &) {
+        row = -1;
+    }
+    selectRow(row >= 0 ? row : 0);
+}
+
+void TFormDoc::selectRow(int row)
+{
+    QTableView *grid = ui_->RxDBGrid1;
+    if (row < 0 || row >= model_->count()) {
+        grid->setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex index = model_->index(row, std::max(0, grid->currentIndex().column()));
+    grid->setCurrentIndex(index);
+    grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+uint32_t TFormDoc::currentRecNo() const
+{
+    const int row = currentRow();
+    return row >= 0 ? model_->recNoAt(row) : 0;
+}
+
+int TFormDoc::currentRow() const
+{
+    const QModelIndex index = ui_->RxDBGrid1->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+int TFormDoc::shownCount() const
+{
+    return model_->count();
+}
+
+void TFormDoc::updateCounters()
+{
+    const int n = model_->count();
+    ui_->LabelKol->setText(QString::number(n));
+    const bool any = n > 0;
+    for (QToolButton *b : {ui_->SbCopy, ui_->SbEdit, ui_->SbDelete, ui_->SbSelect})
+        b->setEnabled(any);
+    for (QAction *a : {actCopy_, actOpen_, actDelete_})
+        a->setEnabled(any);
+}
+
+bool TFormDoc::applyFilter(const QString &expression)
+{
+    const uint32_t keep = currentRecNo();
+    try {
+        model_->setFilter(expression);
+    } catch (const DbfError &e) {
+        showError(e.message());
+        return false;
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+        return false;
+    }
+    positionOn(keep);
+    updateCounters();
+    return true;
+}
+
+// ---------------------------------------------------------------- ColumnsOwner
+
+QString TFormDoc::journalCaption() const
+{
+    return windowTitle();
+}
+
+QString TFormDoc::kind() const
+{
+    return kind_.kind;
+}
+
+void TFormDoc::setColumns(std::vector<InfoList> columns)
+{
+    columns_ = std::move(columns);
+}
+
+void TFormDoc::reopenList()
+{
+    openList();
+}
+
+// ---------------------------------------------------------------- activation
+
+void TFormDoc::FormActivate()
+{
+    kv::storage::TDMform &dm = host_.dataModule();
+    host_.setHelpTopic(kind_.helpTopic);
+    if (dm.colorsChanged) {
+        dm.colorsChanged = false;
+        openList();
+        return;
+    }
+    if (listOpen_) {
+        const uint32_t keep = currentRecNo();
+        try {
+            if (model_->refresh())
+                positionOn(keep);
+        } catch (const std::exception &e) {
+            showError(QString::fromStdString(e.what()));
+        }
+    }
+    updateCounters();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TFormDoc::NewExecute()
+{
+    host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("n"));
+}
+
+void TFormDoc::CopyExecute()
+{
+    if (shownCount() > 0)
+        host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("c"));
+}
+
+void TFormDoc::OpenExecute()
+{
+    if (shownCount() > 0)
+        host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("k"));
+}
+
+void TFormDoc::PrintExecute()
+{
+    if (const uint32_t recNo = currentRecNo())
+        host_.printRecord(kind_.kind, recNo);
+}
+
+void TFormDoc::FindExecute()
+{
+    host_.openFind(kind_.kind, this);
+}
+
+void TFormDoc::SbPrintFormsClick()
+{
+    host_.openPrintForms(kind_.kind, currentRecNo());
+}
+
+int TFormDoc::balloonDy() const
+{
+    const QTableView *grid = ui_->RxDBGrid1;
+    const int h = grid->verticalHeader()->defaultSectionSize();
+    const int top = grid->rowAt(0);
+    const int r = std::max(0, currentRow() - std::max(0, top));
+    return -((h + 1) * (r + 1) + ui_->SbDelete->height() - h / 2);
+}
+
+void TFormDoc::DeleteExecute()
+{
+    if (shownCount() == 0)
+        return;
+    const uint32_t recNo = currentRecNo();
+    const int row = currentRow();
+    if (recNo == 0)
+        return;
+    try {
+        Table &table = model_->table();
+        table.go(recNo);
+        QString question;
+        if (kind_.ownScope) {
+            const QString refusal = PaymentOrderRules::deleteRefusal(host_.dataModule(), table);
+            if (!refusal.isEmpty()) {
+                ShowError(ui_->SbDelete, refusal);
+                return;
+            }
+            question = JournalTexts::deleteQuestion(
+                kind_, table.text(QStringLiteral("NUM")), table.text(QStringLiteral("DAT")));
+        } else {
+            question = JournalTexts::deleteQuestion(kind_);
+        }
+        if (AskYesNo(ui_->SbDelete, question, 50, balloonDy())) {
+            table.go(recNo);
+            table.deleteRecord();
+            model_->reload();
+            selectRow(std::min(row, model_->count() - 1));
+        }
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    updateCounters();
+}
+
+// ---------------------------------------------------------------- choosing
+
+void TFormDoc::SbSelectClick()
+{
+    if (ui_->SbSelect->isEnabled())
+        chooseRecord();
+}
+
+void TFormDoc::chooseRecord()
+{
+    if (!isChooser() || currentRecNo() == 0)
+        return;
+    try {
+        if (callerName_ == kOwnChooser)
+            chooseOwnOrganisation();
+        else
+            handBackPick();
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void TFormDoc::chooseOwnOrganisation()
+{
+    const uint32_t recNo = currentRecNo();
+    Table &table = model_->table();
+    table.go(recNo);
+    const QString mark = QStringLiteral("MYLABEL");
+    if (!table.logical(mark)) {
+        if (AskYesNo(ui_->SbDelete, JournalTexts::markQuestion(table.text(QStringLiteral("NAME")).trimmed()), 50,
+                balloonDy())) {
+            table.go(recNo);
+            table.setLogical(mark, true);
+            table.post();
+        }
+    }
+    table.go(recNo);
+    if (!table.logical(mark)) {
+        ShowError(ui_->RxDBGrid1, JournalTexts::noOwnOrganisation());
+        return;
+    }
+    host_.setOwnOrganisation(int(table.integer(QStringLiteral("COD"))));
+    host_.closeChild(this);
+}
+
+void TFormDoc::handBackPick()
+{
+    QWidget *caller = host_.findChild(callerName_);
+    if (!caller)
+        return;
+    kv::storage::TDMform &dm = host_.dataModule();
+    Table &table = model_->table();
+    table.go(currentRecNo());
+    const int code = kind_.hasCode() ? int(table.integer(QStringLiteral("COD"))) : 0;
+    QString text;
+    if (kind_.kind == QLatin1String("BANK"))
+        text = dm.NameBank(code, false);
+    else if (kind_.kind == QLatin1String("ORG"))
+        text = dm.NameOrg(code, false);
+    else
+        text = table.text(QStringLiteral("KBK")).trimmed();
+
+    QWidget *target = targetField_.isEmpty() ? nullptr : caller->findChild<QWidget *>(targetField_);
+    // The code first: a caller reacting to the text change reads it.
+    dm.pickedCode = code;
+    if (target) {
+        target->setProperty("tag", code);
+        const QMetaProperty user = target->metaObject()->userProperty();
+        if (user.isValid() && user.isWritable())
+            user.write(target, text);
+    }
+    host_.activateChild(caller);
+    if (target)
+        target->setFocus();
+    host_.closeChild(this);
+}
+
+// ---------------------------------------------------------------- navigation from outside
+
+void TFormDoc::goToRecord(quint32 recNo)
+{
+    host_.activateChild(this);
+    try {
+        model_->refresh();
+        const int row = model_->rowOf(recNo);
+        if (row >= 0)
+            selectRow(row);
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    updateCounters();
+    ui_->RxDBGrid1->setFocus();
+}
+
+void TFormDoc::documentAction(const QString &caption)
+{
+    if (caption == QStringLiteral("Новый"))
+        NewExecute();
+    else if (caption == QStringLiteral("Копировать") && ui_->SbCopy->isVisible() && ui_->SbCopy->isEnabled())
+        CopyExecute();
+    else if (caption == QStringLiteral("Открыть") && ui_->SbEdit->isEnabled())
+        OpenExecute();
+    else if (caption == QStringLiteral("Удалить") && ui_->SbDelete->isEnabled())
+        DeleteExecute();
+    else if (caption == QStringLiteral("Поиск"))
+        FindExecute();
+    else if (caption == QStringLiteral("Печать"))
+        PrintExecute();
+    else if (caption == QStringLiteral("Список печатных форм"))
+        SbPrintFormsClick();
+}
+
+// ---------------------------------------------------------------- quick search
+
+void TFormDoc::startQuickSearch()
+{
+    ui_->PanelFind->show();
+    ui_->EditFind->clear();
+    kv::common::KeyboardService::switchTo(kv::common::KeyboardService::Layout::Russian);
+    ui_->EditFind->setFocus();
+    setFindPanelColour(true);
+}
+
+void TFormDoc::quickSearch()
+{
+    const QString typed = ui_->EditFind->text();
+    if (!typed.isEmpty() && listOpen_ && currentKey_ < int(kind_.keys.size())) {
+        try {
+            const int row = model_->seek(scopePrefix_ + kind_.searchKey(currentKey_, typed));
+            selectRow(row >= 0 ? row : model_->count() - 1);
+        } catch (const std::exception &e) {
+            showError(QString::fromStdString(e.what()));
+        }
+    }
+    ui_->RxDBGrid1->setFocus();
+}
+
+void TFormDoc::setFindPanelColour(bool focused)
+{
+    QPalette palette = ui_->PanelFind->palette();
+    palette.setColor(QPalette::Window, focused ? kFindFocusColour : this->palette().color(QPalette::Button));
+    ui_->PanelFind->setPalette(palette);
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TFormDoc::runKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Escape:
+        host_.closeChild(this);
+        return true;
+    case Qt::Key_F6:
+        startQuickSearch();
+        return true;
+    case Qt::Key_F:
+        if (!ctrl)
+            return false;
+        startQuickSearch();
+        return true;
+    case Qt::Key_Insert:
+    case Qt::Key_F2:
+        if (ui_->SbNew->isEnabled())
+            NewExecute();
+        return true;
+    case Qt::Key_F4:
+        if (ui_->SbEdit->isEnabled())
+            OpenExecute();
+        return true;
+    case Qt::Key_F8:
+    case Qt::Key_Delete:
+        if (ui_->SbDelete->isEnabled())
+            DeleteExecute();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isChooser())
+            SbSelectClick();
+        else if (ui_->SbEdit->isEnabled())
+            OpenExecute();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormDoc::keyPressEvent(QKeyEvent *event)
+{
+    if (!runKey(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+bool TFormDoc::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui_->EditFind) {
+        if (event->type() == QEvent::FocusIn)
+            setFindPanelColour(true);
+        else if (event->type() == QEvent::FocusOut)
+            setFindPanelColour(false);
+        else if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                quickSearch();
+                return true;
+            case Qt::Key_Escape:
+            case Qt::Key_F6:
+                return runKey(key->key(), key->modifiers());
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+    if (watched == ui_->RxDBGrid1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        return runKey(key->key(), key->modifiers());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormDoc::showError(const QString &message)
+{
+    ShowError(isVisible() ? ui_->RxDBGrid1 : nullptr, message);
+}
+
+} // namespace kv::docs

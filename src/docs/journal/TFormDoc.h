@@ -1,0 +1,143 @@
+#pragma once
+// The journal window of a kind: payment orders of the own organisation,
+// organisations, banks or budget codes in a grid, with the commands that
+// open the cards, delete, print, search, sort, filter and set up columns
+// and colours. Opened with a caller and a target field it is a chooser
+// that hands the picked record back into the caller's field.
+#include "ColourRuleSet.h"
+#include "ColumnsOwner.h"
+#include "InfoList.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace Ui {
+class TFormDoc;
+}
+
+namespace kv::docs {
+
+class DocsHost;
+class FilterMenu;
+class JournalKind;
+class JournalListModel;
+class MarginMenu;
+
+class TFormDoc : public QWidget, public ColumnsOwner {
+    Q_OBJECT
+public:
+    // Creates the journal, fills it (Execute) and shows it as a child of
+    // the host. nullptr for a kind that has no journal.
+    static TFormDoc *Open(DocsHost &host, const QString &kind, int ownOrg, const QString &currentValue,
+        const QString &callerName, const QString &targetField);
+    // Object name of the journal of a kind (the order journal carries the
+    // own organisation's code).
+    static QString windowName(const QString &kind, int ownOrg);
+
+    TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent = nullptr);
+    ~TFormDoc() override;
+
+    // Fills the window; `spare` is kept and not used.
+    void Execute(
+        int ownOrg, const QString &currentValue, const QString &callerName, const QString &targetField, int spare = 0);
+
+    // Moves the list to a record (the document search calls it).
+    Q_INVOKABLE void goToRecord(quint32 recNo);
+    // The main window's "Файл" menu: the command of the same caption.
+    Q_INVOKABLE void documentAction(const QString &caption);
+
+    // Commands.
+    void NewExecute();
+    void CopyExecute();
+    void OpenExecute();
+    void DeleteExecute();
+    void PrintExecute();
+    void FindExecute();
+    void SbPrintFormsClick();
+    void SbSelectClick();
+    // The window became the active child: refresh the list and counters.
+    void FormActivate();
+
+    // Sort keys and quick search.
+    void applyKey(int keyIndex);
+    void startQuickSearch();
+    void quickSearch();
+
+    // ColumnsOwner.
+    QString journalCaption() const override;
+    QString kind() const override;
+    const std::vector<InfoList> &columns() const override { return columns_; }
+    void setColumns(std::vector<InfoList> columns) override;
+    void reopenList() override;
+
+    // State for the main window and the tests.
+    int currentKey() const { return currentKey_; }
+    int keyColumn(int keyIndex) const;
+    uint32_t currentRecNo() const;
+    int currentRow() const;
+    int shownCount() const;
+    bool isChooser() const { return !callerName_.isEmpty(); }
+    JournalListModel &model() { return *model_; }
+    FilterMenu *filterMenu() const { return filterMenu_; }
+    MarginMenu *keyMenu() const { return keyMenu_; }
+    const ColourRuleSet &rules() const { return rules_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createActions();
+    void buildMenus();
+    void setUpToolbar();
+    void openList();
+    bool loadColumnsAndRules();
+    void buildGrid();
+    void applyDefaultLook();
+    void positionOn(uint32_t recNo);
+    void selectRow(int row);
+    void updateCounters();
+    void chooseRecord();
+    void chooseOwnOrganisation();
+    void handBackPick();
+    bool runKey(int key, Qt::KeyboardModifiers modifiers);
+    bool applyFilter(const QString &expression);
+    void headerClicked(int section);
+    void showError(const QString &message);
+    void setFindPanelColour(bool focused);
+    void connectActivation();
+    // The offsets that make the question balloon at the Delete button
+    // point at the current row.
+    int balloonDy() const;
+
+    std::unique_ptr<Ui::TFormDoc> ui_;
+    DocsHost &host_;
+    const JournalKind &kind_;
+    JournalListModel *model_ = nullptr;
+
+    int ownOrg_ = 0;
+    QString scopePrefix_;
+    QString currentValue_, callerName_, targetField_;
+    int spare_ = 0;
+    int currentKey_ = 0;
+    std::vector<int> keyColumns_;
+    std::vector<InfoList> columns_;
+    ColourRuleSet rules_;
+    bool listOpen_ = false;
+
+    QAction *actNew_ = nullptr, *actCopy_ = nullptr, *actOpen_ = nullptr, *actDelete_ = nullptr, *actPrint_ = nullptr,
+            *actFind_ = nullptr;
+    FilterMenu *filterMenu_ = nullptr;
+    MarginMenu *keyMenu_ = nullptr;
+    QMenu *viewMenu_ = nullptr;
+    bool activationConnected_ = false;
+};
+
+} // namespace kv::docs
