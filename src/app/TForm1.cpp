@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "CardWindows.h"
 #include "ChildLookup.h"
 #include "EngineSettings.h"
 #include "KeyboardService.h"
@@ -11,11 +12,13 @@
 #include "ReportMenuModel.h"
 #include "RootConfig.h"
 #include "SetupRecord.h"
+#include "ShellDocsHost.h"
 #include "SoundPlayer.h"
 #include "StartupCheck.h"
 #include "TDMform.h"
 #include "TFormAbout.h"
 #include "TFormClosePGM.h"
+#include "TFormDoc.h"
 #include "TFormLock.h"
 #include "TFormParoL.h"
 #include "TFormPending.h"
@@ -23,6 +26,7 @@
 #include "TFormPicture.h"
 #include "TFormReindex.h"
 #include "TFormSetup.h"
+#include "TFormSprOne.h"
 #include "TSecretForm.h"
 #include "TWindowTabs.h"
 #include "UserStore.h"
@@ -79,7 +83,8 @@ QString str5(int code)
 }
 } // namespace
 
-TForm1::TForm1(TDMform &dm, QWidget *parent) : QMainWindow(parent), dm_(dm)
+TForm1::TForm1(TDMform &dm, QWidget *parent)
+    : QMainWindow(parent), dm_(dm), docsHost_(std::make_unique<ShellDocsHost>(*this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProductInfo::title());
@@ -462,8 +467,10 @@ void TForm1::createToolBar()
     ownOrgButton_->setCursor(Qt::PointingHandCursor);
     ownOrgButton_->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: #1f3a68; padding: 2px 8px; }"
                                                 "QToolButton:hover { text-decoration: underline; }"));
-    connect(ownOrgButton_, &QToolButton::clicked, this,
-            [this] { notReady(QStringLiteral("Выбор собственной организации из справочника")); });
+    connect(ownOrgButton_, &QToolButton::clicked, this, [this] {
+        kv::docs::TFormDoc::Open(*docsHost_, QStringLiteral("ORG"), 0, QString::number(orgSelf_),
+                                 QStringLiteral("ВСО"), QString());
+    });
     bar->addWidget(ownOrgButton_);
     button(Glyph::OwnCard, QStringLiteral("Данные собственной организации"), &TForm1::ShowOwnCard);
 }
@@ -586,12 +593,14 @@ QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
     } else {
         glyph = kind == QLatin1String("ORG") ? Glyph::Organisations : kind == QLatin1String("BANK") ? Glyph::Banks : Glyph::Kbk;
     }
-    auto *child = new TFormPending(caption, QStringLiteral("Журнал «%1»").arg(caption));
-    child->setObjectName(QStringLiteral("FORMJOURNAL") + kind);
-    child->setWindowIcon(pictures_->glyph(glyph));
-    child->setProperty(kKind, kind);
-    child->setProperty(kExtra, extra);
-    QMdiSubWindow *w = OpenChild(child);
+    kv::docs::TFormDoc *child =
+        kv::docs::TFormDoc::Open(*docsHost_, kind, kind == QLatin1String("PP") ? orgSelf_ : 0, QString(), QString(), QString());
+    if (!child)
+        return nullptr;
+    QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+    if (!w)
+        return nullptr;
+    w->setWindowIcon(pictures_->glyph(glyph));
     if (kind == QLatin1String("PP"))
         w->showMaximized();
     return w;
@@ -617,11 +626,35 @@ void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
     dm_.OpenApDBF(kDbf, QStringLiteral("SYSFILE"), QString(), dm_.TableSys);
     dm_.TableSys.go(recNo);
     const QString key = dm_.TableSys.eof() ? QString() : dm_.TableSys.text(QStringLiteral("IMREC")).trimmed();
-    auto *child = new TFormPending(caption, QStringLiteral("Раздел единого справочника «%1»").arg(key));
-    child->setObjectName(QStringLiteral("FORMSPRONE"));
-    child->setProperty(kKey, key);
-    child->setWindowIcon(pictures_->glyph(Glyph::Forms));
-    OpenChild(child);
+    if (key.isEmpty())
+        return;
+    kv::docs::TFormSprOne::Open(*docsHost_, recNo, caption);
+}
+
+bool TForm1::PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition)
+{
+    struct PrintKind {
+        const char *kind, *table, *tag, *form, *caption;
+    };
+    static const PrintKind kinds[] = {
+        {"PP", "PP", "pp1", "ПЛПОР", "Платежные поручения"},
+        {"ORG", "SPR_ORG", "Org1", "ORG", "Карточка предприятия"},
+        {"BANK", "SPR_BANK", "bn1", "BANK", "Карточка банка"},
+        {"KBK", "KBK", "kbk1", "KBK", "Код бюджетной классификации"},
+    };
+    for (const PrintKind &k : kinds) {
+        if (kind != QLatin1String(k.kind))
+            continue;
+        if (definition == 0)
+            definition = uint32_t(std::max(0, dm_.FindOt(QString::fromUtf8(k.form))));
+        if (definition == 0) {
+            ShowError(nullptr, QStringLiteral("Не нахожу отчет \"%1\"").arg(QString::fromUtf8(k.caption)));
+            return false;
+        }
+        notReady(QStringLiteral("Печать по форме \"%1\"").arg(QString::fromUtf8(k.caption)));
+        return false;
+    }
+    return false;
 }
 
 void TForm1::notReady(const QString &what)
@@ -657,11 +690,7 @@ void TForm1::ShowOwnCard()
         ShowWarning(nullptr, QStringLiteral("Не нахожу собственную организацию"));
         return;
     }
-    auto *child = new TFormPending(QStringLiteral("Карточка организации"), QStringLiteral("Карточка организации"));
-    child->setObjectName(QStringLiteral("FORMSPRORGEDIT"));
-    child->setProperty(kKey, orgKey_);
-    child->setWindowIcon(pictures_->glyph(Glyph::OwnCard));
-    OpenChild(child);
+    kv::docs::OpenCard(*docsHost_, QStringLiteral("ORG"), dm_.TableOrg.recNo(), QStringLiteral("k"));
 }
 
 // ---------------------------------------------------------------- service windows

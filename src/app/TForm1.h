@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QLabel;
 class QMdiArea;
@@ -29,6 +30,7 @@ class TFormPict;
 class TFormPicture;
 class TWindowTabs;
 class ReportMenu;
+class ShellDocsHost;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -60,6 +62,15 @@ public:
     // Opens the journal of a kind ("PP" for the own organisation's).
     QMdiSubWindow *OpenJournal(const QString &kind);
     void CloseOtherChildren(QWidget *keep);
+    // The windows of documents and reference books reach the main window
+    // through this host.
+    ShellDocsHost &docsHost() { return *docsHost_; }
+    // Prints one record of a kind ("PP", "ORG", "BANK", "KBK") with a
+    // printable form: the given report definition, or when 0 the form of
+    // the kind's key. False when there is none (the error is shown).
+    bool PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition);
+    // Tells that a function comes with a later version.
+    void notReady(const QString &what);
 
     // The own organisation.
     void SetOwnOrganisation(int code);
@@ -103,11 +114,11 @@ private:
     void updateWindowMenu();
     void openReport(uint32_t recNo, const QString &caption);
     void openReferenceSection(uint32_t recNo, const QString &caption);
-    void notReady(const QString &what);
     void arrange(Qt::Orientation orientation);
     void writeBackOnClose();
 
     kv::storage::TDMform &dm_;
+    std::unique_ptr<ShellDocsHost> docsHost_;
     ShellListener listener_;
     TFormPicture *pictures_;
     QMdiArea *mdi_;

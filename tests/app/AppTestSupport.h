@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -32,7 +33,8 @@ struct AppRoot {
 };
 
 // Answers every balloon that opens from now on with a key, and remembers
-// their texts and kinds.
+// their texts and kinds; a standard message box is accepted and its text
+// remembered too.
 class BalloonAnswerer {
 public:
     explicit BalloonAnswerer(Qt::Key key = Qt::Key_Return) : key_(key)
@@ -40,6 +42,12 @@ public:
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *m = qobject_cast<QMessageBox *>(w); m && m->isVisible() && !m->property("kvAnswered").toBool()) {
+                    m->setProperty("kvAnswered", true);
+                    boxes << m->text();
+                    m->accept();
+                    continue;
+                }
                 auto *b = qobject_cast<kv::common::TfRgnDialog *>(w);
                 if (!b || !b->isVisible() || b->property("kvAnswered").toBool())
                     continue;
@@ -53,7 +61,7 @@ public:
         });
         timer_.start();
     }
-    QStringList texts;
+    QStringList texts, boxes;
     QList<kv::common::MsgKind> kinds;
     QList<bool> tails;
 

@@ -1,14 +1,18 @@
-// Pictures of the shell on the delivered data set, for a person to look
-// at: the start-up window, the login, the main window, the settings and a
-// message balloon. Taken only when KV_SCREENSHOT_DIR names a directory;
+// Pictures of the program on the delivered data set, for a person to look
+// at: the start-up window, the login, the main window, the settings, the
+// journals and cards, the order editor with a tax payment and a message
+// balloon. Taken only when KV_SCREENSHOT_DIR names a directory;
 // scripts/screenshots.sh runs it under Xvfb.
 #include "AppTestSupport.h"
 #include "MessageDialogs.h"
+#include "ShellDocsHost.h"
 #include "TForm1.h"
 #include "TFormPict.h"
 #include "TSecretForm.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -86,6 +90,58 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         camera.shoot(&main, QStringLiteral("settings.png"));
         main.mdiArea()->closeAllSubWindows();
 
+        // The journals and cards of the delivered data, then a new order
+        // filled in as a tax payment to the treasury (organisation 2).
+        main.SetOwnOrganisation(1);
+        const std::pair<const char *, const char *> journals[] = {
+            {"PP", "journal-orders.png"}, {"ORG", "journal-organisations.png"},
+            {"BANK", "journal-banks.png"}, {"KBK", "journal-kbk.png"}};
+        for (const auto &[kind, file] : journals) {
+            QMdiSubWindow *w = main.OpenJournal(QString::fromLatin1(kind));
+            ASSERT_NE(w, nullptr) << kind;
+            w->showMaximized();
+            QTest::qWait(300);
+            camera.shoot(&main, QString::fromLatin1(file));
+            main.mdiArea()->closeAllSubWindows();
+        }
+        const std::pair<const char *, const char *> cards[] = {
+            {"ORG", "card-organisation.png"}, {"BANK", "card-bank.png"}, {"KBK", "card-kbk.png"}};
+        for (const auto &[kind, file] : cards) {
+            main.docsHost().openCard(QString::fromLatin1(kind), 0, 1, QStringLiteral("k"));
+            QTest::qWait(300);
+            camera.shoot(&main, QString::fromLatin1(file));
+            main.mdiArea()->closeAllSubWindows();
+        }
+        main.docsHost().openCard(QStringLiteral("PP"), 1, 0, QStringLiteral("n"));
+        QTest::qWait(200);
+        ASSERT_NE(main.mdiArea()->activeSubWindow(), nullptr);
+        QWidget *order = main.mdiArea()->activeSubWindow()->widget();
+        auto edit = [order](const char *name) { return order->findChild<QLineEdit *>(QLatin1String(name)); };
+        auto pickCombo = [order](const char *name, const char *prefix) {
+            if (auto *c = order->findChild<QComboBox *>(QLatin1String(name)))
+                for (int i = 0; i < c->count(); ++i)
+                    if (c->itemText(i).startsWith(QString::fromUtf8(prefix)))
+                        c->setCurrentIndex(i);
+        };
+        if (QLineEdit *payee = edit("NamePol")) {
+            payee->setText(dm.NameOrg(2, false));
+            payee->setProperty("tag", 2);
+            dm.pickedCode = 2;
+            payee->setFocus();
+        }
+        QTest::qWait(100);
+        const std::pair<const char *, const char *> values[] = {
+            {"EditSum", "125400"}, {"KBK", "18201061201010000510"}, {"Edit105", "45382000"},
+            {"Edit107", "0"}, {"Edit108", "0"}, {"Edit109", "0"}, {"EditOcher", "5"}};
+        for (const auto &[name, value] : values)
+            if (QLineEdit *e = edit(name))
+                e->setText(QString::fromUtf8(value));
+        pickCombo("StatPlat", "01");
+        if (auto *purpose = order->findChild<QTextEdit *>(QStringLiteral("rve")))
+            purpose->setPlainText(QStringLiteral("Единый налоговый платеж"));
+        QTest::qWait(300);
+        camera.shoot(&main, QStringLiteral("order-editor.png"));
+
         QTimer::singleShot(400, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *b = qobject_cast<kv::common::TfRgnDialog *>(w); b && b->isVisible()) {
@@ -97,5 +153,5 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         main.hide();
     }
     kv::common::MessageContext::setDataModule(nullptr);
-    EXPECT_EQ(camera.saved.size(), 5) << camera.saved.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(camera.saved.size(), 13) << camera.saved.join(QLatin1Char(' ')).toStdString();
 }

@@ -221,7 +221,9 @@ TEST(MainWindow, PreviewTabsAndSingleInstance)
     EXPECT_EQ(main.look().style, TabStyle::LeftCut);
     EXPECT_TRUE(main.look().coloured);
 
-    // Journals: one per kind and own organisation.
+    // Journals: one per kind and own organisation. The small root has no
+    // column lists: each journal says so and stays open, empty.
+    kvtest::BalloonAnswerer answer;
     main.SetOwnOrganisation(1);
     main.OpenJournal(QStringLiteral("PP"));
     main.OpenJournal(QStringLiteral("PP"));

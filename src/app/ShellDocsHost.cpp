@@ -1,0 +1,93 @@
+#include "ShellDocsHost.h"
+
+#include "CardWindows.h"
+#include "MessageDialogs.h"
+#include "TDMform.h"
+#include "TForm1.h"
+#include "TFormDoc.h"
+#include "TFormFind.h"
+#include "TFormPP.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace kv::app {
+
+namespace {
+
+QMdiSubWindow *frameOf(const TForm1 &main, const QWidget *child)
+{
+    for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
+        if (w->widget() == child)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+kv::storage::TDMform &ShellDocsHost::dataModule() { return main_.dataModule(); }
+
+int ShellDocsHost::userNumber() const { return int(main_.currentUser().id); }
+
+void ShellDocsHost::showChild(QWidget *child) { main_.OpenChild(child); }
+
+QWidget *ShellDocsHost::findChild(const QString &name) const
+{
+    for (QMdiSubWindow *w : main_.mdiArea()->subWindowList())
+        if (w->widget() && w->widget()->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w->widget();
+    return nullptr;
+}
+
+QWidget *ShellDocsHost::findJournal(const QString &kind, const QString &extra) const
+{
+    QMdiSubWindow *w = main_.FindJournal(kind, extra);
+    return w ? w->widget() : nullptr;
+}
+
+void ShellDocsHost::activateChild(QWidget *child)
+{
+    if (QMdiSubWindow *w = frameOf(main_, child)) {
+        if (w->isMinimized())
+            w->showNormal();
+        main_.mdiArea()->setActiveSubWindow(w);
+    }
+}
+
+void ShellDocsHost::closeChild(QWidget *child)
+{
+    if (QMdiSubWindow *w = frameOf(main_, child))
+        w->close();
+}
+
+int ShellDocsHost::ownOrganisation() const { return main_.ownOrganisation(); }
+
+void ShellDocsHost::setOwnOrganisation(int code) { main_.SetOwnOrganisation(code); }
+
+void ShellDocsHost::ownOrganisationChanged() { main_.RefreshOwnOrganisation(); }
+
+void ShellDocsHost::openJournal(const QString &kind, int ownOrg, const QString &currentValue,
+                                const QString &callerName, const QString &targetField)
+{
+    if (callerName.isEmpty() && currentValue.isEmpty()) {
+        main_.OpenJournal(kind);
+        return;
+    }
+    kv::docs::TFormDoc::Open(*this, kind, ownOrg, currentValue, callerName, targetField);
+}
+
+void ShellDocsHost::openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode)
+{
+    if (kind == QLatin1String("PP"))
+        kv::docs::TFormPP::Open(*this, ownOrg, recNo, mode);
+    else
+        kv::docs::OpenCard(*this, kind, recNo, mode);
+}
+
+void ShellDocsHost::openFind(const QString &kind, QWidget *journal) { kv::docs::TFormFind::Open(*this, kind, journal); }
+
+void ShellDocsHost::openPrintForms(const QString &, uint32_t) { main_.notReady(QStringLiteral("Список печатных форм")); }
+
+bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo) { return main_.PrintByKind(kind, recNo, 0); }
+
+} // namespace kv::app

@@ -1,0 +1,43 @@
+#pragma once
+// The main window as seen by the windows of documents and reference
+// books: child windows go into its area, picks of the own organisation
+// reach it, and requests for another part's window are routed to that
+// part's entry point.
+#include "DocsHost.h"
+
+namespace kv::app {
+
+class TForm1;
+
+class ShellDocsHost : public kv::docs::DocsHost {
+public:
+    explicit ShellDocsHost(TForm1 &main) : main_(main) {}
+
+    kv::storage::TDMform &dataModule() override;
+    int userNumber() const override;
+
+    void showChild(QWidget *child) override;
+    QWidget *findChild(const QString &name) const override;
+    QWidget *findJournal(const QString &kind, const QString &extra) const override;
+    void activateChild(QWidget *child) override;
+    void closeChild(QWidget *child) override;
+    void setHelpTopic(int topic) override { helpTopic_ = topic; }
+    int helpTopic() const { return helpTopic_; }
+
+    int ownOrganisation() const override;
+    void setOwnOrganisation(int code) override;
+    void ownOrganisationChanged() override;
+
+    void openJournal(const QString &kind, int ownOrg, const QString &currentValue, const QString &callerName,
+                     const QString &targetField) override;
+    void openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode) override;
+    void openFind(const QString &kind, QWidget *journal) override;
+    void openPrintForms(const QString &kind, uint32_t recNo) override;
+    bool printRecord(const QString &kind, uint32_t recNo) override;
+
+private:
+    TForm1 &main_;
+    int helpTopic_ = 0;
+};
+
+} // namespace kv::app
