@@ -82,7 +82,11 @@ void TFormPict::runChecks()
     Label2->resize(Label2->sizeHint().width() + 4, Label1->height());
     Label2->show();
     if (!continue_ || closeRequested_) {
-        done(continue_ ? QDialog::Accepted : QDialog::Rejected);
+        // Queued: on some platforms showing the window already delivers the
+        // posted call that runs the checks, before exec() has entered its
+        // loop; closing right here would leave that loop waiting forever.
+        const int result = continue_ ? QDialog::Accepted : QDialog::Rejected;
+        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
         return;
     }
     Timer1->start();
@@ -101,7 +105,7 @@ void TFormPict::setDone()
 }
 
 QString TFormPict::progressText() const { return Label1->text(); }
-QString TFormPict::elapsedText() const { return Label2->isVisible() ? Label2->text() : QString(); }
+QString TFormPict::elapsedText() const { return Label2->isHidden() ? QString() : Label2->text(); }
 
 void TFormPict::TimerTick()
 {

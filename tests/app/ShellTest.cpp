@@ -261,7 +261,7 @@ TEST(MainWindow, ClosingWritesTheOwnOrganisationBack)
     EXPECT_EQ(SetupRecord::number(root.dm->TableSet, QStringLiteral("ORGSELF")), 3);
 }
 
-TEST(StartupWindow, DISABLED_KeysCloseOnlyOnceTheFiltersAreChecked)
+TEST(StartupWindow, KeysCloseOnlyOnceTheFiltersAreChecked)
 {
     bool closedEarly = true;
     TFormPict pict([&closedEarly](TFormPict &p) {
@@ -279,7 +279,7 @@ TEST(StartupWindow, DISABLED_KeysCloseOnlyOnceTheFiltersAreChecked)
     EXPECT_FALSE(pict.elapsedText().isEmpty());
 }
 
-TEST(StartupWindow, DISABLED_FailedChecksCloseAtOnce)
+TEST(StartupWindow, FailedChecksCloseAtOnce)
 {
     TFormPict pict([](TFormPict &) { return false; });
     EXPECT_FALSE(pict.Execute());
