@@ -79,7 +79,9 @@ void TFormPP::Open(DocsHost &host, int ownOrg, uint32_t recNo, const QString &mo
     const QString m = mode.trimmed().toLower();
     if (m == QLatin1String("k")) {
         for (const QPointer<TFormPP> &e : openEditors()) {
-            if (e && &e->host_ == &host && e->mode_ == QLatin1String("k") && e->recNo_ == recNo) {
+            // An editor that has closed lives on until the event loop deletes
+            // it: it must not stand in for the one asked for.
+            if (e && !e->closing_ && &e->host_ == &host && e->mode_ == QLatin1String("k") && e->recNo_ == recNo) {
                 host.activateChild(e);
                 return;
             }
