@@ -41,6 +41,9 @@ private:
 void JournalRowIndex::build(kv::dbf::Table &table)
 {
     clear();
+    // One lock for the whole walk; fast reading, switched on below when
+    // the records come nearly in file order, also reads ahead.
+    kv::dbf::Table::ReadSession session(table);
     FastReadWhileWalking fast(table);
     const uint32_t near = std::max<uint32_t>(1, kNearBytes / uint32_t(std::max(1, table.layout().recordLength())));
     int n = 0, nearSteps = 0;

@@ -172,6 +172,7 @@ void Table::close()
     original_.clear();
     pendingMemos_.clear();
     readDepth_ = writeDepth_ = batchDepth_ = 0;
+    readLocked_ = false;
     headerDirty_ = false;
     fastRead_ = false;
     readAhead_.clear();
@@ -237,16 +238,25 @@ void Table::beginRead()
         return;
     if (mode_ == Mode::Shared && !fastRead_) {
         file_.lock(kUpdateLockByte, PosixFile::LockType::Read);
+        readLocked_ = true;
         refreshFromDisk();
     }
 }
 
 void Table::endRead()
 {
-    if (--readDepth_ > 0 || writeDepth_ > 0)
+    if (--readDepth_ > 0)
         return;
-    if (mode_ == Mode::Shared && !fastRead_)
+    // Whether the lock was taken decides, not the fast-read switch: it may
+    // have changed while the read was open.
+    if (writeDepth_ > 0) {
+        readLocked_ = false; // the write lock in its place goes with endWrite
+        return;
+    }
+    if (readLocked_) {
         file_.unlock(kUpdateLockByte);
+        readLocked_ = false;
+    }
 }
 
 void Table::beginWrite()
@@ -256,7 +266,7 @@ void Table::beginWrite()
     if (writeDepth_++ > 0)
         return;
     if (mode_ == Mode::Shared) {
-        if (readDepth_ > 0 && !fastRead_)
+        if (readLocked_)
             file_.unlock(kUpdateLockByte); // never upgrade a read lock in place: two upgraders would wait forever
         file_.lock(kUpdateLockByte, PosixFile::LockType::Write);
         refreshFromDisk();
@@ -278,10 +288,12 @@ void Table::endWrite()
         failure = std::current_exception();
     }
     if (mode_ == Mode::Shared) {
-        if (readDepth_ > 0 && !fastRead_)
+        if (readDepth_ > 0 && readLocked_) {
             file_.lock(kUpdateLockByte, PosixFile::LockType::Read);
-        else
+        } else {
             file_.unlock(kUpdateLockByte);
+            readLocked_ = false;
+        }
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -168,6 +168,20 @@ public:
     void setFastRead(bool on);
     bool fastRead() const { return fastRead_; }
 
+    // Holds the read lock over one long walk (a list counting its rows in
+    // an order far from the file's): the moves inside skip their own lock
+    // and header re-read. Other processes wait to write until it ends.
+    class ReadSession {
+    public:
+        explicit ReadSession(Table &t) : t_(t) { t_.beginRead(); }
+        ~ReadSession() { t_.endRead(); }
+        ReadSession(const ReadSession &) = delete;
+        ReadSession &operator=(const ReadSession &) = delete;
+
+    private:
+        Table &t_;
+    };
+
     // A batch keeps the table locked for writing across many changes, so
     // they cost one lock and one write of the index pages.
     void beginBatch();
@@ -260,6 +274,7 @@ private:
 
     int readDepth_ = 0;
     int writeDepth_ = 0;
+    bool readLocked_ = false; // the outermost read holds the update lock
     int batchDepth_ = 0;
     bool headerDirty_ = false;
 

@@ -2,6 +2,7 @@
 // exclusive and shared opens exclude each other.
 #include "DbfError.h"
 #include "EngineSettings.h"
+#include "PosixFile.h"
 #include "Table.h"
 #include "TestSupport.h"
 
@@ -165,4 +166,52 @@ TEST(ConcurrencyTest, SharedReaderSeesRecordsAnotherObjectAppended)
     EXPECT_EQ(reader.recordCount(), 1u);
     ASSERT_TRUE(reader.first());
     EXPECT_EQ(reader.integer(QStringLiteral("A")), 42);
+}
+
+// A read session holds the update lock for its whole walk and gives it back
+// at its end, also when fast reading was switched on and off inside it.
+TEST(ConcurrencyTest, ReadSessionHoldsTheUpdateLockOnlyWhileItLasts)
+{
+    kvtest::ScratchDir dir;
+    const QString path = dir.path(QStringLiteral("t.dbf"));
+    Table::create(path, {{"A", 'N', 5, 0, 0}});
+    Table table;
+    table.open(path);
+    for (int i = 1; i <= 3; ++i) {
+        table.append();
+        table.setInteger(QStringLiteral("A"), i);
+        table.post();
+    }
+    PosixFile other = PosixFile::open(path, PosixFile::Access::ReadWrite);
+    constexpr uint64_t updateLock = 0x7FFFFFFD;
+    const auto writerMayGo = [&] {
+        if (!other.tryLock(updateLock, PosixFile::LockType::Write))
+            return false;
+        other.unlock(updateLock);
+        return true;
+    };
+    for (const bool fastInside : {false, true}) {
+        {
+            Table::ReadSession session(table);
+            if (fastInside)
+                table.setFastRead(true);
+            int seen = 0;
+            for (bool ok = table.first(); ok; ok = table.next())
+                ++seen;
+            EXPECT_EQ(seen, 3);
+            EXPECT_FALSE(writerMayGo()) << "fast read inside: " << fastInside;
+        }
+        // Fast reading may outlive the session that saw it switched on.
+        table.setFastRead(false);
+        EXPECT_TRUE(writerMayGo()) << "fast read inside: " << fastInside;
+    }
+    // A change inside a session writes and leaves the session reading.
+    {
+        Table::ReadSession session(table);
+        table.first();
+        table.setInteger(QStringLiteral("A"), 9);
+        table.post();
+        EXPECT_FALSE(writerMayGo());
+    }
+    EXPECT_TRUE(writerMayGo());
 }
