@@ -7,6 +7,7 @@
 #include "TFormDoc.h"
 #include "TFormFind.h"
 #include "TFormPP.h"
+#include "TPrintForm.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,6 +88,17 @@ void ShellDocsHost::openCard(const QString &kind, int ownOrg, uint32_t recNo, co
 void ShellDocsHost::openFind(const QString &kind, QWidget *journal) { kv::docs::TFormFind::Open(*this, kind, journal); }
 
 void ShellDocsHost::openPrintForms(const QString &, uint32_t) { main_.notReady(QStringLiteral("Список печатных форм")); }
+
+void ShellDocsHost::openDocument(const QString &title, const QString &path)
+{
+    kv::reports::PrintFormCallbacks callbacks;
+    callbacks.registerTab = [this](QWidget *window) { main_.OpenChild(window); };
+    auto *form = new kv::reports::TPrintForm(nullptr, callbacks);
+    form->setTitle(title);
+    form->setLoadFile(path);
+    form->setSaveBackFile(path);
+    form->ExecuteOt();
+}
 
 bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo) { return main_.PrintByKind(kind, recNo, 0); }
 

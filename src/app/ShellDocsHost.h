@@ -33,6 +33,7 @@ public:
     void openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode) override;
     void openFind(const QString &kind, QWidget *journal) override;
     void openPrintForms(const QString &kind, uint32_t recNo) override;
+    void openDocument(const QString &title, const QString &path) override;
     bool printRecord(const QString &kind, uint32_t recNo) override;
 
 private:

@@ -64,6 +64,10 @@ public:
     // The printable-forms chooser for a kind and record.
     virtual void openPrintForms(const QString &kind, uint32_t recNo) = 0;
 
+    // A document file in the document window, titled; what is edited there
+    // is written back into the same file when the window closes.
+    virtual void openDocument(const QString &title, const QString &path) = 0;
+
     // ------------------------------------------------ printing
     // Prints one record of a kind ("PP", "ORG", "BANK", "KBK") with the
     // printable form of its key; when there is none, shows "Не нахожу

@@ -178,9 +178,8 @@ void TFormPP::setUpControls()
     connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormPP::BitBtnPrintClick);
     connect(ui_->SbInsertNds, &QToolButton::clicked, this, &TFormPP::SbInsertNdsClick);
     connect(ui_->BitBtnHelp, &QPushButton::clicked, this, [this] {
-        TFormPrompt::showFile(
-            dm_.tablePath(QStringLiteral("Help"), QStringLiteral("Заполнение ПП"), QStringLiteral(".rvf")),
-            QStringLiteral("Инструкция по заполнению платежного поручения"), this);
+        host_.openDocument(QStringLiteral("Инструкция по заполнению платежного поручения"),
+            dm_.tablePath(QStringLiteral("Help"), QStringLiteral("Заполнение ПП"), QStringLiteral(".rvf")));
     });
     connect(ui_->EditNds, &QLineEdit::textChanged, this, [this] { rebuildVatChoices(ui_->cbNds->currentIndex()); });
     connect(ui_->EditNds, &QLineEdit::editingFinished, this, [this] {

@@ -349,3 +349,16 @@ TEST_F(OrderEditorTest, HelpPromptShowsTheFileOrSaysItIsMissing)
 }
 
 } // namespace
+
+TEST_F(OrderEditorTest, HelpOpensTheFillingInstructionsForEditingInPlace)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    control<QPushButton>(form, "BitBtnHelp")->click();
+    settle();
+    ASSERT_FALSE(host.calls.empty());
+    const kvtest::HostCall &call = host.calls.back();
+    EXPECT_EQ(call.what, QStringLiteral("document"));
+    EXPECT_EQ(call.mode, QStringLiteral("Инструкция по заполнению платежного поручения"));
+    EXPECT_TRUE(call.currentValue.endsWith(QStringLiteral("/Заполнение ПП.rvf"))) << call.currentValue.toStdString();
+}

@@ -16,7 +16,7 @@
 namespace kvtest {
 
 struct HostCall {
-    QString what; // "journal", "card", "find", "printForms", "print"
+    QString what; // "journal", "card", "find", "printForms", "print", "document"
     QString kind;
     int ownOrg = 0;
     uint32_t recNo = 0;
@@ -103,6 +103,13 @@ public:
     void openPrintForms(const QString &kind, uint32_t recNo) override
     {
         calls.push_back(HostCall::of(QStringLiteral("printForms"), kind, 0, recNo));
+    }
+    void openDocument(const QString &title, const QString &path) override
+    {
+        HostCall c = HostCall::of(QStringLiteral("document"), QString());
+        c.mode = title;
+        c.currentValue = path;
+        calls.push_back(c);
     }
     bool printRecord(const QString &kind, uint32_t recNo) override
     {
