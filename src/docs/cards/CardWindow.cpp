@@ -2,6 +2,8 @@
 
 #include "DigitMask.h"
 #include "DocsHost.h"
+#include "MessageDialogs.h"
+#include "TDMform.h"
 #include "Table.h"
 
 #include <QKeyEvent>
@@ -47,6 +49,20 @@ void CardWindow::closeCard()
         host_.closeChild(this);
     else
         close();
+}
+
+void CardWindow::printCard(
+    QWidget *anchor, uint32_t recNo, const QString &formKey, const QString &formCaption, const QString &notStored)
+{
+    if (recNo == 0) {
+        kv::common::ShowWarning(anchor, notStored);
+        return;
+    }
+    if (host_.dataModule().FindOt(formKey) <= 0) {
+        kv::common::ShowError(anchor, QStringLiteral("Не нахожу отчет \"%1\"").arg(formCaption));
+        return;
+    }
+    host_.printRecord(formKey, recNo);
 }
 
 QLineEdit *CardWindow::lineEdit(const char *name) const

@@ -113,15 +113,8 @@ void TFormSprBankEdit::BitBtn2Click()
 
 void TFormSprBankEdit::BitBtnPrintClick()
 {
-    if (recNo_ == 0) {
-        ShowWarning(ui_->BitBtnPrint, QStringLiteral("Банк еще не записан: печатать нечего"));
-        return;
-    }
-    if (dm().FindOt(QStringLiteral("BANK")) <= 0) {
-        ShowError(ui_->BitBtnPrint, QStringLiteral("Не нахожу отчет \"Карточка банка\""));
-        return;
-    }
-    host().printRecord(QStringLiteral("BANK"), recNo_);
+    printCard(ui_->BitBtnPrint, recNo_, QStringLiteral("BANK"), QStringLiteral("Карточка банка"),
+        QStringLiteral("Банк еще не записан: печатать нечего"));
 }
 
 } // namespace kv::docs

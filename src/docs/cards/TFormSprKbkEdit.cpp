@@ -113,15 +113,8 @@ void TFormSprKbkEdit::BitBtn2Click()
 
 void TFormSprKbkEdit::BitBtnPrintClick()
 {
-    if (recNo_ == 0) {
-        ShowWarning(ui_->BitBtnPrint, QStringLiteral("КБК еще не записан: печатать нечего"));
-        return;
-    }
-    if (dm().FindOt(QStringLiteral("KBK")) <= 0) {
-        ShowError(ui_->BitBtnPrint, QStringLiteral("Не нахожу отчет \"Карточка КБК\""));
-        return;
-    }
-    host().printRecord(QStringLiteral("KBK"), recNo_);
+    printCard(ui_->BitBtnPrint, recNo_, QStringLiteral("KBK"), QStringLiteral("Карточка КБК"),
+        QStringLiteral("КБК еще не записан: печатать нечего"));
 }
 
 } // namespace kv::docs

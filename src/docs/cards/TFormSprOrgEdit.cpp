@@ -283,15 +283,8 @@ void TFormSprOrgEdit::BitBtn2Click()
 
 void TFormSprOrgEdit::BitBtnPrintClick()
 {
-    if (recNo_ == 0) {
-        ShowWarning(ui_->BitBtnPrint, QStringLiteral("Организация еще не записана: печатать нечего"));
-        return;
-    }
-    if (dm().FindOt(QStringLiteral("ORG")) <= 0) {
-        ShowError(ui_->BitBtnPrint, QStringLiteral("Не нахожу отчет \"Карточка предприятия\""));
-        return;
-    }
-    host().printRecord(QStringLiteral("ORG"), recNo_);
+    printCard(ui_->BitBtnPrint, recNo_, QStringLiteral("ORG"), QStringLiteral("Карточка предприятия"),
+        QStringLiteral("Организация еще не записана: печатать нечего"));
 }
 
 void TFormSprOrgEdit::setBank(int n, int code)
