@@ -3,6 +3,7 @@
 // saved as RTF and in the native format, loaded back from both, and laid
 // out on A4 pages. Each step is timed at 1 000 and 10 000 rows; the ratio
 // of the two shows whether the cost grows linearly (10 would be linear).
+// Laying out is also timed through Qt's own document layout, the peer.
 //   bench/run richtext [--rows N] [--repeat K]
 #include "DocumentBuilder.h"
 #include "NativeReader.h"
@@ -99,13 +100,17 @@ std::map<std::string, double> measure(int rows, int repeat)
         QTextDocument back;
         NativeReader::read(native, back);
     });
-    int pages = 0;
+    int pages = 0, qtPages = 0;
     f["layout"] = timeIt(repeat, [&] {
         const auto paged = PrintLayout::paginate(doc, PageSetup());
         pages = paged->pageCount();
     });
-    std::fprintf(stderr, "%d rows: RTF %lld bytes, native %lld bytes, %d pages\n", rows, (long long)rtf.size(),
-                 (long long)native.size(), pages);
+    f["layout_qt"] = timeIt(repeat, [&] {
+        const auto paged = PrintLayout::paginateWithQt(doc, PageSetup());
+        qtPages = paged->pageCount();
+    });
+    std::fprintf(stderr, "%d rows: RTF %lld bytes, native %lld bytes, %d pages (Qt's layout: %d)\n", rows,
+                 (long long)rtf.size(), (long long)native.size(), pages, qtPages);
     return f;
 }
 
@@ -132,5 +137,9 @@ int main(int argc, char **argv)
         std::printf("richtext_%s_%d ours=%.4f ratio=%.2f\n", step, rows, full.at(step),
                     full.at(step) / std::max(1e-9, base.at(step)));
     }
+    // Our page composer against Qt's own document layout on the same document.
+    for (const auto *m : {&base, &full})
+        std::printf("richtext_layout_vs_qt_%d ours=%.4f qt=%.4f ratio=%.2f\n", m == &base ? small : rows,
+                    m->at("layout"), m->at("layout_qt"), m->at("layout") / std::max(1e-9, m->at("layout_qt")));
     return 0;
 }

@@ -16,7 +16,7 @@ bool PdfExport::write(const QTextDocument &doc, const PageSetup &setup, const QS
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Kamvel"));
         PrintLayout::prepareDevice(writer, setup);
-        pages->print(&writer);
+        pages->print(writer);
     }
     QFile::remove(path);
     if (QFile(temp).size() == 0 || !QFile::rename(temp, path)) {

@@ -1,5 +1,8 @@
 #include "PrintLayout.h"
 
+#include "PageComposer.h"
+#include "QtPagedDocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
@@ -20,12 +23,24 @@ double PrintLayout::documentDpi()
     return 100;
 }
 
+namespace {
+
+QSizeF paperOf(const PageSetup &setup)
+{
+    return setup.pageLayout().fullRectPoints().size() * (PrintLayout::documentDpi() / 72.0);
+}
+
+QMarginsF marginsOf(const PageSetup &setup)
+{
+    return setup.pageLayout().margins(QPageLayout::Millimeter) * (PrintLayout::documentDpi() / 25.4);
+}
+
+} // namespace
+
 void PrintLayout::apply(QTextDocument &doc, const PageSetup &setup)
 {
-    const double dpi = documentDpi();
-    const QPageLayout layout = setup.pageLayout();
-    const QSizeF paper = layout.fullRectPoints().size() * (dpi / 72.0);
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter) * (dpi / 25.4);
+    const QSizeF paper = paperOf(setup);
+    const QMarginsF margins = marginsOf(setup);
     doc.setPageSize(paper);
     doc.setDocumentMargin(0); // sets all four margins: before ours
     QTextFrameFormat root = doc.rootFrame()->frameFormat();
@@ -37,13 +52,20 @@ void PrintLayout::apply(QTextDocument &doc, const PageSetup &setup)
     doc.rootFrame()->setFrameFormat(root);
 }
 
-std::unique_ptr<QTextDocument> PrintLayout::paginate(const QTextDocument &doc, const PageSetup &setup)
+std::unique_ptr<PagedDocument> PrintLayout::paginate(const QTextDocument &doc, const PageSetup &setup)
+{
+    if (auto pages = PageComposer::compose(doc, paperOf(setup), marginsOf(setup)))
+        return pages;
+    return paginateWithQt(doc, setup);
+}
+
+std::unique_ptr<PagedDocument> PrintLayout::paginateWithQt(const QTextDocument &doc, const PageSetup &setup)
 {
     std::unique_ptr<QTextDocument> copy(doc.clone());
     copy->setUndoRedoEnabled(false);
     apply(*copy, setup);
     copy->documentLayout(); // lays out on first use
-    return copy;
+    return std::make_unique<QtPagedDocument>(std::move(copy), paperOf(setup), marginsOf(setup));
 }
 
 void PrintLayout::prepareDevice(QPagedPaintDevice &device, const PageSetup &setup)

@@ -59,30 +59,23 @@ private:
 
 // The pages as printed, with the margins drawn as dotted lines: the
 // preview shows where the text area ends.
-void paintPages(const QTextDocument &pages, QPrinter *printer)
+void paintPages(const PagedDocument &pages, QPrinter *printer)
 {
     const QSizeF page = pages.pageSize();
     if (!page.isValid() || page.width() <= 0 || page.height() <= 0)
         return;
     QPainter p(printer);
-    p.scale(printer->width() / page.width(), printer->height() / page.height());
-    const QTextFrameFormat root = pages.rootFrame()->frameFormat();
-    const QRectF text(root.leftMargin(), root.topMargin(), page.width() - root.leftMargin() - root.rightMargin(),
-                      page.height() - root.topMargin() - root.bottomMargin());
+    pages.scaleTo(p, *printer);
     for (int i = 0; i < pages.pageCount(); ++i) {
         if (i > 0)
             printer->newPage();
         p.save();
-        p.translate(0, -i * page.height());
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, i * page.height(), page.width(), page.height());
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        p.setClipRect(ctx.clip);
-        pages.documentLayout()->draw(&p, ctx);
+        p.setClipRect(QRectF(QPointF(0, 0), page));
+        pages.drawPage(p, i);
         p.restore();
         p.setPen(QPen(QColor(160, 160, 160), 0, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(text);
+        p.drawRect(pages.textArea());
     }
 }
 

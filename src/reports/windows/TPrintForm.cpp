@@ -455,7 +455,7 @@ void TPrintForm::Print()
     printer.setDocName(QStringLiteral("Test"));
     if (!cb_.printDialog(this, printer, pages->pageCount()))
         return;
-    pages->print(&printer);
+    pages->print(printer);
 }
 
 TPreviewForm *TPrintForm::Preview()
