@@ -1,14 +1,19 @@
 #pragma once
-// Every command of the document window, defined in one place: caption,
-// shortcut, hint (the caption again) and whether it toggles.
+// The commands of the document window by role. The actions themselves,
+// with caption, shortcut, hint (the caption again) and whether they
+// toggle, are laid out in TPrintForm.ui.
 #include <QAction>
 #include <QActionGroup>
 #include <QList>
 
+namespace Ui {
+class TPrintForm;
+}
+
 namespace kv::reports {
 
 struct PrintFormActions {
-    explicit PrintFormActions(QObject *owner);
+    PrintFormActions(const Ui::TPrintForm &ui, QObject *owner);
 
     QAction *newDoc, *open, *save, *saveAs, *saveExcel, *preview, *print;
     QAction *find, *replace, *cut, *copy, *paste, *del, *selectAll, *undo, *redo;
@@ -16,7 +21,7 @@ struct PrintFormActions {
     QAction *numbering, *bullets, *indentLess, *indentMore;
     QAction *bold, *italic, *underline, *strikeOut, *font, *textColor, *textBackground, *paragraphBackground;
     QAction *pageBreak, *picture;
-    QActionGroup *alignment;
+    QActionGroup *alignment; // the four alignment buttons, one down at a time
 
     QList<QAction *> all() const;
 };

@@ -12,6 +12,7 @@
 #include "StyleConversion.h"
 #include "TPreviewForm.h"
 #include "TextStyleList.h"
+#include "ui_TPrintForm.h"
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFile>
@@ -71,7 +72,7 @@ int counter = 0;
 } // namespace
 
 TPrintForm::TPrintForm(QWidget *parent, const PrintFormCallbacks &callbacks)
-    : QMainWindow(parent), cb_(callbacks.withDefaults())
+    : QMainWindow(parent), cb_(callbacks.withDefaults()), ui_(std::make_unique<Ui::TPrintForm>())
 {
     setObjectName(QStringLiteral("PrintForm%1").arg(++counter));
     setWindowTitle(QStringLiteral("Форма для печати"));
@@ -86,53 +87,23 @@ QTextDocument *TPrintForm::document() const { return editor_->document(); }
 
 void TPrintForm::buildUi()
 {
-    editor_ = new QTextEdit(this);
-    editor_->setObjectName(QStringLiteral("rve"));
-    editor_->setAcceptRichText(true);
-    editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui_->setupUi(this);
+    editor_ = ui_->rve;
     editor_->viewport()->installEventFilter(this);
-    setCentralWidget(editor_);
     QTextDocument *doc = new QTextDocument(editor_);
     doc->setDefaultFont(QFont(QStringLiteral("Arial"), 12));
     editor_->setDocument(doc);
 
-    actions_ = std::make_unique<PrintFormActions>(this);
+    actions_ = std::make_unique<PrintFormActions>(*ui_, this);
     addActions(actions_->all());
 
-    auto *file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addActions({actions_->newDoc, actions_->open, actions_->save, actions_->saveAs, actions_->saveExcel});
-    file->addSeparator();
-    file->addActions({actions_->preview, actions_->print});
-    auto *edit = menuBar()->addMenu(QStringLiteral("Правка"));
-    edit->addActions({actions_->undo, actions_->redo});
-    edit->addSeparator();
-    edit->addActions({actions_->cut, actions_->copy, actions_->paste, actions_->del, actions_->selectAll});
-    edit->addSeparator();
-    edit->addActions({actions_->find, actions_->replace});
-    auto *format = menuBar()->addMenu(QStringLiteral("Формат"));
-    format->addActions({actions_->font, actions_->bold, actions_->italic, actions_->underline, actions_->strikeOut,
-                        actions_->textColor, actions_->textBackground});
-    format->addSeparator();
-    format->addActions({actions_->alignLeft, actions_->alignCenter, actions_->alignRight, actions_->alignJustify,
-                        actions_->indentLess, actions_->indentMore, actions_->numbering, actions_->bullets,
-                        actions_->paragraphBackground});
-    auto *insert = menuBar()->addMenu(QStringLiteral("Вставка"));
-    insert->addActions({actions_->pageBreak, actions_->picture});
-
-    auto *files = addToolBar(QStringLiteral("Файл"));
-    files->setObjectName(QStringLiteral("FileBar"));
-    files->addActions({actions_->newDoc, actions_->open, actions_->save, actions_->preview, actions_->print,
-                       actions_->find, actions_->undo, actions_->redo});
-    auto *fonts = addToolBar(QStringLiteral("Шрифт"));
-    fonts->setObjectName(QStringLiteral("FontBar"));
-    fontBox_ = new QFontComboBox(fonts);
+    // Boxes in a tool bar and labels in a status bar are placed here: the
+    // form file holds neither.
+    fontBox_ = new QFontComboBox(ui_->FontBar);
     fontBox_->setObjectName(QStringLiteral("FontName"));
-    sizeBox_ = new FontSizeBox(fonts);
-    fonts->addWidget(fontBox_);
-    fonts->addWidget(sizeBox_);
-    fonts->addActions({actions_->bold, actions_->italic, actions_->underline, actions_->strikeOut,
-                       actions_->alignLeft, actions_->alignCenter, actions_->alignRight, actions_->alignJustify,
-                       actions_->numbering, actions_->bullets, actions_->indentLess, actions_->indentMore});
+    sizeBox_ = new FontSizeBox(ui_->FontBar);
+    ui_->FontBar->insertWidget(actions_->bold, fontBox_);
+    ui_->FontBar->insertWidget(actions_->bold, sizeBox_);
 
     statusText_ = new QLabel(this);
     statusText_->setObjectName(QStringLiteral("StatusText"));

@@ -17,6 +17,10 @@ class QPrinter;
 class QProgressBar;
 class QTextEdit;
 
+namespace Ui {
+class TPrintForm;
+}
+
 namespace kv::reports {
 
 class FindReplaceDialog;
@@ -100,6 +104,7 @@ private:
     void showError(const QString &detail);
 
     PrintFormCallbacks cb_;
+    std::unique_ptr<Ui::TPrintForm> ui_;
     QTextEdit *editor_ = nullptr;
     std::unique_ptr<PrintFormActions> actions_; // the QActions themselves are children of the window
     QFontComboBox *fontBox_ = nullptr;
