@@ -1,8 +1,7 @@
 #pragma once
 // The card of one bank (SPR_BANK): name, correspondent account, BIK,
 // settlement and contacts.
-#include "CardWindow.h"
-#include "Table.h"
+#include "RecordCard.h"
 
 #include <memory>
 
@@ -12,7 +11,7 @@ class FormSprBankEdit;
 
 namespace kv::docs {
 
-class TFormSprBankEdit : public CardWindow {
+class TFormSprBankEdit : public RecordCard {
     Q_OBJECT
 public:
     explicit TFormSprBankEdit(DocsHost &host, QWidget *parent = nullptr);
@@ -26,7 +25,6 @@ public:
     void BitBtn2Click(); // "Закрыть"
     void BitBtnPrintClick(); // "Печать"
 
-    uint32_t recNo() const { return recNo_; }
     int code() const { return code_; }
 
 protected:
@@ -34,9 +32,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::FormSprBankEdit> ui_;
-    kv::dbf::Table table_;
-    QString mode_;
-    uint32_t recNo_ = 0;
     int code_ = 0;
 };
 

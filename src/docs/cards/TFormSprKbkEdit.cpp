@@ -1,6 +1,5 @@
 #include "TFormSprKbkEdit.h"
 
-#include "DbfError.h"
 #include "DocsHost.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
@@ -9,7 +8,6 @@
 namespace kv::docs {
 
 using kv::common::ShowError;
-using kv::common::ShowWarning;
 
 namespace {
 
@@ -19,13 +17,10 @@ const FieldBinding kFields[] = {
     {"EditGroup", "GROUP", 0, true},
 };
 
-const QString kChange = QStringLiteral("k");
-const QString kCopy = QStringLiteral("c");
-
 } // namespace
 
 TFormSprKbkEdit::TFormSprKbkEdit(DocsHost &host, QWidget *parent)
-    : CardWindow(host, parent)
+    : RecordCard(host, parent)
     , ui_(std::make_unique<Ui::FormSprKbkEdit>())
 {
     ui_->setupUi(this);
@@ -38,21 +33,14 @@ TFormSprKbkEdit::~TFormSprKbkEdit() = default;
 
 bool TFormSprKbkEdit::Execute(uint32_t recNo, const QString &mode)
 {
-    mode_ = mode;
-    setWindowTitle(mode_ == kChange ? QStringLiteral(" Корректировка") : QStringLiteral(" Новый"));
-    dm().OpenApDBF(QStringLiteral("DBF"), QStringLiteral("KBK"), QStringLiteral("kbk1"), table_);
+    setWindowTitle(mode == QLatin1String("k") ? QStringLiteral(" Корректировка") : QStringLiteral(" Новый"));
     clearFields(kFields);
-    if (mode_ == kChange || mode_ == kCopy) {
-        table_.go(recNo);
-        if (recNo == 0 || table_.eof() || table_.isDeleted()) {
-            ShowError(nullptr, QStringLiteral("КБК не найден в справочнике (запись %1)").arg(recNo));
-            return false;
-        }
+    if (!openRecord(QStringLiteral("KBK"), QStringLiteral("kbk1"), recNo, mode,
+            QStringLiteral("КБК не найден в справочнике")))
+        return false;
+    if (changing() || copying())
         loadFields(table_, kFields);
-    }
-    if (mode_ == kChange)
-        recNo_ = recNo;
-    const bool isNew = mode_ != kChange;
+    const bool isNew = !changing();
     ui_->EditKBK->setReadOnly(!isNew);
     ui_->EditGroup->setReadOnly(!isNew);
     limitFields(table_, kFields);
@@ -82,28 +70,11 @@ bool TFormSprKbkEdit::newCodeAcceptable()
 
 void TFormSprKbkEdit::BitBtn1Click()
 {
-    if (mode_ != kChange && !newCodeAcceptable())
+    if (!changing() && !newCodeAcceptable())
         return;
-    try {
-        if (mode_ == kChange) {
-            table_.go(recNo_);
-            if (table_.eof() || table_.isDeleted()) {
-                ShowError(ui_->BitBtn1, QStringLiteral("КБК удален из справочника, карточка не записана"));
-                return;
-            }
-            table_.edit();
-        } else {
-            table_.append();
-        }
-        storeFields(table_, kFields);
-        table_.post();
-    } catch (const kv::dbf::DbfError &e) {
-        table_.cancel();
-        ShowError(ui_->BitBtn1, QStringLiteral("Карточка не записана: ") + e.message());
-        return;
-    }
-    recNo_ = table_.recNo();
-    closeCard();
+    if (storeRecord(ui_->BitBtn1, QStringLiteral("КБК удален из справочника, карточка не записана"),
+            [this] { storeFields(table_, kFields); }))
+        closeCard();
 }
 
 void TFormSprKbkEdit::BitBtn2Click()
@@ -113,7 +84,7 @@ void TFormSprKbkEdit::BitBtn2Click()
 
 void TFormSprKbkEdit::BitBtnPrintClick()
 {
-    printCard(ui_->BitBtnPrint, recNo_, QStringLiteral("KBK"), QStringLiteral("Карточка КБК"),
+    printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("KBK"), QStringLiteral("Карточка КБК"),
         QStringLiteral("КБК еще не записан: печатать нечего"));
 }
 

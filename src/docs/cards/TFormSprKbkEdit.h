@@ -2,8 +2,7 @@
 // The card of one budget classification code (KBK). The code and its
 // group come with the data and are shown read-only; a new card may enter
 // them, since a code left empty could never be entered later.
-#include "CardWindow.h"
-#include "Table.h"
+#include "RecordCard.h"
 
 #include <memory>
 
@@ -13,7 +12,7 @@ class FormSprKbkEdit;
 
 namespace kv::docs {
 
-class TFormSprKbkEdit : public CardWindow {
+class TFormSprKbkEdit : public RecordCard {
     Q_OBJECT
 public:
     explicit TFormSprKbkEdit(DocsHost &host, QWidget *parent = nullptr);
@@ -27,8 +26,6 @@ public:
     void BitBtn2Click(); // "Закрыть"
     void BitBtnPrintClick(); // "Печать"
 
-    uint32_t recNo() const { return recNo_; }
-
 protected:
     void saveCard() override { BitBtn1Click(); }
 
@@ -36,9 +33,6 @@ private:
     bool newCodeAcceptable();
 
     std::unique_ptr<Ui::FormSprKbkEdit> ui_;
-    kv::dbf::Table table_;
-    QString mode_;
-    uint32_t recNo_ = 0;
 };
 
 } // namespace kv::docs

@@ -2,7 +2,6 @@
 
 #include "CashDesks.h"
 #include "DateParse.h"
-#include "DbfError.h"
 #include "DocsHost.h"
 #include "MessageDialogs.h"
 #include "ReferenceKeys.h"
@@ -19,8 +18,6 @@
 namespace kv::docs {
 
 using kv::common::CheckDateEdit;
-using kv::common::ShowError;
-using kv::common::ShowWarning;
 
 namespace {
 
@@ -67,8 +64,6 @@ const FieldBinding kCashDesks[] = {
     {"EditK5", "KASSA5"},
 };
 
-const QString kChange = QStringLiteral("k");
-const QString kCopy = QStringLiteral("c");
 
 // A masked date box without a digit is an empty date.
 bool NoDateDigits(const QString &text)
@@ -100,7 +95,7 @@ void SelectRadio(QButtonGroup *group, int index)
 } // namespace
 
 TFormSprOrgEdit::TFormSprOrgEdit(DocsHost &host, QWidget *parent)
-    : CardWindow(host, parent)
+    : RecordCard(host, parent)
     , ui_(std::make_unique<Ui::FormSprOrgEdit>())
 {
     ui_->setupUi(this);
@@ -144,24 +139,18 @@ void TFormSprOrgEdit::setupBankPair(int n)
 
 bool TFormSprOrgEdit::Execute(uint32_t recNo, const QString &mode)
 {
-    mode_ = mode;
-    setWindowTitle(mode_ == kChange ? QStringLiteral("Карточка организации") : QStringLiteral("Новая организация"));
-    dm().OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("org1"), table_);
     clearCard();
-    if (mode_ == kChange || mode_ == kCopy) {
-        table_.go(recNo);
-        if (recNo == 0 || table_.eof() || table_.isDeleted()) {
-            ShowError(nullptr, QStringLiteral("Организация не найдена в справочнике (запись %1)").arg(recNo));
-            return false;
-        }
+    if (!openRecord(QStringLiteral("SPR_ORG"), QStringLiteral("org1"), recNo, mode,
+            QStringLiteral("Организация не найдена в справочнике")))
+        return false;
+    if (changing() || copying())
         loadRecord();
-    }
-    if (mode_ == kChange) {
-        recNo_ = recNo;
+    if (changing()) {
         setWindowTitle(QStringLiteral("Организация \"%1\"").arg(ui_->EditName->text()));
     } else {
+        setWindowTitle(QStringLiteral("Новая организация"));
         code_ = dm().RetCod(QStringLiteral("Spr_Org"));
-        if (mode_ != kCopy) {
+        if (!copying()) {
             ui_->EditK1->setText(QStringLiteral("Основная касса"));
             ui_->cbSelf->setChecked(false);
         }
@@ -226,7 +215,7 @@ void TFormSprOrgEdit::writeRecord()
     table_.setDate(QStringLiteral("DAT_USNO"), NoDateDigits(usno) ? QDate() : kv::common::ReadDateText(usno));
     table_.setNumber(QStringLiteral("FORM"), form_->checkedId() >= 0 ? form_->checkedId() : storedForm_);
     QAbstractButton *tax = taxForm_->checkedButton();
-    if (tax && (taxFormChosen_ || (mode_ != kChange && mode_ != kCopy))) {
+    if (tax && (taxFormChosen_ || (!changing() && !copying()))) {
         table_.setNumber(QStringLiteral("TYPENO"), taxForm_->id(tax));
         table_.setText(QStringLiteral("NALOG"), tax->text());
     } else {
@@ -248,30 +237,12 @@ void TFormSprOrgEdit::BitBtn1Click()
     }
     // A new card took its code when it opened; another card stored since
     // may have used it, and two organisations must never share a code.
-    if (mode_ != kChange && table_.seek(CodeKey(code_))) {
-        code_ = dm().RetCod(QStringLiteral("Spr_Org"));
-        ui_->EditCod->setText(QString::number(code_));
-    }
-    try {
-        if (mode_ == kChange) {
-            table_.go(recNo_);
-            if (table_.eof() || table_.isDeleted()) {
-                ShowError(ui_->BitBtn1, QStringLiteral("Организация удалена из справочника, карточка не записана"));
-                return;
-            }
-            table_.edit();
-        } else {
-            table_.append();
-        }
-        writeRecord();
-        table_.post();
-    } catch (const kv::dbf::DbfError &e) {
-        table_.cancel();
-        ShowError(ui_->BitBtn1, QStringLiteral("Карточка не записана: ") + e.message());
+    code_ = freeCode(code_, QStringLiteral("Spr_Org"));
+    ui_->EditCod->setText(QString::number(code_));
+    if (!storeRecord(ui_->BitBtn1, QStringLiteral("Организация удалена из справочника, карточка не записана"),
+            [this] { writeRecord(); }))
         return;
-    }
-    recNo_ = table_.recNo();
-    if (mode_ == kChange)
+    if (changing())
         host().ownOrganisationChanged();
     closeCard();
 }
@@ -283,7 +254,7 @@ void TFormSprOrgEdit::BitBtn2Click()
 
 void TFormSprOrgEdit::BitBtnPrintClick()
 {
-    printCard(ui_->BitBtnPrint, recNo_, QStringLiteral("ORG"), QStringLiteral("Карточка предприятия"),
+    printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("ORG"), QStringLiteral("Карточка предприятия"),
         QStringLiteral("Организация еще не записана: печатать нечего"));
 }
 

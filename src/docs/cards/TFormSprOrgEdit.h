@@ -1,8 +1,7 @@
 #pragma once
 // The card of one organisation (SPR_ORG): counterparties and own
 // organisations alike, with up to five bank accounts and cash desks.
-#include "CardWindow.h"
-#include "Table.h"
+#include "RecordCard.h"
 
 #include <QString>
 #include <memory>
@@ -15,7 +14,7 @@ class FormSprOrgEdit;
 
 namespace kv::docs {
 
-class TFormSprOrgEdit : public CardWindow {
+class TFormSprOrgEdit : public RecordCard {
     Q_OBJECT
 public:
     explicit TFormSprOrgEdit(DocsHost &host, QWidget *parent = nullptr);
@@ -30,8 +29,6 @@ public:
     void BitBtn2Click(); // "Закрыть"
     void BitBtnPrintClick(); // "Печать"
 
-    // The stored record; 0 while a new card has not been saved.
-    uint32_t recNo() const { return recNo_; }
     int code() const { return code_; }
 
 protected:
@@ -51,9 +48,6 @@ private:
     std::unique_ptr<Ui::FormSprOrgEdit> ui_;
     QButtonGroup *form_ = nullptr; // RzRadioGroup1: FORM
     QButtonGroup *taxForm_ = nullptr; // RzRadioGroup2: TYPENO and NALOG
-    kv::dbf::Table table_;
-    QString mode_;
-    uint32_t recNo_ = 0;
     int code_ = 0;
     // Values kept when the card has no choice for them (a FORM or TYPENO
     // outside the radio items): saving an unchanged card keeps them.

@@ -15,16 +15,21 @@ struct KindCase {
     QString missing; // a record that is not there
     QString unsaved; // printing a new card
     QString noForm; // printing without a printable form
+    const char *table;
+    QString deleted; // storing a card whose record was deleted meanwhile
 };
 
 const KindCase kKinds[] = {
     {"ORG", "FORMSPRORGEDIT", QStringLiteral("Организация не найдена в справочнике (запись 999)"),
         QStringLiteral("Организация еще не записана: печатать нечего"),
-        QStringLiteral("Не нахожу отчет \"Карточка предприятия\"")},
+        QStringLiteral("Не нахожу отчет \"Карточка предприятия\""), "SPR_ORG",
+        QStringLiteral("Организация удалена из справочника, карточка не записана")},
     {"BANK", "FORMSPRBANKEDIT", QStringLiteral("Банк не найден в справочнике (запись 999)"),
-        QStringLiteral("Банк еще не записан: печатать нечего"), QStringLiteral("Не нахожу отчет \"Карточка банка\"")},
+        QStringLiteral("Банк еще не записан: печатать нечего"), QStringLiteral("Не нахожу отчет \"Карточка банка\""),
+        "SPR_BANK", QStringLiteral("Банк удален из справочника, карточка не записана")},
     {"KBK", "FORMSPRKBKEDIT", QStringLiteral("КБК не найден в справочнике (запись 999)"),
-        QStringLiteral("КБК еще не записан: печатать нечего"), QStringLiteral("Не нахожу отчет \"Карточка КБК\"")},
+        QStringLiteral("КБК еще не записан: печатать нечего"), QStringLiteral("Не нахожу отчет \"Карточка КБК\""),
+        "KBK", QStringLiteral("КБК удален из справочника, карточка не записана")},
 };
 
 class CardWindows : public kvtest::CardsFixture {
@@ -54,6 +59,30 @@ TEST_F(CardWindows, MissingRecordOpensNothing)
     OpenCard(*host, QStringLiteral("PP"), 1, QStringLiteral("k"));
     EXPECT_EQ(ok.texts, QStringList {QStringLiteral("Нет карточки для справочника \"PP\"")});
     EXPECT_EQ(childCount(), 0);
+}
+
+// Another workstation deleted the record while its card was open: storing
+// the card must neither bring the record back nor add a new one.
+TEST_F(CardWindows, RecordDeletedMeanwhileIsNotStored)
+{
+    for (const KindCase &c : kKinds) {
+        OpenCard(*host, QLatin1String(c.kind), 2, QStringLiteral("k"));
+        QWidget *card = activeCard();
+        ASSERT_NE(card, nullptr) << c.kind;
+        auto t = openTable(QLatin1String(c.table));
+        const uint32_t records = t->recordCount();
+        t->go(2);
+        t->deleteRecord();
+        {
+            kvtest::BalloonAnswerer ok;
+            card->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            EXPECT_EQ(ok.texts, QStringList {c.deleted}) << c.kind;
+        }
+        t->go(2);
+        EXPECT_TRUE(t->isDeleted()) << c.kind;
+        EXPECT_EQ(t->recordCount(), records) << c.kind;
+        host->closeChild(card);
+    }
 }
 
 TEST_F(CardWindows, PrintUsesThePrintableFormOfTheKind)

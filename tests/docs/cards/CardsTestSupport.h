@@ -2,6 +2,7 @@
 // Helpers of the card tests: a fresh data root built from the delivered data
 // set with `kvdbf mkroot` (built once, copied for every test), its data
 // module, the test host, and an answerer for the message balloons.
+#include "DeliveredRoot.h"
 #include "MessageContext.h"
 #include "TDMform.h"
 #include "Table.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,37 +21,6 @@
 #include <memory>
 
 namespace kvtest {
-
-// The root built once per process from data/; every test gets a copy.
-inline const QString &DeliveredRoot()
-{
-    static ScratchDir dir;
-    static const QString root = [] {
-        const QString path = dir.path(QStringLiteral("root"));
-        int rc = -1;
-        const std::string out = run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + quote(path) + " --data "
-                + quote(QStringLiteral(KV_DATA_DIR)) + " 2>&1",
-            &rc);
-        if (rc != 0)
-            ADD_FAILURE() << "kvdbf mkroot failed: " << out;
-        return path;
-    }();
-    return root;
-}
-
-inline void CopyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString dst = to + src.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(dst);
-        else
-            QFile::copy(src, dst);
-    }
-}
 
 // Answers every balloon that opens while it lives with a key, and keeps
 // their texts. A patient answerer leaves a balloon alone on the tick it
@@ -93,7 +62,7 @@ protected:
         // A test may set up again for its next case: each time a new root.
         static int rootNumber = 0;
         const QString root = scratch.path(QStringLiteral("root%1").arg(++rootNumber));
-        CopyTree(DeliveredRoot(), root);
+        ASSERT_TRUE(copyDeliveredRoot(root));
         dm = std::make_unique<kv::storage::TDMform>(root);
         kv::common::MessageContext::setDataModule(dm.get());
         host = std::make_unique<TestDocsHost>(*dm);

@@ -2,6 +2,7 @@
 // A data root built from the delivered data set (kvdbf mkroot) with a data
 // module and a docs host on it, plus helpers that add payment orders and
 // answer the balloons and message boxes a journal shows.
+#include "DeliveredRoot.h"
 #include "MessageContext.h"
 #include "TDMform.h"
 #include "TestDocsHost.h"
@@ -39,7 +40,7 @@ struct Order {
     QDate date;
     double sum = 100;
     bool executed = false;
-    QString kbk;
+    QString kbk = QString();
 };
 
 class JournalRoot {
@@ -47,11 +48,7 @@ public:
     JournalRoot()
     {
         ensureApplication();
-        int code = 0;
-        const std::string out = run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + quote(dir.path()) + " --data "
-                + quote(QStringLiteral(KV_DATA_DIR)) + " 2>&1",
-            &code);
-        EXPECT_EQ(code, 0) << out;
+        EXPECT_TRUE(copyDeliveredRoot(dir.path()));
         QDir().mkpath(dir.path(QStringLiteral("WORK")));
         dm = std::make_unique<kv::storage::TDMform>(dir.path());
         kv::common::MessageContext::setDataModule(dm.get());

@@ -133,8 +133,9 @@ TEST_F(DeliveredColumnLists, EveryKindReadsAgainstItsTable)
         const auto columns = ColumnListText::decode(
             forms->text(QStringLiteral("LIST")), QString::fromLatin1(c.kind), ColumnListText::fieldsOf(*table));
         EXPECT_FALSE(columns.empty()) << c.kind;
-        if (c.columns)
+        if (c.columns) {
             EXPECT_EQ(int(columns.size()), c.columns) << c.kind;
+        }
         for (const InfoList &col : columns)
             EXPECT_EQ(QChar::fromLatin1(table->fieldType(col.fieldName)), col.fieldType) << col.fieldName.toStdString();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// A data root built from the delivered data set with `kvdbf mkroot` (once a
-// run, then copied for every test), its data module and a test host.
+// A copy of the delivered data root for every test, its data module and a
+// test host.
+#include "DeliveredRoot.h"
 #include "EngineSettings.h"
 #include "TDMform.h"
 #include "Table.h"
@@ -8,48 +9,17 @@
 #include "TestSupport.h"
 
 #include <QDate>
-#include <QDirIterator>
-#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace kvtest {
-
-inline const QString &deliveredRoot()
-{
-    static ScratchDir dir;
-    static const bool built = [] {
-        int code = -1;
-        run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + quote(dir.path(QStringLiteral("root"))) + " --data "
-                + quote(QStringLiteral(KV_DATA_DIR)) + " 2>&1",
-            &code);
-        return code == 0;
-    }();
-    static const QString path = built ? dir.path(QStringLiteral("root")) : QString();
-    return path;
-}
-
-inline void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(source, target);
-    }
-}
 
 class ListsRoot : public ::testing::Test {
 protected:
     void SetUp() override
     {
         kv::dbf::EngineSettings::instance() = kv::dbf::EngineSettings();
-        ASSERT_FALSE(deliveredRoot().isEmpty()) << "kvdbf mkroot failed";
-        copyTree(deliveredRoot(), dir.path(QStringLiteral("root")));
+        ASSERT_TRUE(copyDeliveredRoot(dir.path(QStringLiteral("root"))));
         dm = std::make_unique<kv::storage::TDMform>(dir.path(QStringLiteral("root")));
         host = std::make_unique<TestDocsHost>(*dm);
         host->user = 0;

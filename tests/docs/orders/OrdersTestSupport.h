@@ -3,6 +3,7 @@
 // platform, a root built once from the delivered data set and copied for
 // each test with a settings record of the test's choice, orders written
 // straight into PP, and an answerer for the message balloons.
+#include "DeliveredRoot.h"
 #include "MessageContext.h"
 #include "PaymentOrder.h"
 #include "PaymentOrderRecord.h"
@@ -11,7 +12,6 @@
 #include "TfRgnDialog.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -40,43 +40,13 @@ private:
     QApplication *app_ = nullptr;
 };
 
-// The delivered data set as a root, built once per test run.
-inline QString templateRoot()
-{
-    static ScratchDir *dir = nullptr;
-    if (!dir) {
-        dir = new ScratchDir;
-        int code = 0;
-        const std::string out = run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + quote(dir->path("root")) + " --data "
-                + quote(QStringLiteral(KV_DATA_DIR)) + " 2>&1",
-            &code);
-        if (code != 0)
-            ADD_FAILURE() << "kvdbf mkroot failed: " << out;
-    }
-    return dir->path("root");
-}
-
-inline void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
 // A fresh copy of the delivered root with one settings record and a data
 // module; own organisation 1 ("Рога и копыта").
 class OrdersRoot {
 public:
     OrdersRoot()
     {
-        copyTree(templateRoot(), dir_.path("root"));
+        EXPECT_TRUE(copyDeliveredRoot(dir_.path("root")));
         dm = std::make_unique<kv::storage::TDMform>(path());
         dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), dm->TableSet);
         dm->TableSet.append();
