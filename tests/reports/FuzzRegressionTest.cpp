@@ -5,6 +5,7 @@
 // a format index past the table). Each must end in a document or in a
 // RichTextError, within seconds.
 #include "NativeReader.h"
+#include "PrintLayout.h"
 #include "RichTextError.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -43,6 +44,7 @@ TEST(FuzzRegressions, RtfInputs)
     readAllIn(QStringLiteral("rtf"), [](const QByteArray &data) {
         QTextDocument doc;
         RtfReader::read(data, doc);
+        PrintLayout::paginate(doc, PageSetup())->pageCount();
         QTextDocument again;
         RtfReader::read(RtfWriter::write(doc), again);
     });
@@ -53,5 +55,6 @@ TEST(FuzzRegressions, NativeInputs)
     readAllIn(QStringLiteral("rvf"), [](const QByteArray &data) {
         QTextDocument doc;
         NativeReader::read(data, doc);
+        PrintLayout::paginate(doc, PageSetup())->pageCount();
     });
 }

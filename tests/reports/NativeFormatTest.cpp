@@ -57,6 +57,17 @@ TEST(NativeFormat, EmptyDocumentAndDocumentStartingWithATable)
 
 namespace {
 
+// Tables nested `levels` deep, one cell each.
+QByteArray nestedTables(int levels)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 0; i < levels; ++i)
+        c = c.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+    c.insertText(QStringLiteral("внутри"));
+    return NativeWriter::write(doc);
+}
+
 QByteArray sampleBytes()
 {
     QTextDocument doc;
@@ -88,6 +99,9 @@ TEST(NativeFormat, DamagedFilesAreReportedNotRead)
         {"newer version", newer, "более новой версией"},
         {"empty", QByteArray(), "не является"},
         {"RTF", QByteArray("{\\rtf1 hello}"), "не является"},
+        // Qt lays each level of nesting out twice: such a file would never
+        // open or print.
+        {"tables nested 30 deep", nestedTables(30), "поврежден"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +113,13 @@ TEST(NativeFormat, DamagedFilesAreReportedNotRead)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
         }
     }
+}
+
+TEST(NativeFormat, TablesNestedAsDeepAsRtfAllowsAreRead)
+{
+    QTextDocument doc;
+    NativeReader::read(nestedTables(8), doc);
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("внутри")));
 }
 
 TEST(NativeFormat, FileOfAnotherKindIsNamedByWhatItIs)

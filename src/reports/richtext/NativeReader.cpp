@@ -19,7 +19,9 @@ namespace kv::reports {
 namespace {
 
 enum ItemKind : uint8_t { ItemBlock = 1, ItemTable = 2, ItemFrame = 3 };
-constexpr int kMaxDepth = 32;
+// Tables and frames nested deeper are refused: Qt lays each level out twice,
+// so a few dozen levels would never finish. RTF is clamped the same way.
+constexpr int kMaxDepth = 8;
 constexpr qint64 kMaxTableCells = 4'000'000;
 
 uint32_t le32(const QByteArray &d, int at)

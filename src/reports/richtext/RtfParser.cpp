@@ -14,7 +14,7 @@ namespace kv::reports {
 namespace {
 
 constexpr size_t kMaxGroupDepth = 2000;  // deeper nesting is a damaged or hostile file
-constexpr int kMaxTableDepth = 16;       // \itap beyond this is clamped
+constexpr int kMaxTableDepth = 8; // \itap beyond this is clamped: Qt lays out each level twice
 constexpr int kMaxCellsInRow = 256;
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 pixels an inch
 

@@ -1,5 +1,5 @@
-// RTF bytes into the reader, and what it built through the writer and the
-// reader again: no input may crash, hang or leak.
+// RTF bytes into the reader, the document it built onto pages, and through
+// the writer and the reader again: no input may crash, hang or leak.
 #include "FuzzSetup.h"
 #include "RichTextError.h"
 #include "RtfReader.h"
@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         QTextDocument doc;
         kv::reports::RtfReader::read(bytes, doc);
+        kvFuzzPrint(doc);
         QTextDocument again;
         kv::reports::RtfReader::read(kv::reports::RtfWriter::write(doc), again);
     } catch (const kv::reports::RichTextError &) {

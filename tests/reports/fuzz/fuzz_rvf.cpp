@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         QTextDocument doc;
         NativeReader::read(bytes, doc);
+        kvFuzzPrint(doc);
         QTextDocument again;
         NativeReader::read(NativeWriter::write(doc), again);
     } catch (const RichTextError &) {
