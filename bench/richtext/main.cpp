@@ -3,7 +3,8 @@
 // saved as RTF and in the native format, loaded back from both, and laid
 // out on A4 pages. Each step is timed at 1 000 and 10 000 rows; the ratio
 // of the two shows whether the cost grows linearly (10 would be linear).
-// Laying out is also timed through Qt's own document layout, the peer.
+// Laying out and painting every page are also timed through Qt's own
+// document layout, the peer.
 //   bench/run richtext [--rows N] [--repeat K]
 #include "DocumentBuilder.h"
 #include "NativeReader.h"
@@ -14,6 +15,8 @@
 #include "TableData.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPicture>
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <algorithm>
@@ -109,6 +112,20 @@ std::map<std::string, double> measure(int rows, int repeat)
         const auto paged = PrintLayout::paginateWithQt(doc, PageSetup());
         qtPages = paged->pageCount();
     });
+    // Painting every page, as the preview and the printer do.
+    const auto paintAll = [&](const PagedDocument &pages) {
+        for (int i = 0; i < pages.pageCount(); ++i) {
+            QPicture picture;
+            QPainter painter(&picture);
+            pages.drawPage(painter, i);
+        }
+    };
+    {
+        const auto ours = PrintLayout::paginate(doc, PageSetup());
+        const auto qt = PrintLayout::paginateWithQt(doc, PageSetup());
+        f["paint"] = timeIt(repeat, [&] { paintAll(*ours); });
+        f["paint_qt"] = timeIt(repeat, [&] { paintAll(*qt); });
+    }
     std::fprintf(stderr, "%d rows: RTF %lld bytes, native %lld bytes, %d pages (Qt's layout: %d)\n", rows,
                  (long long)rtf.size(), (long long)native.size(), pages, qtPages);
     return f;
@@ -132,14 +149,17 @@ int main(int argc, char **argv)
     const int small = rows / 10;
     const auto base = measure(small, repeat);
     const auto full = measure(rows, repeat);
-    for (const char *step : {"build", "save_rtf", "save_rvf", "load_rtf", "load_rvf", "layout"}) {
+    for (const char *step : {"build", "save_rtf", "save_rvf", "load_rtf", "load_rvf", "layout", "paint"}) {
         std::printf("richtext_%s_%d ours=%.4f\n", step, small, base.at(step));
         std::printf("richtext_%s_%d ours=%.4f ratio=%.2f\n", step, rows, full.at(step),
                     full.at(step) / std::max(1e-9, base.at(step)));
     }
     // Our page composer against Qt's own document layout on the same document.
-    for (const auto *m : {&base, &full})
-        std::printf("richtext_layout_vs_qt_%d ours=%.4f qt=%.4f ratio=%.2f\n", m == &base ? small : rows,
-                    m->at("layout"), m->at("layout_qt"), m->at("layout") / std::max(1e-9, m->at("layout_qt")));
+    for (const char *step : {"layout", "paint"})
+        for (const auto *m : {&base, &full}) {
+            const std::string peer = std::string(step) + "_qt";
+            std::printf("richtext_%s_vs_qt_%d ours=%.4f qt=%.4f ratio=%.2f\n", step, m == &base ? small : rows,
+                        m->at(step), m->at(peer), m->at(step) / std::max(1e-9, m->at(peer)));
+        }
     return 0;
 }
