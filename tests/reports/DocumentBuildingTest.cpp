@@ -23,6 +23,7 @@ TEST(DocumentBuilder, WritesParagraphsTablesAndBreaks)
     t.cell(row, 1).align = Qt::AlignRight;
     b.addTable(t);
     b.addPageBreak();
+    t.headerRows = 1;
     b.addTable(t);
     b.addParagraph(QStringLiteral("Подвал"));
     b.addPicture(kvtest::samplePicture());
@@ -38,6 +39,8 @@ TEST(DocumentBuilder, WritesParagraphsTablesAndBreaks)
     EXPECT_TRUE(cell.blockFormat().alignment() & Qt::AlignRight);
     EXPECT_FALSE(first->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
     EXPECT_TRUE(tables[1]->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(first->format().headerRowCount(), 0);
+    EXPECT_EQ(tables[1]->format().headerRowCount(), 1);
     // "Подвал" takes the empty block after the second table.
     const QTextBlock footer = kvtest::blockWith(doc, QStringLiteral("Подвал"));
     EXPECT_EQ(footer.position(), tables[1]->lastPosition() + 1);

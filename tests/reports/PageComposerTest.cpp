@@ -244,8 +244,9 @@ TEST(PageComposer, RepeatsHeadingRowsAndKeepsMergedRowsTogether)
         for (const PlacedText &pt : composed->page(p).texts) {
             const QString &text = composed->paragraph(pt.paragraph).text;
             headings += text == QStringLiteral("Шапка");
-            if (text.startsWith(QStringLiteral("Строка")))
+            if (text.startsWith(QStringLiteral("Строка"))) {
                 EXPECT_TRUE(rowPage.emplace(text, p).second) << "printed twice: " << text.toStdString();
+            }
         }
         EXPECT_EQ(headings, 1) << "page " << p + 1;
     }

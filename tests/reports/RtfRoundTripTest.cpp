@@ -114,6 +114,8 @@ TEST_F(RtfRoundTrip, KeepsTablesWithWidthsMergesShadingAndNesting)
         EXPECT_NEAR(widths[i].rawValue(), expected[i], 0.5) << i;
     EXPECT_EQ(t->cellAt(0, 0).columnSpan(), 2);
     EXPECT_EQ(t->cellAt(1, 3).rowSpan(), 2);
+    EXPECT_EQ(t->format().headerRowCount(), 1);
+    EXPECT_EQ(tables[2]->format().headerRowCount(), 0);
     EXPECT_EQ(kvtest::cellText(t, 0, 0), QStringLiteral("Шапка 1-2"));
     EXPECT_EQ(kvtest::cellText(t, 1, 1), QStringLiteral("7701234567"));
     const QTextTableCellFormat shaded = t->cellAt(0, 2).format().toTableCellFormat();

@@ -118,6 +118,7 @@ inline void fillSampleDocument(QTextDocument &doc)
     tf.setCellSpacing(0);
     tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150),
                                   QTextLength(QTextLength::FixedLength, 80), QTextLength(QTextLength::FixedLength, 120)});
+    tf.setHeaderRowCount(1);
     QTextTable *t = c.insertTable(3, 4, tf);
     const QString texts[3][4] = {{QStringLiteral("Шапка 1-2"), {}, QStringLiteral("Сумма"), QStringLiteral("Дата")},
                                  {QStringLiteral("ИНН"), QStringLiteral("7701234567"), QStringLiteral("1234.56"),

@@ -76,6 +76,8 @@ QTextTable *DocumentBuilder::addTable(const TableData &data)
     for (double w : data.columnWidths())
         widths.append(QTextLength(QTextLength::FixedLength, w));
     tf.setColumnWidthConstraints(widths);
+    if (data.headerRows > 0 && data.headerRows < data.rows())
+        tf.setHeaderRowCount(data.headerRows);
     if (data.pageBreakBefore || pendingBreak_)
         tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     pendingBreak_ = false;

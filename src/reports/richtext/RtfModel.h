@@ -61,6 +61,7 @@ struct RtfRowDef {
     int height = 0;
     std::optional<int> paddingTwips;
     Qt::Alignment align = Qt::AlignLeft;
+    bool header = false; // \trhdr: repeated at the top of each page
     RtfBorder borders[4]; // row defaults for cells that give none
     QList<RtfCellDef> cells;
 };

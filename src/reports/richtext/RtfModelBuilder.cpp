@@ -215,6 +215,12 @@ void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
     const int padding = first.paddingTwips.value_or(first.gap);
     tf.setCellPadding(padding / kTwipsPerPixel);
     tf.setAlignment(first.align);
+    // The heading rows are the table's first rows marked as such.
+    int header = 0;
+    while (header < table.rows.size() && table.rows[header].def.header)
+        ++header;
+    if (header > 0 && header < table.rows.size())
+        tf.setHeaderRowCount(header);
     if (!byIndex) {
         QList<QTextLength> widths;
         for (size_t i = 1; i < grid.size() && int(widths.size()) < columns; ++i)

@@ -484,6 +484,8 @@ bool RtfParser::handleTableWord(std::string_view w, [[maybe_unused]] bool hasPar
         row.height = param;
     else if (w == "trpaddl")
         row.paddingTwips = std::max(0, param);
+    else if (w == "trhdr")
+        row.header = true;
     else if (w == "trqc")
         row.align = Qt::AlignHCenter;
     else if (w == "trqr")

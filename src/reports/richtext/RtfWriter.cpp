@@ -409,6 +409,8 @@ void RtfWriter::writeTable(QTextTable *table, int level)
     for (int r = 0; r < rows; ++r) {
         QByteArray def = "\\trowd\\trgaph" + num(gap) + "\\trleft0" + align + "\\trpaddl" + num(gap) + "\\trpaddr"
             + num(gap) + "\\trpaddfl3\\trpaddfr3";
+        if (r < tf.headerRowCount())
+            def += "\\trhdr";
         QList<QTextTableCell> cells;
         for (int c = 0; c < cols; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);

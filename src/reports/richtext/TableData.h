@@ -42,6 +42,7 @@ public:
     QColor background;
     double cellPadding = 2;
     bool pageBreakBefore = false;
+    int headerRows = 0; // the first rows, repeated at the top of each page the table continues on
 
 private:
     QList<double> widths_;
