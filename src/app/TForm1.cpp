@@ -631,7 +631,7 @@ void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
     kv::docs::TFormSprOne::Open(*docsHost_, recNo, caption);
 }
 
-bool TForm1::PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition)
+bool TForm1::PrintByKind(const QString &kind, [[maybe_unused]] uint32_t recNo, uint32_t definition)
 {
     struct PrintKind {
         const char *kind, *table, *tag, *form, *caption;

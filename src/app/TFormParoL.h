@@ -2,11 +2,13 @@
 // The users window ("Ведение пароля"): the protection switch, the user's
 // own password and names, new users and the list of users. An accountant
 // sees only his own page; without a login that page is hidden.
+// The controls are laid out in TFormParoL.ui; the members point into it.
 #include "CurrentUser.h"
 #include "Table.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -14,6 +16,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+
+namespace Ui {
+class TFormParoL;
+}
 
 namespace kv::storage {
 class TDMform;
@@ -27,6 +33,7 @@ public:
     // protectionChanged: told the new switch after "OK" on the first page.
     TFormParoL(kv::storage::TDMform &dm, CurrentUser &user, std::function<void(bool)> protectionChanged,
                QWidget *parent = nullptr);
+    ~TFormParoL() override;
 
     // "OK" of each page; false when a check kept the user on the page.
     bool ModeOk();
@@ -47,13 +54,11 @@ public:
     QPushButton *BitBtnAdd, *BitBtnDel;
 
 private:
-    QWidget *modePage();
-    QWidget *ownPage();
-    QWidget *newPage();
-    QWidget *listPage();
+    void load();
     void applyRights();
     void clearNewPage();
 
+    std::unique_ptr<Ui::TFormParoL> ui_;
     kv::storage::TDMform &dm_;
     CurrentUser &user_;
     std::function<void(bool)> protectionChanged_;

@@ -6,72 +6,41 @@
 #include "ShellPictures.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
+#include "ui_TFormReindex.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 
 namespace kv::app {
 
 using kv::storage::IndexRepair;
 
 TFormReindex::TFormReindex(kv::storage::TDMform &dm, std::function<void()> closeOthers, QWidget *parent)
-    : QWidget(parent), dm_(dm), closeOthers_(std::move(closeOthers))
+    : QWidget(parent), ui_(std::make_unique<Ui::TFormReindex>()), dm_(dm), closeOthers_(std::move(closeOthers))
 {
-    setObjectName(QStringLiteral("FORMREINDEX"));
-    setWindowTitle(QStringLiteral("Восстановление индексных файлов "));
+    ui_->setupUi(this);
     setWindowIcon(ShellPictures::icon(Glyph::Reindex));
     setAttribute(Qt::WA_DeleteOnClose);
+    CheckListBox1 = ui_->CheckListBox1;
+    CheckBox1 = ui_->CheckBox1;
+    RichView1 = ui_->RichView1;
+    StatusBar1 = ui_->StatusBar1;
+    BitBtn1 = ui_->BitBtn1;
+    BitBtn2 = ui_->BitBtn2;
+    BitBtn1->setIcon(ShellPictures::icon(Glyph::Reindex));
+    // Keeps the status text off the frame; Designer has no property for a widget's margins.
+    StatusBar1->setContentsMargins(4, 2, 4, 2);
 
-    CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     for (const auto &f : IndexRepair::repairList(dm_)) {
         auto *item = new QListWidgetItem(f.caption, CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
-    CheckBox1 = new QCheckBox(QStringLiteral("Все файлы"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-
-    RichView1 = new QTextBrowser(this);
-    RichView1->setObjectName(QStringLiteral("RichView1"));
-    RichView1->setHtml(QStringLiteral(
-        "<p>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Данная функция восстанавливает <b>индексные файлы </b>программы,&nbsp; что "
-        "может быть необходимо в случае отключения электроэнергии или при возникновении любых аварийных ситуаций, "
-        "при которых происходит некорректное&nbsp; завершения работы. </p><p></p>"
-        "<p>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Для <b>реиндексации </b>файлов необходим <b>монопольный </b>режим работы. "
-        "Закройте все окна и убедитесь, что никто не работает с программой.</p>"));
-
-    BitBtn1 = new QPushButton(ShellPictures::icon(Glyph::Reindex), QStringLiteral("Восстановить"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Закрыть"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    StatusBar1 = new QLabel(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFrameShape(QFrame::StyledPanel);
-    StatusBar1->setContentsMargins(4, 2, 4, 2);
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(CheckListBox1, 1);
-    left->addWidget(CheckBox1);
-    auto *top = new QHBoxLayout;
-    top->addLayout(left, 2);
-    top->addWidget(RichView1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(StatusBar1);
 
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { marksChanged(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
@@ -84,8 +53,9 @@ TFormReindex::TFormReindex(kv::storage::TDMform &dm, std::function<void()> close
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
     marksChanged();
-    resize(640, 380);
 }
+
+TFormReindex::~TFormReindex() = default;
 
 int TFormReindex::markedCount() const
 {

@@ -2,14 +2,20 @@
 // The index repair window ("Восстановление индексных файлов "): the tables
 // of the repair list with check marks; "Восстановить" rebuilds the indexes
 // of the marked ones after closing the other windows and the tables.
+// The controls are laid out in TFormReindex.ui; the members point into it.
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QTextBrowser;
+
+namespace Ui {
+class TFormReindex;
+}
 
 namespace kv::storage {
 class TDMform;
@@ -22,6 +28,7 @@ class TFormReindex : public QWidget {
 public:
     // closeOthers closes every other child window of the main window.
     TFormReindex(kv::storage::TDMform &dm, std::function<void()> closeOthers, QWidget *parent = nullptr);
+    ~TFormReindex() override;
 
     int markedCount() const;
     QString statusText() const;
@@ -43,6 +50,7 @@ private:
     void marksChanged();
     void showSuccess();
 
+    std::unique_ptr<Ui::TFormReindex> ui_;
     kv::storage::TDMform &dm_;
     std::function<void()> closeOthers_;
     bool updating_ = false;

@@ -4,44 +4,23 @@
 #include "DateParse.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
+#include "ui_TFormSetup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace kv::app {
 
 using namespace kv::common;
 
 namespace {
-QCheckBox *check(QWidget *parent, const char *name, const QString &text)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QGroupBox *group(const QString &title, std::initializer_list<QWidget *> widgets)
-{
-    auto *box = new QGroupBox(title);
-    auto *v = new QVBoxLayout(box);
-    for (QWidget *w : widgets)
-        v->addWidget(w);
-    return box;
-}
-
 qint64 storedColor(const QColor &c)
 {
     return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
@@ -49,188 +28,66 @@ qint64 storedColor(const QColor &c)
 } // namespace
 
 TFormSetup::TFormSetup(kv::storage::TDMform &dm, Preview preview, QWidget *parent)
-    : QWidget(parent), dm_(dm), preview_(std::move(preview))
+    : QWidget(parent), ui_(std::make_unique<Ui::TFormSetup>()), dm_(dm), preview_(std::move(preview))
 {
-    setObjectName(QStringLiteral("FORMSET"));
-    setWindowTitle(QStringLiteral("Параметры"));
+    ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(generalPage(), QStringLiteral("Общие"));
-    PageControl1->addTab(paymentPage(), QStringLiteral("Платежное поручение"));
-    PageControl1->addTab(viewPage(), QStringLiteral("Вид"));
+    PageControl1 = ui_->PageControl1;
+    CheckFLRUS = ui_->CheckFLRUS;
+    CheckFLENG = ui_->CheckFLENG;
+    CheckNUMLOCKON = ui_->CheckNUMLOCKON;
+    CheckNUMLOCKOFF = ui_->CheckNUMLOCKOFF;
+    CheckOTEDIT = ui_->CheckOTEDIT;
+    CheckFLFIND = ui_->CheckFLFIND;
+    CheckCLOSEMSG = ui_->CheckCLOSEMSG;
+    EditSTOPEDIT = ui_->EditSTOPEDIT;
+    ComboTDATEPP = ui_->ComboTDATEPP;
+    EditYDATEPP = ui_->EditYDATEPP;
+    CheckFKOP1 = ui_->CheckFKOP1;
+    CheckFKOP2 = ui_->CheckFKOP2;
+    CheckNOTWO = ui_->CheckNOTWO;
+    CheckNOSTAMP = ui_->CheckNOSTAMP;
+    CheckBANKNP = ui_->CheckBANKNP;
+    CheckSHORTNP = ui_->CheckSHORTNP;
+    ComboRK1 = ui_->ComboRK1;
+    ComboRK2 = ui_->ComboRK2;
+    EditNOTWOMSG = ui_->EditNOTWOMSG;
+    EditNOSTAMPMSG = ui_->EditNOSTAMPMSG;
+    EditNONDSMSG = ui_->EditNONDSMSG;
+    CheckCORNERS = ui_->CheckCORNERS;
+    CheckCOLORBUT = ui_->CheckCOLORBUT;
+    CheckMSGBOLD = ui_->CheckMSGBOLD;
+    ButtonCOLORWIN = ui_->ButtonCOLORWIN;
+    BitBtnSave = ui_->BitBtnSave;
+    BitBtnClose = ui_->BitBtnClose;
 
-    BitBtnSave = new QPushButton(QStringLiteral("Сохранить"), this);
-    BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
-    BitBtnSave->setToolTip(QStringLiteral("Сохранить параметры (Ctrl+Enter)"));
-    BitBtnClose = new QPushButton(QStringLiteral("Закрыть"), this);
-    BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
-    for (QPushButton *b : {BitBtnSave, BitBtnClose}) {
-        b->setMinimumWidth(100);
-        b->setAutoDefault(false);
-    }
-    connect(BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
-    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtnSave);
-    buttons->addWidget(BitBtnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
-    layout->addLayout(buttons);
-    load();
-    resize(600, 470);
-}
-
-QWidget *TFormSetup::generalPage()
-{
-    auto *page = new QWidget;
-    CheckFLRUS = check(page, "CheckFLRUS", QStringLiteral("Для символьных полей: Русский"));
-    CheckFLENG = check(page, "CheckFLENG", QStringLiteral("Для цифровых полей: Английский"));
-    CheckNUMLOCKON = check(page, "CheckNUMLOCKON", QStringLiteral("Включать NumLock при запуске программы"));
-    CheckNUMLOCKOFF = check(page, "CheckNUMLOCKOFF", QStringLiteral("Выключать NumLock при завершении работы"));
-    EditSTOPEDIT = new QLineEdit(page);
-    EditSTOPEDIT->setObjectName(QStringLiteral("EditSTOPEDIT"));
-    EditSTOPEDIT->setInputMask(QStringLiteral("99.99.9999;_"));
-    EditSTOPEDIT->setFixedWidth(110);
-    CheckOTEDIT = check(page, "CheckOTEDIT", QStringLiteral("Запретить редактирование отчетов"));
-    CheckFLFIND = check(page, "CheckFLFIND", QStringLiteral("Начинать поиск по нажатию клавиши ENTER"));
-    CheckCLOSEMSG = check(page, "CheckCLOSEMSG", QStringLiteral("Спрашивать при завершении работы с программой"));
-
-    auto *dateRow = new QWidget;
-    auto *h = new QHBoxLayout(dateRow);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(new QLabel(QStringLiteral("Дата запрета редактирования документов по")));
-    h->addWidget(EditSTOPEDIT);
-    h->addWidget(new QLabel(QStringLiteral("включительно")));
-    h->addStretch(1);
-
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(group(QStringLiteral("Язык ввода"), {CheckFLRUS, CheckFLENG}), 0, 0);
-    grid->addWidget(group(QStringLiteral("NumLock"), {CheckNUMLOCKON, CheckNUMLOCKOFF}), 0, 1);
-    grid->addWidget(group(QStringLiteral("Запрет редактирования"), {dateRow, CheckOTEDIT}), 1, 0, 1, 2);
-    grid->addWidget(CheckFLFIND, 2, 0, 1, 2);
-    grid->addWidget(CheckCLOSEMSG, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
-    return page;
-}
-
-QWidget *TFormSetup::paymentPage()
-{
-    auto *page = new QWidget;
-    ComboTDATEPP = new QComboBox(page);
-    ComboTDATEPP->setObjectName(QStringLiteral("ComboTDATEPP"));
+    // The date formats are shown on the first day of the current month.
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     for (int kind = 0; kind <= 3; ++kind)
         ComboTDATEPP->addItem(FormatDateShort(kind, first));
-    EditYDATEPP = new QLineEdit(page);
-    EditYDATEPP->setObjectName(QStringLiteral("EditYDATEPP"));
-    EditYDATEPP->setMaxLength(10);
-    EditYDATEPP->setFixedWidth(80);
-    CheckFKOP1 = check(page, "CheckFKOP1", QStringLiteral("Копейки цифрами"));
-    CheckFKOP2 = check(page, "CheckFKOP2", QStringLiteral("Всегда с копейками"));
-    const QStringList separators = {QStringLiteral("-"), QStringLiteral("="), QStringLiteral(","), QStringLiteral(".")};
-    ComboRK1 = new QComboBox(page);
-    ComboRK1->setObjectName(QStringLiteral("ComboRK1"));
-    ComboRK2 = new QComboBox(page);
-    ComboRK2->setObjectName(QStringLiteral("ComboRK2"));
-    for (QComboBox *c : {ComboRK1, ComboRK2}) {
-        c->setEditable(true);
-        c->addItems(separators);
+    for (QComboBox *c : {ComboRK1, ComboRK2})
         c->lineEdit()->setMaxLength(10);
-        c->setFixedWidth(70);
-    }
-    CheckNOTWO = check(page, "CheckNOTWO", QStringLiteral("Вторая подпись не предусмотрена"));
-    EditNOTWOMSG = new QLineEdit(page);
-    EditNOTWOMSG->setObjectName(QStringLiteral("EditNOTWOMSG"));
-    EditNOTWOMSG->setMaxLength(50);
-    CheckNOSTAMP = check(page, "CheckNOSTAMP", QStringLiteral("Без печати"));
-    EditNOSTAMPMSG = new QLineEdit(page);
-    EditNOSTAMPMSG->setObjectName(QStringLiteral("EditNOSTAMPMSG"));
-    EditNOSTAMPMSG->setMaxLength(50);
-    EditNONDSMSG = new QLineEdit(page);
-    EditNONDSMSG->setObjectName(QStringLiteral("EditNONDSMSG"));
-    EditNONDSMSG->setMaxLength(50);
-    EditNONDSMSG->setPlaceholderText(QStringLiteral("Без НДС; НДС не предусмотрен;"));
-    CheckBANKNP = check(page, "CheckBANKNP", QStringLiteral("Добавлять к названию банка населенный пункт"));
-    CheckSHORTNP = check(page, "CheckSHORTNP", QStringLiteral("Тип населенного пункта сокращенно (г.)"));
+    // The button ids are the stored PANELVIEW values.
+    RadioPANELVIEW = new QButtonGroup(this);
+    int id = 0;
+    for (QRadioButton *r : {ui_->RadioPANELVIEW0, ui_->RadioPANELVIEW1, ui_->RadioPANELVIEW2, ui_->RadioPANELVIEW3})
+        RadioPANELVIEW->addButton(r, id++);
+
     connect(CheckBANKNP, &QCheckBox::toggled, CheckSHORTNP, &QWidget::setEnabled);
-
-    auto *dateBox = new QGroupBox(QStringLiteral("Формат даты"));
-    auto *dh = new QHBoxLayout(dateBox);
-    dh->addWidget(ComboTDATEPP, 1);
-    dh->addWidget(new QLabel(QStringLiteral("добавить (г., года)")));
-    dh->addWidget(EditYDATEPP);
-    auto *rk = new QGroupBox(QStringLiteral("Разделитель рублей и копеек"));
-    auto *rf = new QFormLayout(rk);
-    rf->addRow(QStringLiteral("Для суммы с копейками"), ComboRK1);
-    rf->addRow(QStringLiteral("Для суммы без копеек"), ComboRK2);
-    auto *two = new QGroupBox(QStringLiteral("Вторая подпись"));
-    auto *tf = new QFormLayout(two);
-    tf->addRow(CheckNOTWO);
-    tf->addRow(QStringLiteral("При отсутствии второй подписи указывать"), EditNOTWOMSG);
-    auto *stamp = new QGroupBox(QStringLiteral("Место печати"));
-    auto *sf = new QFormLayout(stamp);
-    sf->addRow(CheckNOSTAMP);
-    sf->addRow(QStringLiteral("При отсутствии печати указывать"), EditNOSTAMPMSG);
-    auto *nds = new QLabel(QStringLiteral("При отсутствии НДС указывать\nварианты текста через точку с запятой ( ; )"));
-
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(dateBox, 0, 0, 1, 2);
-    grid->addWidget(group(QStringLiteral("Сумма"), {CheckFKOP1, CheckFKOP2}), 1, 0);
-    grid->addWidget(rk, 1, 1);
-    grid->addWidget(two, 2, 0, 1, 2);
-    grid->addWidget(stamp, 3, 0, 1, 2);
-    grid->addWidget(nds, 4, 0);
-    grid->addWidget(EditNONDSMSG, 4, 1);
-    grid->addWidget(CheckBANKNP, 5, 0, 1, 2);
-    grid->addWidget(CheckSHORTNP, 6, 0, 1, 2);
-    grid->setRowStretch(7, 1);
-    return page;
-}
-
-QWidget *TFormSetup::viewPage()
-{
-    auto *page = new QWidget;
-    auto *box = new QGroupBox(QStringLiteral("Панель окон"));
-    auto *v = new QVBoxLayout(box);
-    RadioPANELVIEW = new QButtonGroup(page);
-    const QStringList captions = {QStringLiteral("Прямоугольный"), QStringLiteral("Срезаный угол слева"),
-                                  QStringLiteral("Срезаный угол справа"), QStringLiteral("Срезаный угол слева и справа")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *r = new QRadioButton(captions[i], box);
-        r->setObjectName(QStringLiteral("RadioPANELVIEW%1").arg(i));
-        RadioPANELVIEW->addButton(r, i);
-        v->addWidget(r);
-    }
-    CheckCORNERS = check(page, "CheckCORNERS", QStringLiteral("Сглаживать острые углы"));
-    CheckCOLORBUT = check(page, "CheckCOLORBUT", QStringLiteral("Цветные кнопки"));
-    CheckMSGBOLD = check(page, "CheckMSGBOLD", QStringLiteral("Выделять жирным"));
-    ButtonCOLORWIN = new QPushButton(page);
-    ButtonCOLORWIN->setObjectName(QStringLiteral("ButtonCOLORWIN"));
-    ButtonCOLORWIN->setMinimumWidth(160);
     connect(ButtonCOLORWIN, &QPushButton::clicked, this, [this] {
         const QColor c = QColorDialog::getColor(color_, this, QStringLiteral("Цвет активного окна"));
         if (c.isValid())
             setWindowColor(c);
     });
-    auto *colorRow = new QHBoxLayout;
-    colorRow->addWidget(new QLabel(QStringLiteral("Цвет активного окна")));
-    colorRow->addWidget(ButtonCOLORWIN);
-    colorRow->addStretch(1);
-    connect(RadioPANELVIEW, &QButtonGroup::idClicked, this, [this] { preview(); });
+    connect(RadioPANELVIEW, &QButtonGroup::idClicked, this, [this] { this->preview(); });
     for (QCheckBox *c : {CheckCORNERS, CheckCOLORBUT, CheckMSGBOLD})
-        connect(c, &QCheckBox::toggled, this, [this] { preview(); });
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(box);
-    layout->addWidget(CheckCORNERS);
-    layout->addWidget(CheckCOLORBUT);
-    layout->addWidget(CheckMSGBOLD);
-    layout->addLayout(colorRow);
-    layout->addStretch(1);
-    return page;
+        connect(c, &QCheckBox::toggled, this, [this] { this->preview(); });
+    connect(BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    load();
 }
+
+TFormSetup::~TFormSetup() = default;
 
 void TFormSetup::setWindowColor(const QColor &color)
 {

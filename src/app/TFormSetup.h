@@ -2,10 +2,12 @@
 // The settings window ("Параметры"): the fields of the settings record
 // the user may change, on three pages. Changes of the tab strip's look are
 // applied to the main window at once; "Сохранить" writes the record.
+// The controls are laid out in TFormSetup.ui; the members point into it.
 #include "SetupRecord.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +16,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QButtonGroup;
+
+namespace Ui {
+class TFormSetup;
+}
 
 namespace kv::storage {
 class TDMform;
@@ -26,6 +32,7 @@ class TFormSetup : public QWidget {
 public:
     using Preview = std::function<void(const TabStripLook &)>;
     TFormSetup(kv::storage::TDMform &dm, Preview preview, QWidget *parent = nullptr);
+    ~TFormSetup() override;
 
     // The record as the controls show it.
     SetupRecord values() const;
@@ -51,12 +58,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QWidget *generalPage();
-    QWidget *paymentPage();
-    QWidget *viewPage();
     void load();
     void preview();
 
+    std::unique_ptr<Ui::TFormSetup> ui_;
     kv::storage::TDMform &dm_;
     Preview preview_;
     SetupRecord loaded_;
