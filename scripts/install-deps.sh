@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # runtime libraries
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
+  # pictures of the tool bars (an icon theme, used where the desktop has none)
+  adwaita-icon-theme
   # Russian texts of the standard dialogs and context menus
   qt6-translations-l10n
   libzip-dev libsodium-dev libx11-dev

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFontComboBox>
 #include <QFontDialog>
+#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
@@ -69,6 +70,21 @@ int loadKindOf(const QString &path)
 
 int counter = 0;
 
+// Tool bar pictures come from the icon theme. Without a desktop session
+// Qt knows no theme and no place to look for one: then the system's icons
+// are searched, with Adwaita behind whatever theme there is.
+bool ensureIconTheme()
+{
+    const QString system = QStringLiteral("/usr/share/icons");
+    if (!QIcon::themeSearchPaths().contains(system))
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << system);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    if (QIcon::fallbackThemeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-open")))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    return QIcon::hasThemeIcon(QStringLiteral("document-open"));
+}
+
 } // namespace
 
 TPrintForm::TPrintForm(QWidget *parent, const PrintFormCallbacks &callbacks)
@@ -87,7 +103,12 @@ QTextDocument *TPrintForm::document() const { return editor_->document(); }
 
 void TPrintForm::buildUi()
 {
+    const bool pictures = ensureIconTheme();
     ui_->setupUi(this);
+    // With pictures the buttons show them and the captions become hints;
+    // without, the captions stand on the buttons.
+    for (QToolBar *bar : {ui_->FileBar, ui_->FontBar})
+        bar->setToolButtonStyle(pictures ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
     editor_ = ui_->rve;
     editor_->viewport()->installEventFilter(this);
     QTextDocument *doc = new QTextDocument(editor_);
