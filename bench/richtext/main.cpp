@@ -4,7 +4,8 @@
 // out on A4 pages. Each step is timed at 1 000 and 10 000 rows; the ratio
 // of the two shows whether the cost grows linearly (10 would be linear).
 // Laying out and painting every page are also timed through Qt's own
-// document layout, the peer.
+// document layout, the peer; showing the document in an editor until its
+// first page is drawn is timed against the same table held in one piece.
 //   bench/run richtext [--rows N] [--repeat K]
 #include "DocumentBuilder.h"
 #include "NativeReader.h"
@@ -17,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPicture>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextTable>
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +43,16 @@ double timeIt(int repeat, const std::function<void()> &step)
         step();
         best = std::min(best, t.nsecsElapsed() / 1e9);
     }
+    return best;
+}
+
+// The same, for steps that time a part of themselves: the least of the
+// times they return.
+double timeSpan(int repeat, const std::function<double()> &step)
+{
+    double best = 1e9;
+    for (int i = 0; i < repeat; ++i)
+        best = std::min(best, step());
     return best;
 }
 
@@ -81,6 +95,33 @@ void buildReport(QTextDocument &doc, int rows)
     t.merge(total, 0, 1, 3);
     t.cell(total, 3).text = QStringLiteral("123456.78");
     b.addTable(t);
+}
+
+// The register's body as one table, made cell by cell through a cursor,
+// as a document would hold it without the builder's pieces.
+void buildOneTable(QTextDocument &doc, int rows)
+{
+    QTextCursor cursor(&doc);
+    QTextTableFormat tf;
+    tf.setBorderCollapse(false);
+    tf.setBorder(1);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(2);
+    QList<QTextLength> widths;
+    for (double w : {40, 80, 260, 100, 220})
+        widths.append(QTextLength(QTextLength::FixedLength, w));
+    tf.setColumnWidthConstraints(widths);
+    QTextCharFormat body;
+    body.setFontFamilies(QStringList{QStringLiteral("Times New Roman")});
+    body.setFontPointSize(8);
+    QTextTable *t = cursor.insertTable(rows, 5, tf);
+    for (int i = 0; i < rows; ++i) {
+        const QString cells[] = {QString::number(i + 1), QStringLiteral("%1.03.2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("ООО \"Получатель %1\"").arg(i % 500), QString::number(1000 + i * 7.25, 'f', 2),
+                                 QStringLiteral("Оплата по счету %1, НДС не облагается").arg(i)};
+        for (int c = 0; c < 5; ++c)
+            t->cellAt(i, c).firstCursorPosition().insertText(cells[c], body);
+    }
 }
 
 std::map<std::string, double> measure(int rows, int repeat)
@@ -126,6 +167,27 @@ std::map<std::string, double> measure(int rows, int repeat)
         f["paint"] = timeIt(repeat, [&] { paintAll(*ours); });
         f["paint_qt"] = timeIt(repeat, [&] { paintAll(*qt); });
     }
+    // Showing the document in an editor until its first page is drawn: as
+    // the builder makes it (a long table in pieces), and as one table.
+    const auto show = [&](QTextDocument *shown) {
+        QTextEdit edit;
+        edit.resize(1000, 700);
+        edit.setDocument(shown);
+        edit.show();
+        QApplication::processEvents();
+    };
+    const auto shown = [&](const std::function<void(QTextDocument &)> &build) {
+        return timeSpan(repeat, [&] {
+            QTextDocument copy;
+            build(copy);
+            QElapsedTimer t;
+            t.start();
+            show(&copy);
+            return t.nsecsElapsed() / 1e9;
+        });
+    };
+    f["show"] = shown([&](QTextDocument &d) { buildReport(d, rows); });
+    f["show_qt"] = shown([&](QTextDocument &d) { buildOneTable(d, rows); });
     std::fprintf(stderr, "%d rows: RTF %lld bytes, native %lld bytes, %d pages (Qt's layout: %d)\n", rows,
                  (long long)rtf.size(), (long long)native.size(), pages, qtPages);
     return f;
@@ -137,7 +199,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     int rows = 10000, repeat = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -155,7 +217,7 @@ int main(int argc, char **argv)
                     full.at(step) / std::max(1e-9, base.at(step)));
     }
     // Our page composer against Qt's own document layout on the same document.
-    for (const char *step : {"layout", "paint"})
+    for (const char *step : {"layout", "paint", "show"})
         for (const auto *m : {&base, &full}) {
             const std::string peer = std::string(step) + "_qt";
             std::printf("richtext_%s_vs_qt_%d ours=%.4f qt=%.4f ratio=%.2f\n", step, m == &base ? small : rows,

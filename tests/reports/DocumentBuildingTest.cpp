@@ -3,7 +3,14 @@
 #include "DocumentBuilder.h"
 #include "DocumentMerge.h"
 #include "DocumentQueries.h"
+#include "PlainTextExport.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 #include "SampleDocument.h"
+#include "TableChunks.h"
+#include "TestSupport.h"
+#include "XlsxExport.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kv::reports;
@@ -70,4 +77,90 @@ TEST(DocumentMerge, AppendAndInsertBringTablesAndPictures)
     small.setPlainText(QStringLiteral("ВСТАВКА"));
     DocumentMerge::insert(at, small);
     EXPECT_EQ(target.toPlainText(), QStringLiteral("до|ВСТАВКАпосле"));
+}
+
+namespace {
+
+// A register of `rows` body rows under two heading rows, the body rows
+// 199 and 200 (counting from the first row) bound by a merged cell.
+TableData longRegister(int rows)
+{
+    TableData t({60, 200});
+    for (int r = 0; r < rows + 2; ++r) {
+        const int row = t.addRow();
+        t.cell(row, 0).text = r < 2 ? QStringLiteral("Шапка %1").arg(r) : QStringLiteral("%1").arg(r - 1);
+        t.cell(row, 1).text = QStringLiteral("строка %1").arg(r);
+    }
+    t.merge(199, 1, 2, 1);
+    t.headerRows = 2;
+    return t;
+}
+
+} // namespace
+
+// A long table goes in as pieces of whole rows, each after the first
+// marked as its continuation; RTF, text and the spreadsheet see one table.
+TEST(DocumentBuilder, LongTablesGoInPiecesThatReadAsOne)
+{
+    QTextDocument doc;
+    DocumentBuilder b(doc);
+    b.addParagraph(QStringLiteral("Реестр"));
+    const TableData data = longRegister(450);
+    QTextTable *first = b.addTable(data);
+    b.addParagraph(QStringLiteral("Итого"));
+
+    const auto pieces = kvtest::tablesOf(doc);
+    ASSERT_EQ(pieces.size(), 3);
+    EXPECT_EQ(pieces[0], first);
+    EXPECT_EQ(pieces[0]->rows(), 201); // the merged rows 199-200 stay together
+    EXPECT_EQ(pieces[1]->rows(), 200);
+    EXPECT_EQ(pieces[2]->rows(), 51);
+    EXPECT_EQ(pieces[0]->format().headerRowCount(), 2);
+    EXPECT_FALSE(continuesTable(pieces[0]));
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_TRUE(continuesTable(pieces[i]));
+        EXPECT_EQ(pieces[i]->format().headerRowCount(), 0);
+        EXPECT_LT(pieces[i]->format().topMargin(), 0); // pulled up over the seam
+    }
+    EXPECT_EQ(pieces[0]->cellAt(199, 1).rowSpan(), 2);
+    EXPECT_EQ(kvtest::cellText(pieces[1], 0, 0), QStringLiteral("200"));
+
+    // Text: one line a row, no empty line between the pieces.
+    const QStringList lines = PlainTextExport::text(doc).split(QStringLiteral("\r\n"));
+    const qsizetype seam = lines.indexOf(QStringLiteral("200\tстрока 201")); // the second piece's first row
+    ASSERT_GT(seam, 0);
+    EXPECT_EQ(lines[seam - 1], QStringLiteral("199\t")); // under the merged cell
+    EXPECT_EQ(lines.filter(QStringLiteral("\t")).size(), 452);
+    EXPECT_FALSE(lines.mid(1, 452).contains(QString()));
+
+    // RTF: the rows follow each other as one table, read back in pieces
+    // again, all 452 rows there in order.
+    const QByteArray rtf = RtfWriter::write(doc);
+    QTextDocument back;
+    RtfReader::read(rtf, back);
+    const auto read = kvtest::tablesOf(back);
+    int rows = 0;
+    for (QTextTable *t : read) {
+        EXPECT_EQ(continuesTable(t), t != read.front());
+        rows += t->rows();
+    }
+    EXPECT_EQ(rows, 452);
+    EXPECT_EQ(read.front()->format().headerRowCount(), 2);
+    EXPECT_EQ(PlainTextExport::text(back), PlainTextExport::text(doc));
+
+    // Spreadsheet: the title, 452 table rows and the total on rows 1 to 454.
+    kvtest::ScratchDir dir;
+    const QString xlsx = dir.path(QStringLiteral("register.xlsx"));
+    QString error;
+    ASSERT_TRUE(XlsxExport::write(doc, xlsx, &error)) << error.toStdString();
+    const QString sheet = QString::fromStdString(kvtest::run(
+        "python3 -c 'import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"xl/worksheets/sheet1.xml\").decode())' "
+        + kvtest::quote(xlsx)));
+    QList<int> sheetRows;
+    static const QRegularExpression rowRe(QStringLiteral("<row r=\"(\\d+)\""));
+    for (auto m = rowRe.globalMatch(sheet); m.hasNext();)
+        sheetRows << m.next().captured(1).toInt();
+    ASSERT_EQ(sheetRows.size(), 454) << sheet.left(300).toStdString();
+    EXPECT_EQ(sheetRows.front(), 1);
+    EXPECT_EQ(sheetRows.back(), 454);
 }

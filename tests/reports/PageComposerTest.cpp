@@ -166,6 +166,13 @@ TEST(PageComposer, FillsPagesWithWholeTableRows)
         {"register", registerOf},
         {"register through RTF", registerThroughRtf},
         {"tables between paragraphs", tablesBetweenParagraphs},
+        {"long register in pieces", [](QTextDocument &d) { kvtest::fillReportDocument(d, 450); }},
+        {"long register in pieces through RTF",
+         [](QTextDocument &d) {
+             QTextDocument source;
+             kvtest::fillReportDocument(source, 450);
+             RtfReader::read(RtfWriter::write(source), d);
+         }},
     };
     for (const auto &[name, fill] : cases)
         for (const bool landscape : {false, true}) {
@@ -213,9 +220,13 @@ TEST(PageComposer, FillsPagesWithWholeTableRows)
         }
 }
 
-TEST(PageComposer, RepeatsHeadingRowsAndKeepsMergedRowsTogether)
+namespace {
+
+// A heading row over rows merged in pairs, as one table made through the
+// cursor (241 rows), and through the report builder, which puts a long
+// table in as pieces (501 rows).
+void groupedRows(QTextDocument &doc, int rows)
 {
-    QTextDocument doc;
     QTextCursor c(&doc);
     QTextTableFormat tf;
     tf.setHeaderRowCount(1);
@@ -223,7 +234,6 @@ TEST(PageComposer, RepeatsHeadingRowsAndKeepsMergedRowsTogether)
     tf.setBorder(1);
     tf.setCellSpacing(0);
     tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 200), QTextLength(QTextLength::VariableLength, 0)});
-    const int rows = 241;
     QTextTable *t = c.insertTable(rows, 2, tf);
     t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Шапка"));
     t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Сумма"));
@@ -233,7 +243,34 @@ TEST(PageComposer, RepeatsHeadingRowsAndKeepsMergedRowsTogether)
     }
     for (int r = 1; r < rows; r += 2)
         t->mergeCells(r, 0, 2, 1);
+}
 
+void groupedRowsBuilt(QTextDocument &doc, int rows)
+{
+    TableData t({200, 200});
+    for (int r = 0; r < rows; ++r) {
+        const int row = t.addRow();
+        t.cell(row, 0).text = r == 0 ? QStringLiteral("Шапка") : QStringLiteral("Группа %1").arg((r + 1) / 2);
+        t.cell(row, 1).text = r == 0 ? QStringLiteral("Сумма") : QStringLiteral("Строка %1").arg(r);
+    }
+    for (int r = 1; r + 1 < rows; r += 2)
+        t.merge(r, 0, 2, 1);
+    t.headerRows = 1;
+    DocumentBuilder(doc).addTable(t);
+}
+
+} // namespace
+
+TEST(PageComposer, RepeatsHeadingRowsAndKeepsMergedRowsTogether)
+{
+    for (const bool built : {false, true}) {
+    SCOPED_TRACE(built ? "built in pieces" : "one table");
+    const int rows = built ? 501 : 241;
+    QTextDocument doc;
+    if (built)
+        groupedRowsBuilt(doc, rows);
+    else
+        groupedRows(doc, rows);
     const auto paged = PrintLayout::paginate(doc, PageSetup());
     const auto *composed = dynamic_cast<const ComposedPages *>(paged.get());
     ASSERT_NE(composed, nullptr);
@@ -254,6 +291,7 @@ TEST(PageComposer, RepeatsHeadingRowsAndKeepsMergedRowsTogether)
     for (int r = 1; r < rows; r += 2)
         EXPECT_EQ(rowPage[QStringLiteral("Строка %1").arg(r)], rowPage[QStringLiteral("Строка %1").arg(r + 1)])
             << "merged rows " << r << " and " << r + 1 << " split";
+    }
 }
 
 TEST(PageComposer, LeavesToQtWhatItDoesNotHandle)

@@ -2,10 +2,12 @@
 
 #include "ImageNames.h"
 #include "SafeText.h"
+#include "TableChunks.h"
 #include <QBuffer>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 
 namespace kv::reports {
 
@@ -76,22 +78,47 @@ QTextTable *DocumentBuilder::addTable(const TableData &data)
     for (double w : data.columnWidths())
         widths.append(QTextLength(QTextLength::FixedLength, w));
     tf.setColumnWidthConstraints(widths);
-    if (data.headerRows > 0 && data.headerRows < data.rows())
-        tf.setHeaderRowCount(data.headerRows);
-    if (data.pageBreakBefore || pendingBreak_)
-        tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    pendingBreak_ = false;
 
+    QTextTable *first = nullptr;
+    for (int from = 0; from < data.rows();) {
+        // A piece ends after whole rows: a merged cell keeps its rows in it.
+        int to = std::min(data.rows(), from + kTableChunkRows);
+        for (int r = from; r < to; ++r)
+            for (int c = 0; c < data.columns(); ++c)
+                to = std::min(data.rows(), std::max(to, r + data.cell(r, c).rowSpan));
+        QTextTableFormat piece = tf;
+        if (!first) {
+            if (data.headerRows > 0 && data.headerRows < to - from)
+                piece.setHeaderRowCount(data.headerRows);
+            if (data.pageBreakBefore || pendingBreak_)
+                piece.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            pendingBreak_ = false;
+        } else {
+            // Between pieces: the cell's and the table's bottom border, then
+            // the next table's top border and its cell's.
+            markContinuation(piece, 2 * data.border + data.cellSpacing);
+        }
+        QTextTable *table = insertRows(data, from, to, piece);
+        if (!first)
+            first = table;
+        from = to;
+    }
+    fresh_ = true;
+    return first;
+}
+
+QTextTable *DocumentBuilder::insertRows(const TableData &data, int from, int to, const QTextTableFormat &format)
+{
     cursor_.movePosition(QTextCursor::End);
-    QTextTable *table = cursor_.insertTable(data.rows(), data.columns(), tf);
+    QTextTable *table = cursor_.insertTable(to - from, data.columns(), format);
     // Fill first, merge afterwards: a merge rebuilds the table's grid, text
     // insertion does not.
-    for (int r = 0; r < data.rows(); ++r)
+    for (int r = from; r < to; ++r)
         for (int c = 0; c < data.columns(); ++c) {
             const CellData &cd = data.cell(r, c);
             if (cd.text.isEmpty() && !cd.background.isValid() && cd.align == Qt::AlignLeft)
                 continue;
-            QTextTableCell cell = table->cellAt(r, c);
+            QTextTableCell cell = table->cellAt(r - from, c);
             if (cd.background.isValid()) {
                 QTextTableCellFormat cf = cell.format().toTableCellFormat();
                 cf.setBackground(cd.background);
@@ -107,14 +134,13 @@ QTextTable *DocumentBuilder::addTable(const TableData &data)
                 cc.insertText(safeText(cd.text), cd.format);
             }
         }
-    for (int r = 0; r < data.rows(); ++r)
+    for (int r = from; r < to; ++r)
         for (int c = 0; c < data.columns(); ++c) {
             const CellData &cd = data.cell(r, c);
             if (cd.rowSpan > 1 || cd.colSpan > 1)
-                table->mergeCells(r, c, cd.rowSpan, cd.colSpan);
+                table->mergeCells(r - from, c, std::min(cd.rowSpan, to - r), cd.colSpan);
         }
     cursor_.movePosition(QTextCursor::End);
-    fresh_ = true;
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include "TableData.h"
 #include <QImage>
 #include <QTextCursor>
+#include <QTextTableFormat>
 
 class QTextDocument;
 class QTextTable;
@@ -20,11 +21,14 @@ public:
                       Qt::Alignment align = Qt::AlignLeft);
     // The next paragraph or table starts a new page.
     void addPageBreak() { pendingBreak_ = true; }
+    // Adds the table (a long one in pieces, see TableChunks.h); returns
+    // the first piece.
     QTextTable *addTable(const TableData &table);
     void addPicture(const QImage &image, const QSizeF &size = QSizeF());
 
 private:
     void startBlock(const QTextBlockFormat &format, const QTextCharFormat &charFormat);
+    QTextTable *insertRows(const TableData &data, int from, int to, const QTextTableFormat &format);
 
     QTextDocument &doc_;
     QTextCursor cursor_;

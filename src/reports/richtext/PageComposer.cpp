@@ -1,6 +1,7 @@
 #include "PageComposer.h"
 
 #include "PageFlow.h"
+#include "TableChunks.h"
 #include <QFontMetricsF>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -58,7 +59,19 @@ void PageFlow::run()
             const auto *table = qobject_cast<QTextTable *>(frame);
             if (!table || frame->frameFormat().position() != QTextFrameFormat::InFlow)
                 throw NotComposable{};
-            composeTable(*this, *table);
+            // The pieces of a long table are placed as the one table they are.
+            std::vector<const QTextTable *> pieces{table};
+            for (auto next = it;;) {
+                ++next;
+                if (isTableJoint(next))
+                    ++next;
+                const auto *piece = qobject_cast<const QTextTable *>(next.atEnd() ? nullptr : next.currentFrame());
+                if (!piece || !continuesTable(piece) || piece->columns() != table->columns())
+                    break;
+                pieces.push_back(piece);
+                it = next;
+            }
+            composeTable(*this, pieces);
             afterTable = true;
             bottomMargin = -1;
             continue;

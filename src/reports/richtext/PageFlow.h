@@ -4,6 +4,7 @@
 // Tables are placed by TableComposer through the same state.
 #include "ComposedPages.h"
 #include <QTextBlock>
+#include <vector>
 
 class QTextDocument;
 class QTextTable;
@@ -77,7 +78,8 @@ private:
     QTextLayout measure_;
 };
 
-// Places one table at the flow's position, breaking it between rows.
-void composeTable(PageFlow &flow, const QTextTable &table);
+// Places one table, given as its pieces (see TableChunks.h), at the
+// flow's position, breaking it between rows.
+void composeTable(PageFlow &flow, const std::vector<const QTextTable *> &pieces);
 
 } // namespace kv::reports

@@ -1,6 +1,7 @@
 #include "PlainTextExport.h"
 
 #include "CodePage.h"
+#include "TableChunks.h"
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -67,7 +68,7 @@ void frameLines(QTextFrame *frame, int width, QStringList &lines)
             }
         } else if (child) {
             frameLines(child, width, lines);
-        } else {
+        } else if (!isTableJoint(it)) {
             blockLines(it.currentBlock(), width, lines);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ImageNames.h"
 #include "SafeText.h"
+#include "TableChunks.h"
 
 #include <QTextDocument>
 #include <QTextList>
@@ -240,38 +241,75 @@ void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
     if (breakBefore)
         tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
 
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    QTextTable *t = cursor.insertTable(int(table.rows.size()), columns, tf);
+    // A long table goes into the document in pieces of whole rows (see
+    // TableChunks.h); a merged cell keeps its rows in one piece.
+    const int rows = int(table.rows.size());
+    std::vector<int> groupEnd(rows);
+    for (int r = 0; r < rows; ++r)
+        groupEnd[r] = r;
     for (const Placed &p : placed)
-        if (p.rowSpan > 1 || p.colSpan > 1)
-            t->mergeCells(p.row, p.col, p.rowSpan, std::min(p.colSpan, columns - p.col));
-    for (const Placed &p : placed) {
-        QTextTableCell cell = t->cellAt(p.row, p.col);
-        if (!cell.isValid())
-            continue;
-        QTextTableCellFormat cf = cell.format().toTableCellFormat();
-        if (p.def->background.isValid())
-            cf.setBackground(p.def->background);
-        const RtfRowDef &rowDef = table.rows[p.row].def;
-        for (int side = 0; side < 4; ++side)
-            applyBorder(cf, side, p.def->borders[side].present ? p.def->borders[side] : rowDef.borders[side]);
-        if (p.def->vAlign == Qt::AlignVCenter)
-            cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-        else if (p.def->vAlign == Qt::AlignBottom)
-            cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
-        cell.setFormat(cf);
-        QTextCursor cc = cell.firstCursorPosition();
-        QList<RtfBlock> blocks;
-        for (const RtfCell *c : p.contents)
-            blocks += c->blocks;
-        if (breakBefore && &p == &placed.first() && !blocks.isEmpty() && blocks.first().paragraph) {
-            auto &f = blocks.first().paragraph->format;
-            f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-            f.clearProperty(QTextFormat::PageBreakPolicy);
+        groupEnd[p.row] = std::max(groupEnd[p.row], p.row + p.rowSpan - 1);
+    auto topBorder = [&](const Placed &p) {
+        const RtfBorder &b = p.def->borders[0].present ? p.def->borders[0] : table.rows[p.row].def.borders[0];
+        return !b.present || b.style == QTextFrameFormat::BorderStyle_None ? 0.0
+                                                                           : std::max(1.0, b.widthTwips / kTwipsPerPixel);
+    };
+    qsizetype next = 0; // placed cells come row by row
+    for (int from = 0; from < rows;) {
+        int to = std::min(rows, from + kTableChunkRows);
+        for (int r = from; r < to; ++r)
+            to = std::min(rows, std::max(to, groupEnd[r] + 1));
+        const qsizetype begin = next;
+        while (next < placed.size() && placed[next].row < to)
+            ++next;
+        QTextTableFormat piece = tf;
+        if (from > 0) {
+            // Qt draws the collapsed borders at a table's edge in full on
+            // both tables: the seam is twice the widest top border.
+            double seam = 0;
+            for (qsizetype i = begin; i < next && placed[i].row == from; ++i)
+                seam = std::max(seam, 2 * topBorder(placed[i]));
+            markContinuation(piece, seam);
+        } else if (header >= to) {
+            piece.clearProperty(QTextFormat::TableHeaderRowCount);
         }
-        emitBlocks(cc, blocks, true);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        QTextTable *t = cursor.insertTable(to - from, columns, piece);
+        for (qsizetype i = begin; i < next; ++i) {
+            const Placed &p = placed[i];
+            if (p.rowSpan > 1 || p.colSpan > 1)
+                t->mergeCells(p.row - from, p.col, std::min(p.rowSpan, to - p.row), std::min(p.colSpan, columns - p.col));
+        }
+        for (qsizetype i = begin; i < next; ++i) {
+            const Placed &p = placed[i];
+            QTextTableCell cell = t->cellAt(p.row - from, p.col);
+            if (!cell.isValid())
+                continue;
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            if (p.def->background.isValid())
+                cf.setBackground(p.def->background);
+            const RtfRowDef &rowDef = table.rows[p.row].def;
+            for (int side = 0; side < 4; ++side)
+                applyBorder(cf, side, p.def->borders[side].present ? p.def->borders[side] : rowDef.borders[side]);
+            if (p.def->vAlign == Qt::AlignVCenter)
+                cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            else if (p.def->vAlign == Qt::AlignBottom)
+                cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            cell.setFormat(cf);
+            QTextCursor cc = cell.firstCursorPosition();
+            QList<RtfBlock> blocks;
+            for (const RtfCell *c : p.contents)
+                blocks += c->blocks;
+            if (breakBefore && i == 0 && !blocks.isEmpty() && blocks.first().paragraph) {
+                auto &f = blocks.first().paragraph->format;
+                f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                f.clearProperty(QTextFormat::PageBreakPolicy);
+            }
+            emitBlocks(cc, blocks, true);
+        }
+        cursor.setPosition(t->lastPosition() + 1);
+        from = to;
     }
-    cursor.setPosition(t->lastPosition() + 1);
     lastListId_ = 0;
 }
 

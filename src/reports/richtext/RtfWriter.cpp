@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "CodePage.h"
+#include "TableChunks.h"
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
@@ -37,7 +38,9 @@ void collect(QTextFrame::iterator it, QTextFrame::iterator end, QList<Item> &ite
                 items.append(Item{QTextBlock(), t});
             else
                 collect(f->begin(), f->end(), items);
-        } else {
+        } else if (!isTableJoint(it)) {
+            // Between a table and its continuation nothing is written: the
+            // rows go on as one table.
             items.append(Item{it.currentBlock(), nullptr});
         }
     }

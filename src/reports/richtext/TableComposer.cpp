@@ -24,6 +24,7 @@ struct CellBorder {
 };
 
 struct Cell {
+    QTextTableCell cell;
     int row = 0, col = 0, rowSpan = 1, colSpan = 1;
     QTextTableCellFormat format;
     double pad[4] = {0, 0, 0, 0};
@@ -39,8 +40,9 @@ double padding(const QTextTableCellFormat &f, QTextFormat::Property p, double ta
 
 class TableLayout {
 public:
-    TableLayout(PageFlow &flow, const QTextTable &table)
-        : flow_(flow), table_(table), format_(table.format()), rows_(table.rows()), cols_(table.columns())
+    TableLayout(PageFlow &flow, const std::vector<const QTextTable *> &pieces)
+        : flow_(flow), pieces_(pieces), format_(pieces.front()->format()), rows_(rowsOf(pieces)),
+          cols_(pieces.front()->columns())
     {
     }
 
@@ -58,8 +60,19 @@ private:
     void drawFrame(double top, double bottom);
     void drawCellBorders(const Cell &c, const QRectF &r);
 
+    static int rowsOf(const std::vector<const QTextTable *> &pieces)
+    {
+        int rows = 0;
+        for (const QTextTable *t : pieces)
+            rows += t->rows();
+        return rows;
+    }
+    // The cell at row r of the whole table, and the row within its piece.
+    QTextTableCell cellAt(int r, int c, int *pieceRow = nullptr) const;
+
     PageFlow &flow_;
-    const QTextTable &table_;
+    const std::vector<const QTextTable *> &pieces_;
+    std::vector<int> pieceFirstRow_;
     const QTextTableFormat format_;
     const int rows_, cols_;
     bool collapse_ = false;
@@ -72,6 +85,16 @@ private:
     double tableWidth_ = 0;
 };
 
+QTextTableCell TableLayout::cellAt(int r, int c, int *pieceRow) const
+{
+    const auto after = std::upper_bound(pieceFirstRow_.begin(), pieceFirstRow_.end(), r);
+    const size_t piece = size_t(after - pieceFirstRow_.begin()) - 1;
+    const int local = r - pieceFirstRow_[piece];
+    if (pieceRow)
+        *pieceRow = local;
+    return pieces_[piece]->cellAt(local, c);
+}
+
 void TableLayout::collectCells()
 {
     collapse_ = format_.borderCollapse();
@@ -82,12 +105,19 @@ void TableLayout::collectCells()
     const double cellPadding = format_.cellPadding();
     const CellBorder tableSide{border_, format_.borderBrush(), format_.borderStyle()};
     cellsByRow_.assign(rows_, {});
+    pieceFirstRow_.clear();
+    for (int r = 0; const QTextTable *t : pieces_) {
+        pieceFirstRow_.push_back(r);
+        r += t->rows();
+    }
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c) {
-            const QTextTableCell tc = table_.cellAt(r, c);
-            if (!tc.isValid() || tc.row() != r || tc.column() != c)
+            int pieceRow = 0;
+            const QTextTableCell tc = cellAt(r, c, &pieceRow);
+            if (!tc.isValid() || tc.row() != pieceRow || tc.column() != c)
                 continue;
             Cell cell;
+            cell.cell = tc;
             cell.row = r;
             cell.col = c;
             cell.rowSpan = std::clamp(tc.rowSpan(), 1, rows_ - r);
@@ -190,7 +220,7 @@ void TableLayout::columnWidths()
             if (cell.colSpan != 1 || !variable[cell.col])
                 continue;
             double widest = 0;
-            for (auto it = table_.cellAt(cell.row, cell.col).begin(); !it.atEnd(); ++it) {
+            for (auto it = cell.cell.begin(); !it.atEnd(); ++it) {
                 if (it.currentFrame())
                     throw NotComposable{};
                 widest = std::max(widest, flow_.naturalWidth(it.currentBlock()));
@@ -234,7 +264,7 @@ void TableLayout::columnWidths()
 void TableLayout::layOutCells()
 {
     for (Cell &cell : cells_) {
-        const QTextTableCell tc = table_.cellAt(cell.row, cell.col);
+        const QTextTableCell &tc = cell.cell;
         const double width = std::max(1.0, cellWidth(cell) - cell.pad[Left] - cell.pad[Right]);
         cell.height = cell.pad[Top] + flow_.stackBlocks(tc.begin(), tc.end(), width, cell.pieces) + cell.pad[Bottom];
     }
@@ -417,9 +447,9 @@ void TableLayout::place()
 
 } // namespace
 
-void composeTable(PageFlow &flow, const QTextTable &table)
+void composeTable(PageFlow &flow, const std::vector<const QTextTable *> &pieces)
 {
-    TableLayout(flow, table).place();
+    TableLayout(flow, pieces).place();
 }
 
 } // namespace kv::reports

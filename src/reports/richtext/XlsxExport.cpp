@@ -1,5 +1,6 @@
 #include "XlsxExport.h"
 
+#include "TableChunks.h"
 #include "ZipWriter.h"
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -165,7 +166,7 @@ void addFrame(QTextFrame *frame, Sheet &sheet, Styles &styles)
             sheet.nextRow = top + table->rows();
         } else if (child) {
             addFrame(child, sheet, styles);
-        } else {
+        } else if (!isTableJoint(it)) {
             bool bold = false;
             QString t = it.currentBlock().text();
             t.remove(QChar(0xFFFC));
