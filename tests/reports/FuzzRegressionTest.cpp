@@ -2,8 +2,9 @@
 // again on every run: what the fuzzers find crashing or hanging goes there,
 // beside hand-made ones (a \bin longer than the file, \itap of a million,
 // hundreds of uneven row boundaries, a native table claiming 10^10 cells,
-// a format index past the table). Each must end in a document or in a
-// RichTextError, within seconds.
+// a format index past the table, paddings and borders of a billion). Each
+// must end in a document laid out on pages or in a RichTextError, within
+// seconds.
 #include "NativeReader.h"
 #include "PrintLayout.h"
 #include "RichTextError.h"

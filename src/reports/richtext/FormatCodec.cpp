@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPen>
 #include <QTextOption>
+#include <cmath>
 
 namespace kv::reports {
 
@@ -36,10 +37,20 @@ void encodeLength(const QTextLength &l, NativeOutput &out)
     out.f64(l.rawValue());
 }
 
+// Lengths, sizes and spacings beyond any page are damage: Qt's layout
+// would run forever on them.
+double measure(NativeInput &in)
+{
+    const double value = in.f64();
+    if (!std::isfinite(value) || std::abs(value) > 1e5)
+        NativeInput::damaged();
+    return value;
+}
+
 QTextLength decodeLength(NativeInput &in)
 {
     const uint8_t type = in.u8();
-    const double value = in.f64();
+    const double value = measure(in);
     if (type > QTextLength::PercentageLength)
         NativeInput::damaged();
     return QTextLength(QTextLength::Type(type), value);
@@ -131,7 +142,7 @@ QVariant decodeValue(NativeInput &in)
         return v;
     }
     case TagDouble:
-        return in.f64();
+        return measure(in);
     case TagString:
         return in.string();
     case TagStringList: {
@@ -175,7 +186,7 @@ QVariant decodeValue(NativeInput &in)
         QVariantList list;
         for (uint32_t i = 0; i < n; ++i) {
             QTextOption::Tab tab;
-            tab.position = in.f64();
+            tab.position = measure(in);
             const uint8_t type = in.u8();
             if (type > QTextOption::DelimiterTab)
                 NativeInput::damaged();

@@ -17,6 +17,7 @@ constexpr size_t kMaxGroupDepth = 2000;  // deeper nesting is a damaged or hosti
 constexpr int kMaxTableDepth = 8; // \itap beyond this is clamped: Qt lays out each level twice
 constexpr int kMaxCellsInRow = 256;
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 pixels an inch
+constexpr int kMaxMeasureTwips = 31680;  // 22 inches, the largest page
 
 double px(int twips) { return twips / kTwipsPerPixel; }
 
@@ -254,6 +255,10 @@ void RtfParser::handleWord(std::string_view w, bool hasParam, int param)
         return;
     if (startsDestination(w))
         return;
+    // Measures beyond the largest page are damage, and would make the
+    // layout run forever: they are cut down to it. Character codes stay.
+    if (hasParam && w != "u")
+        param = std::clamp(param, -kMaxMeasureTwips, kMaxMeasureTwips);
 
     switch (state_.dest) {
     case Dest::FontTable:
