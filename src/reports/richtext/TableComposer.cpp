@@ -54,6 +54,7 @@ private:
     void columnWidths();
     void layOutCells();
     void rowHeights();
+    double topMargin() const { return std::max(0.0, format_.topMargin()); }
     double cellWidth(const Cell &c) const { return colX_[c.col + c.colSpan - 1] + widths_[c.col + c.colSpan - 1] - colX_[c.col]; }
     double spanHeight(const Cell &c) const { return rowY_[c.row + c.rowSpan - 1] + heights_[c.row + c.rowSpan - 1] - rowY_[c.row]; }
     void drawRows(int first, int last, double shift);
@@ -180,7 +181,9 @@ void TableLayout::gridLines()
     }
     vGap_.front() += margin_;
     vGap_.back() += format_.rightMargin();
-    hGap_.front() += format_.topMargin();
+    // A negative top margin pulls a continuation up over a seam on screen;
+    // on paper the pieces are joined, and nothing may overlap.
+    hGap_.front() += topMargin();
     hGap_.back() += format_.bottomMargin();
 }
 
@@ -411,7 +414,7 @@ void TableLayout::place()
         if (last < segment.first)
             return;
         const double top = segment.withHeader || segment.first > 0 ? flow_.pageTop() : segment.shift;
-        drawFrame(top + format_.topMargin(),
+        drawFrame(top + topMargin(),
                   segment.shift + rowY_[last] + heights_[last] + closing - format_.bottomMargin());
         if (segment.withHeader)
             drawRows(0, header - 1, flow_.pageTop());
