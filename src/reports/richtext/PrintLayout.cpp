@@ -35,6 +35,19 @@ QMarginsF marginsOf(const PageSetup &setup)
     return setup.pageLayout().margins(QPageLayout::Millimeter) * (PrintLayout::documentDpi() / 25.4);
 }
 
+// A copy to lay out. QTextDocument::clone gives an empty document's
+// paragraph format to the copy list membership included, and Qt then looks
+// the list up in the copy, where it is not: a crash. Nothing of an empty
+// document prints, so its copy is a fresh document.
+std::unique_ptr<QTextDocument> copyOf(const QTextDocument &doc)
+{
+    if (!doc.isEmpty())
+        return std::unique_ptr<QTextDocument>(doc.clone());
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setDefaultFont(doc.defaultFont());
+    return copy;
+}
+
 } // namespace
 
 void PrintLayout::apply(QTextDocument &doc, const PageSetup &setup)
@@ -61,7 +74,7 @@ std::unique_ptr<PagedDocument> PrintLayout::paginate(const QTextDocument &doc, c
 
 std::unique_ptr<PagedDocument> PrintLayout::paginateWithQt(const QTextDocument &doc, const PageSetup &setup)
 {
-    std::unique_ptr<QTextDocument> copy(doc.clone());
+    std::unique_ptr<QTextDocument> copy = copyOf(doc);
     copy->setUndoRedoEnabled(false);
     apply(*copy, setup);
     copy->documentLayout(); // lays out on first use
