@@ -110,7 +110,7 @@ void PageFlow::placeRootBlock(const QTextBlock &block, double gapAbove)
         y_ += piece.height;
     } else {
         // A paragraph breaks between lines: the lines that do not fit go on.
-        paragraphs_[piece.paragraph].layOut(measure_);
+        // The lines are those layOutBlock left in measure_.
         double origin = y_;
         double from = 0;
         const int lines = measure_.lineCount();
@@ -118,7 +118,8 @@ void PageFlow::placeRootBlock(const QTextBlock &block, double gapAbove)
             if (to <= from)
                 return;
             if (piece.background.style() != Qt::NoBrush)
-                page().fills.push_back({QRectF(x, origin + from, piece.width, to - from), piece.background});
+                page().fills.push_back(
+                    {QRectF(x, origin + from, piece.width, std::min(to, piece.height) - from), piece.background});
             page().texts.push_back({piece.paragraph, QPointF(x, origin), from, to});
         };
         for (int i = 0; i < lines; ++i) {
