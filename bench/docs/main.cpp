@@ -149,7 +149,7 @@ Figures measure(const QString &root, uint32_t orgs)
 
     TFormDoc *pp = nullptr;
     f.open = seconds([&] {
-        pp = TFormDoc::Open(host, QStringLiteral("PP"), 1, QString(), QString(), QString());
+        pp = TFormDoc::Open(host, QStringLiteral("PP"), 1);
         paint(pp);
     });
     auto *ppGrid = pp->findChild<QTableView *>(QStringLiteral("RxDBGrid1"));
@@ -164,7 +164,7 @@ Figures measure(const QString &root, uint32_t orgs)
 
     TFormDoc *org = nullptr;
     f.orgOpen = seconds([&] {
-        org = TFormDoc::Open(host, QStringLiteral("ORG"), 0, QString(), QString(), QString());
+        org = TFormDoc::Open(host, QStringLiteral("ORG"), 0);
         paint(org);
     });
     auto *orgGrid = org->findChild<QTableView *>(QStringLiteral("RxDBGrid1"));

@@ -67,14 +67,10 @@ void ShellDocsHost::setOwnOrganisation(int code) { main_.SetOwnOrganisation(code
 
 void ShellDocsHost::ownOrganisationChanged() { main_.RefreshOwnOrganisation(); }
 
-void ShellDocsHost::openJournal(const QString &kind, int ownOrg, const QString &currentValue,
-                                const QString &callerName, const QString &targetField)
+void ShellDocsHost::openChooser(
+    const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick)
 {
-    if (callerName.isEmpty() && currentValue.isEmpty()) {
-        main_.OpenJournal(kind);
-        return;
-    }
-    kv::docs::TFormDoc::Open(*this, kind, ownOrg, currentValue, callerName, targetField);
+    kv::docs::TFormDoc::OpenChooser(*this, kind, currentValue, caller, std::move(onPick));
 }
 
 void ShellDocsHost::openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode)
@@ -86,6 +82,12 @@ void ShellDocsHost::openCard(const QString &kind, int ownOrg, uint32_t recNo, co
 }
 
 void ShellDocsHost::openFind(const QString &kind, QWidget *journal) { kv::docs::TFormFind::Open(*this, kind, journal); }
+
+void ShellDocsHost::showFoundRecord(QWidget *journal, uint32_t recNo)
+{
+    if (auto *doc = qobject_cast<kv::docs::TFormDoc *>(journal))
+        doc->goToRecord(recNo);
+}
 
 void ShellDocsHost::openPrintForms(const QString &, uint32_t) { main_.notReady(QStringLiteral("Список печатных форм")); }
 

@@ -28,10 +28,11 @@ public:
     void setOwnOrganisation(int code) override;
     void ownOrganisationChanged() override;
 
-    void openJournal(const QString &kind, int ownOrg, const QString &currentValue, const QString &callerName,
-                     const QString &targetField) override;
+    void openChooser(
+        const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick) override;
     void openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode) override;
     void openFind(const QString &kind, QWidget *journal) override;
+    void showFoundRecord(QWidget *journal, uint32_t recNo) override;
     void openPrintForms(const QString &kind, uint32_t recNo) override;
     void openDocument(const QString &title, const QString &path) override;
     bool printRecord(const QString &kind, uint32_t recNo) override;

@@ -2,21 +2,28 @@
 
 #include "CardWindows.h"
 #include "ChildLookup.h"
+#include "CodeKey.h"
+#include "DocumentCommands.h"
 #include "EngineSettings.h"
 #include "KeyboardService.h"
+#include "LangRuntime.h"
 #include "MessageContext.h"
 #include "MessageDialogs.h"
+#include "OrganisationService.h"
 #include "ProductInfo.h"
 #include "ReferenceSections.h"
+#include "ReferenceService.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
 #include "RootConfig.h"
+#include "SettingsService.h"
 #include "SetupRecord.h"
 #include "ShellDocsHost.h"
 #include "SoundPlayer.h"
 #include "StartupCheck.h"
 #include "TDMform.h"
 #include "TFormAbout.h"
+#include "TFormCalc.h"
 #include "TFormClosePGM.h"
 #include "TFormDoc.h"
 #include "TFormLock.h"
@@ -30,9 +37,6 @@
 #include "TSecretForm.h"
 #include "TWindowTabs.h"
 #include "UserStore.h"
-#ifdef KV_HAVE_LANG
-#include "TFormCalc.h"
-#endif
 
 #include <QActionGroup>
 #include <QApplication>
@@ -55,6 +59,7 @@
 namespace kv::app {
 
 using namespace kv::common;
+using kv::storage::CodeKey;
 using kv::storage::TDMform;
 
 namespace {
@@ -76,11 +81,6 @@ protected:
             clicked();
     }
 };
-
-QString str5(int code)
-{
-    return QString::number(code).rightJustified(5, QLatin1Char(' '));
-}
 } // namespace
 
 TForm1::TForm1(TDMform &dm, QWidget *parent)
@@ -128,7 +128,6 @@ TForm1::TForm1(TDMform &dm, QWidget *parent)
     gauge_->move(8, 2);
     gauge_->hide();
 
-    createActions();
     createMenus();
     createToolBar();
     createStatusPanel();
@@ -149,7 +148,7 @@ bool TForm1::Startup()
     TFormPict pict([this](TFormPict &p) { return RunStartupChecks(p); });
     if (!pict.Execute())
         return false;
-    if (SetupRecord::logical(dm_.TableSet, QStringLiteral("NUMLOCKON")))
+    if (dm_.settings().flag(QStringLiteral("NUMLOCKON")))
         KeyboardService::setNumLock(true);
     labelOrg_->clear();
     labelComp_->clear();
@@ -159,8 +158,8 @@ bool TForm1::Startup()
     BuildReferenceItems();
     dm_.InitDbSet();
     move(0, 0);
-    lastDoc_ = SetupRecord::text(dm_.TableSet, QStringLiteral("LASTDOC"));
-    SetOwnOrganisation(int(SetupRecord::number(dm_.TableSet, QStringLiteral("ORGSELF"))));
+    lastDoc_ = dm_.settings().text(QStringLiteral("LASTDOC"));
+    SetOwnOrganisation(int(dm_.settings().number(QStringLiteral("ORGSELF"))));
     setWindowTitle(ProductInfo::title());
     dm_.IdComp();
     labelComp_->setText(dm_.computerName());
@@ -189,10 +188,9 @@ bool TForm1::CheckUsers()
     protection_ = store.startupCheck(kv::storage::RootConfig(dm_.root()).adminPassword());
     bool ok = true;
     if (protection_) {
-        dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
-        const QString sound = SetupRecord::logical(dm_.TableSet, QStringLiteral("FS_PAR"))
-                                  ? SetupRecord::text(dm_.TableSet, QStringLiteral("SOUNDPAR"))
-                                  : QString();
+        const QString sound = dm_.settings().flag(QStringLiteral("FS_PAR"))
+            ? dm_.settings().text(QStringLiteral("SOUNDPAR"))
+            : QString();
         TSecretForm login(store, sound);
         ok = login.Execute(user_);
     }
@@ -220,8 +218,7 @@ void TForm1::ApplyLook(const TabStripLook &look)
 
 void TForm1::ApplyLookFromSettings()
 {
-    dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
-    ApplyLook(SetupRecord::load(dm_.TableSet).look(tabs_->look().style));
+    ApplyLook(SetupRecord::load(dm_.settings().table()).look(tabs_->look().style));
 }
 
 const TabStripLook &TForm1::look() const
@@ -230,8 +227,6 @@ const TabStripLook &TForm1::look() const
 }
 
 // ---------------------------------------------------------------- actions and menus
-
-void TForm1::createActions() {}
 
 void TForm1::createMenus()
 {
@@ -244,23 +239,36 @@ void TForm1::createMenus()
     };
 
     mFile_ = bar->addMenu(QStringLiteral("Файл"));
-    const std::pair<const char *, Glyph> documentItems[] = {
-        {"Новый", Glyph::New},     {"Копировать", Glyph::Copy}, {"Открыть", Glyph::Open}, {"Удалить", Glyph::Delete},
-        {"", Glyph::New},          {"Поиск", Glyph::Find},      {"Печать", Glyph::Print},
-        {"Список печатных форм", Glyph::Forms}};
+    using kv::docs::DocumentCommand;
+    struct DocumentItem {
+        const char *text;
+        Glyph glyph;
+        DocumentCommand command;
+    };
+    const DocumentItem documentItems[] = {
+        {"Новый", Glyph::New, DocumentCommand::New},
+        {"Копировать", Glyph::Copy, DocumentCommand::Copy},
+        {"Открыть", Glyph::Open, DocumentCommand::Open},
+        {"Удалить", Glyph::Delete, DocumentCommand::Delete},
+        {nullptr, Glyph::New, DocumentCommand::New},
+        {"Поиск", Glyph::Find, DocumentCommand::Find},
+        {"Печать", Glyph::Print, DocumentCommand::Print},
+        {"Список печатных форм", Glyph::Forms, DocumentCommand::PrintForms},
+    };
     int n = 0;
-    for (const auto &[text, glyph] : documentItems) {
-        if (!*text) {
+    for (const DocumentItem &item : documentItems) {
+        if (!item.text) {
             mFile_->addSeparator();
             continue;
         }
-        const QString caption = QString::fromUtf8(text);
-        QAction *a = add(mFile_, QStringLiteral("mitDoc%1").arg(++n), caption, glyph, [this, caption] {
-            // The active journal does the work of its own button.
-            if (auto *w = mdi_->activeSubWindow(); w && w->widget())
-                QMetaObject::invokeMethod(w->widget(), "documentAction", Q_ARG(QString, caption));
-        });
-        documentActions_ << a;
+        // The item triggers the active window's own action for the command.
+        QAction *a = add(mFile_, QStringLiteral("mitDoc%1").arg(++n), QString::fromUtf8(item.text), item.glyph,
+            [this, command = item.command] {
+                QAction *target = activeDocumentCommand(command);
+                if (target && target->isEnabled() && target->isVisible())
+                    target->trigger();
+            });
+        documentActions_.push_back({a, item.command});
     }
     mFile_->addSeparator();
     add(mFile_, QStringLiteral("mitExit"), QStringLiteral("Выход из программы"), Glyph::Exit, &TForm1::close);
@@ -340,13 +348,20 @@ void TForm1::createMenus()
     });
 }
 
+QAction *TForm1::activeDocumentCommand(kv::docs::DocumentCommand command) const
+{
+    QMdiSubWindow *w = mdi_->activeSubWindow();
+    auto *commands = w ? dynamic_cast<kv::docs::DocumentCommands *>(w->widget()) : nullptr;
+    return commands ? commands->command(command) : nullptr;
+}
+
 void TForm1::updateFileMenu()
 {
     QMdiSubWindow *w = mdi_->activeSubWindow();
-    const bool journal = w && w->widget() && w->widget()->property("kvDocActions").toBool();
-    for (QAction *a : documentActions_) {
-        a->setEnabled(journal);
-        a->setVisible(journal);
+    const bool documents = w && dynamic_cast<kv::docs::DocumentCommands *>(w->widget());
+    for (const auto &[item, command] : documentActions_) {
+        item->setEnabled(documents);
+        item->setVisible(documents);
     }
 }
 
@@ -432,8 +447,7 @@ void TForm1::BuildReferenceItems()
         delete a;
     }
     referenceActions_.clear();
-    dm_.OpenApDBF(kDbf, QStringLiteral("SYSFILE"), QString(), dm_.TableSys);
-    for (const ReferenceSection &s : ReadReferenceSections(dm_.TableSys)) {
+    for (const ReferenceSection &s : ReadReferenceSections(dm_.reference().sections())) {
         QAction *a = mRefs_->addAction(pictures_->glyph(Glyph::Forms), s.caption);
         a->setData(s.recNo);
         connect(a, &QAction::triggered, this, [this, rec = s.recNo, caption = s.caption] { openReferenceSection(rec, caption); });
@@ -467,10 +481,8 @@ void TForm1::createToolBar()
     ownOrgButton_->setCursor(Qt::PointingHandCursor);
     ownOrgButton_->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: #1f3a68; padding: 2px 8px; }"
                                                 "QToolButton:hover { text-decoration: underline; }"));
-    connect(ownOrgButton_, &QToolButton::clicked, this, [this] {
-        kv::docs::TFormDoc::Open(*docsHost_, QStringLiteral("ORG"), 0, QString::number(orgSelf_),
-                                 QStringLiteral("ВСО"), QString());
-    });
+    connect(ownOrgButton_, &QToolButton::clicked, this,
+        [this] { kv::docs::TFormDoc::OpenOwnChooser(*docsHost_, orgSelf_); });
     bar->addWidget(ownOrgButton_);
     button(Glyph::OwnCard, QStringLiteral("Данные собственной организации"), &TForm1::ShowOwnCard);
 }
@@ -593,8 +605,7 @@ QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
     } else {
         glyph = kind == QLatin1String("ORG") ? Glyph::Organisations : kind == QLatin1String("BANK") ? Glyph::Banks : Glyph::Kbk;
     }
-    kv::docs::TFormDoc *child =
-        kv::docs::TFormDoc::Open(*docsHost_, kind, kind == QLatin1String("PP") ? orgSelf_ : 0, QString(), QString(), QString());
+    kv::docs::TFormDoc *child = kv::docs::TFormDoc::Open(*docsHost_, kind, kind == QLatin1String("PP") ? orgSelf_ : 0);
     if (!child)
         return nullptr;
     QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(child->parentWidget());
@@ -623,9 +634,9 @@ void TForm1::openReport(uint32_t recNo, const QString &caption)
 
 void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
 {
-    dm_.OpenApDBF(kDbf, QStringLiteral("SYSFILE"), QString(), dm_.TableSys);
-    dm_.TableSys.go(recNo);
-    const QString key = dm_.TableSys.eof() ? QString() : dm_.TableSys.text(QStringLiteral("IMREC")).trimmed();
+    kv::dbf::Table &sections = dm_.reference().sections();
+    sections.go(recNo);
+    const QString key = sections.eof() ? QString() : sections.text(QStringLiteral("IMREC")).trimmed();
     if (key.isEmpty())
         return;
     kv::docs::TFormSprOne::Open(*docsHost_, recNo, caption);
@@ -672,25 +683,21 @@ void TForm1::SetOwnOrganisation(int code)
 
 void TForm1::RefreshOwnOrganisation()
 {
-    orgKey_ = str5(orgSelf_);
-    for (auto [table, name, tag] : {std::tuple{&dm_.TableOrg, "SPR_ORG", "Org1"}, std::tuple{&dm_.TableBankSp, "SPR_BANK", "bn1"},
-                                    std::tuple{&dm_.TableOrgSp, "SPR_ORG", "Org1"}, std::tuple{&dm_.TableOrgWork, "SPR_ORG", "Org1"}}) {
-        table->close();
-        dm_.OpenApDBF(kDbf, QLatin1String(name), QLatin1String(tag), *table);
-    }
-    dm_.orgSelf = orgSelf_;
+    orgKey_ = CodeKey(orgSelf_);
+    // The language's functions of the own organisation follow the choice.
+    kv::lang::LangRuntime::instance().setOwnOrganisation(orgSelf_);
     const QString name = dm_.NameOrg(orgSelf_, false).trimmed();
     ownOrgButton_->setText(name.isEmpty() ? QStringLiteral("Собственная организация не выбрана") : name);
 }
 
 void TForm1::ShowOwnCard()
 {
-    dm_.OpenApDBF(kDbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), dm_.TableOrg);
-    if (!dm_.TableOrg.seek(str5(orgSelf_))) {
+    const uint32_t recNo = dm_.organisations().recordOf(orgSelf_);
+    if (recNo == 0) {
         ShowWarning(nullptr, QStringLiteral("Не нахожу собственную организацию"));
         return;
     }
-    kv::docs::OpenCard(*docsHost_, QStringLiteral("ORG"), dm_.TableOrg.recNo(), QStringLiteral("k"));
+    kv::docs::OpenCard(*docsHost_, QStringLiteral("ORG"), recNo, QStringLiteral("k"));
 }
 
 // ---------------------------------------------------------------- service windows
@@ -755,21 +762,16 @@ void TForm1::ShowAbout()
 
 void TForm1::ShowCalculator()
 {
-#ifdef KV_HAVE_LANG
     TFormCalc::instance(dm_, this)->Execute();
-#else
-    notReady(QStringLiteral("Формульный калькулятор"));
-#endif
 }
 
 // ---------------------------------------------------------------- closing
 
 bool TForm1::confirmClose()
 {
-    dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
-    if (SetupRecord::logical(dm_.TableSet, QStringLiteral("FS_OUT")))
-        PlaySoundFile(SetupRecord::text(dm_.TableSet, QStringLiteral("SOUNDOUT")));
-    if (!SetupRecord::logical(dm_.TableSet, QStringLiteral("CLOSEMSG")))
+    if (dm_.settings().flag(QStringLiteral("FS_OUT")))
+        PlaySoundFile(dm_.settings().text(QStringLiteral("SOUNDOUT")));
+    if (!dm_.settings().flag(QStringLiteral("CLOSEMSG")))
         return true;
     TFormClosePGM confirm(this);
     return confirm.Execute();
@@ -777,10 +779,9 @@ bool TForm1::confirmClose()
 
 void TForm1::writeBackOnClose()
 {
-    dm_.OpenApDBF(kDbf, QStringLiteral("ZSETUP"), QString(), dm_.TableSet);
-    SetupRecord::write(dm_.TableSet, QStringLiteral("ORGSELF"), orgSelf_);
-    SetupRecord::write(dm_.TableSet, QStringLiteral("LASTDOC"), lastDoc_);
-    if (SetupRecord::logical(dm_.TableSet, QStringLiteral("NUMLOCKOFF")))
+    dm_.settings().write(QStringLiteral("ORGSELF"), orgSelf_);
+    dm_.settings().write(QStringLiteral("LASTDOC"), lastDoc_);
+    if (dm_.settings().flag(QStringLiteral("NUMLOCKOFF")))
         KeyboardService::setNumLock(false);
 }
 

@@ -5,12 +5,15 @@
 // the own organisation and the current user, opens child windows once, and
 // writes the own organisation back when the program closes.
 #include "CurrentUser.h"
+#include "DocumentCommands.h"
 #include "ShellListener.h"
 #include "TabStripLook.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QMdiArea;
@@ -106,10 +109,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createActions();
     void createMenus();
     void createToolBar();
     void createStatusPanel();
+    // The active child window's action for a document command, or nullptr.
+    QAction *activeDocumentCommand(kv::docs::DocumentCommand command) const;
     void updateFileMenu();
     void updateWindowMenu();
     void openReport(uint32_t recNo, const QString &caption);
@@ -129,7 +133,8 @@ private:
     ReportMenu *mReports_;
     QList<QAction *> referenceActions_;
     QAction *actPassword_ = nullptr, *actPayments_ = nullptr, *actCloseAll_ = nullptr;
-    QList<QAction *> documentActions_;
+    // The "Файл" menu's document items and the commands they stand for.
+    std::vector<std::pair<QAction *, kv::docs::DocumentCommand>> documentActions_;
     QToolButton *ownOrgButton_;
     QLabel *labelOrg_, *labelComp_, *labelUser_;
     CurrentUser user_;

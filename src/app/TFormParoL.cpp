@@ -26,44 +26,22 @@ TFormParoL::TFormParoL(kv::storage::TDMform &dm, CurrentUser &user, std::functio
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    PageControl1 = ui_->PageControl1;
-    RadioButton1 = ui_->RadioButton1;
-    RadioButton2 = ui_->RadioButton2;
-    EditOwnName = ui_->EditOwnName;
-    EditOwnLevel = ui_->EditOwnLevel;
-    EditOld = ui_->EditOld;
-    EditNew = ui_->EditNew;
-    EditNewRep = ui_->EditNewRep;
-    EditFam = ui_->EditFam;
-    EditIm = ui_->EditIm;
-    EditOtch = ui_->EditOtch;
-    EditName = ui_->EditName;
-    EditPass = ui_->EditPass;
-    EditNameRep = ui_->EditNameRep;
-    EditPassRep = ui_->EditPassRep;
-    EditNFam = ui_->EditNFam;
-    EditNIm = ui_->EditNIm;
-    EditNOtch = ui_->EditNOtch;
-    ComboLevel = ui_->ComboLevel;
-    GridUsers = ui_->GridUsers;
-    BitBtnAdd = ui_->BitBtnAdd;
-    BitBtnDel = ui_->BitBtnDel;
-    GridUsers->setColumnWidth(0, 60);
-    GridUsers->setColumnWidth(1, 220);
+    ui_->GridUsers->setColumnWidth(0, 60);
+    ui_->GridUsers->setColumnWidth(1, 220);
 
     connect(ui_->BitBtnMode, &QPushButton::clicked, this, [this] { ModeOk(); });
     connect(ui_->BitBtnOwn, &QPushButton::clicked, this, [this] { OwnOk(); });
     connect(ui_->BitBtnNew, &QPushButton::clicked, this, [this] { NewUserOk(); });
     for (QPushButton *b : {ui_->BitBtnModeClose, ui_->BitBtnOwnClose, ui_->BitBtnNewClose, ui_->BitBtnListClose})
         connect(b, &QPushButton::clicked, this, &QWidget::close);
-    connect(EditOld, &QLineEdit::editingFinished, this, [this] {
-        if (EditOld->isModified()) {
-            EditOld->setModified(false);
+    connect(ui_->EditOld, &QLineEdit::editingFinished, this, [this] {
+        if (ui_->EditOld->isModified()) {
+            ui_->EditOld->setModified(false);
             OldPasswordExit();
         }
     });
-    connect(BitBtnAdd, &QPushButton::clicked, this, [this] { PageControl1->setCurrentIndex(2); });
-    connect(BitBtnDel, &QPushButton::clicked, this, [this] { DeleteUser(GridUsers->currentRow()); });
+    connect(ui_->BitBtnAdd, &QPushButton::clicked, this, [this] { ui_->PageControl1->setCurrentIndex(2); });
+    connect(ui_->BitBtnDel, &QPushButton::clicked, this, [this] { DeleteUser(ui_->GridUsers->currentRow()); });
     connect(ui_->BitBtnHelp, &QPushButton::clicked, this, [] { MessageContext::openHelp(QStringLiteral("FormParol")); });
 
     dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("USERS"), QString(), users_);
@@ -77,14 +55,14 @@ TFormParoL::~TFormParoL() = default;
 void TFormParoL::load()
 {
     UserStore store(users_);
-    (store.protectionOn() ? RadioButton1 : RadioButton2)->setChecked(true);
-    EditOwnName->setText(user_.name);
+    (store.protectionOn() ? ui_->RadioButton1 : ui_->RadioButton2)->setChecked(true);
+    ui_->EditOwnName->setText(user_.name);
     users_.go(user_.recNo);
-    EditOwnLevel->setText(user_.recNo && !users_.eof() ? StatusCode::levelName(users_.text(QStringLiteral("STAT")))
-                                                       : QString());
-    EditFam->setText(user_.surname);
-    EditIm->setText(user_.firstName);
-    EditOtch->setText(user_.patronymic);
+    ui_->EditOwnLevel->setText(
+        user_.recNo && !users_.eof() ? StatusCode::levelName(users_.text(QStringLiteral("STAT"))) : QString());
+    ui_->EditFam->setText(user_.surname);
+    ui_->EditIm->setText(user_.firstName);
+    ui_->EditOtch->setText(user_.patronymic);
     FillList();
 }
 
@@ -92,14 +70,14 @@ void TFormParoL::applyRights()
 {
     const bool accountant = user_.loggedIn && user_.level > QLatin1Char('1');
     for (int i : {0, 2, 3})
-        PageControl1->setTabVisible(i, !accountant);
-    PageControl1->setTabVisible(1, user_.loggedIn);
-    PageControl1->setCurrentIndex(accountant ? 1 : 0);
+        ui_->PageControl1->setTabVisible(i, !accountant);
+    ui_->PageControl1->setTabVisible(1, user_.loggedIn);
+    ui_->PageControl1->setCurrentIndex(accountant ? 1 : 0);
 }
 
 bool TFormParoL::ModeOk()
 {
-    const bool on = RadioButton1->isChecked();
+    const bool on = ui_->RadioButton1->isChecked();
     UserStore(users_).setProtection(on);
     if (protectionChanged_)
         protectionChanged_(on);
@@ -110,10 +88,10 @@ bool TFormParoL::ModeOk()
 
 bool TFormParoL::OldPasswordExit()
 {
-    if (PasswordHash::verify(user_.password, EditOld->text()))
+    if (PasswordHash::verify(user_.password, ui_->EditOld->text()))
         return true;
-    ShowWarning(EditOld, QStringLiteral("Ошибка при вводе собственного пароля. Попробуйте еще раз."));
-    EditOld->setFocus();
+    ShowWarning(ui_->EditOld, QStringLiteral("Ошибка при вводе собственного пароля. Попробуйте еще раз."));
+    ui_->EditOld->setFocus();
     return false;
 }
 
@@ -121,58 +99,60 @@ bool TFormParoL::OwnOk()
 {
     if (!OldPasswordExit())
         return false;
-    const bool newPassword = !EditNew->text().trimmed().isEmpty();
-    if (!EditNew->text().isEmpty() && !newPassword) {
-        EditNew->setFocus();
+    const bool newPassword = !ui_->EditNew->text().trimmed().isEmpty();
+    if (!ui_->EditNew->text().isEmpty() && !newPassword) {
+        ui_->EditNew->setFocus();
         return false;
     }
-    if (newPassword && EditNewRep->text().trimmed() != EditNew->text().trimmed()) {
-        ShowWarning(EditNewRep, QStringLiteral("Ошибка при повторе пароля пользователя. Попробуйте еще раз."));
-        EditNewRep->setFocus();
+    if (newPassword && ui_->EditNewRep->text().trimmed() != ui_->EditNew->text().trimmed()) {
+        ShowWarning(ui_->EditNewRep, QStringLiteral("Ошибка при повторе пароля пользователя. Попробуйте еще раз."));
+        ui_->EditNewRep->setFocus();
         return false;
     }
     const MsgButton answer = AskYesNoCancel(
         nullptr, newPassword ? QStringLiteral("Вы поменяли собственный пароль! Хотите записать?")
                              : QStringLiteral("Хотите изменить собственные данные?"));
     if (answer == MsgButton::Cancel) {
-        EditOld->setFocus();
+        ui_->EditOld->setFocus();
         return false;
     }
     if (answer == MsgButton::Yes)
-        UserStore(users_).updateOwn(user_, EditNew->text(), EditFam->text(), EditIm->text(), EditOtch->text());
+        UserStore(users_).updateOwn(
+            user_, ui_->EditNew->text(), ui_->EditFam->text(), ui_->EditIm->text(), ui_->EditOtch->text());
     close();
     return answer == MsgButton::Yes;
 }
 
 void TFormParoL::clearNewPage()
 {
-    for (QLineEdit *e : {EditName, EditPass, EditNameRep, EditPassRep, EditNFam, EditNIm, EditNOtch})
+    for (QLineEdit *e :
+        {ui_->EditName, ui_->EditPass, ui_->EditNameRep, ui_->EditPassRep, ui_->EditNFam, ui_->EditNIm, ui_->EditNOtch})
         e->clear();
-    ComboLevel->setCurrentIndex(1);
-    EditName->setFocus();
+    ui_->ComboLevel->setCurrentIndex(1);
+    ui_->EditName->setFocus();
 }
 
 bool TFormParoL::NewUserOk()
 {
     UserStore store(users_);
-    const QString name = EditName->text().trimmed();
+    const QString name = ui_->EditName->text().trimmed();
     if (name.isEmpty()) {
-        EditName->setFocus();
+        ui_->EditName->setFocus();
         return false;
     }
     if (store.nameExists(name)) {
-        ShowWarning(EditName, QStringLiteral("Пользователь с таким именем уже есть. Попробуйте еще раз."));
-        EditName->setFocus();
+        ShowWarning(ui_->EditName, QStringLiteral("Пользователь с таким именем уже есть. Попробуйте еще раз."));
+        ui_->EditName->setFocus();
         return false;
     }
-    if (EditNameRep->text().trimmed() != name) {
-        ShowWarning(EditNameRep, QStringLiteral("Ошибка при повторе имени пользователя. Попробуйте еще раз."));
-        EditNameRep->setFocus();
+    if (ui_->EditNameRep->text().trimmed() != name) {
+        ShowWarning(ui_->EditNameRep, QStringLiteral("Ошибка при повторе имени пользователя. Попробуйте еще раз."));
+        ui_->EditNameRep->setFocus();
         return false;
     }
-    if (EditPassRep->text().trimmed() != EditPass->text().trimmed()) {
-        ShowWarning(EditPassRep, QStringLiteral("Ошибка при повторе пароля пользователя. Попробуйте еще раз."));
-        EditPassRep->setFocus();
+    if (ui_->EditPassRep->text().trimmed() != ui_->EditPass->text().trimmed()) {
+        ShowWarning(ui_->EditPassRep, QStringLiteral("Ошибка при повторе пароля пользователя. Попробуйте еще раз."));
+        ui_->EditPassRep->setFocus();
         return false;
     }
     const MsgButton answer = AskYesNoCancel(nullptr, QStringLiteral("Определен новый пользователь! Хотите записать?"));
@@ -181,12 +161,12 @@ bool TFormParoL::NewUserOk()
         return false;
     }
     if (answer == MsgButton::Cancel) {
-        EditName->setFocus();
+        ui_->EditName->setFocus();
         return false;
     }
-    store.addUser(name, EditPass->text(),
-                  ComboLevel->currentIndex() == 0 ? StatusCode::kAdministrator : StatusCode::kAccountant,
-                  EditNFam->text(), EditNIm->text(), EditNOtch->text());
+    store.addUser(name, ui_->EditPass->text(),
+        ui_->ComboLevel->currentIndex() == 0 ? StatusCode::kAdministrator : StatusCode::kAccountant,
+        ui_->EditNFam->text(), ui_->EditNIm->text(), ui_->EditNOtch->text());
     FillList();
     clearNewPage();
     return true;
@@ -194,33 +174,34 @@ bool TFormParoL::NewUserOk()
 
 void TFormParoL::FillList()
 {
-    GridUsers->setRowCount(0);
+    ui_->GridUsers->setRowCount(0);
     for (bool ok = users_.first(); ok; ok = users_.next()) {
-        const int row = GridUsers->rowCount();
-        GridUsers->insertRow(row);
+        const int row = ui_->GridUsers->rowCount();
+        ui_->GridUsers->insertRow(row);
         auto *id = new QTableWidgetItem(QString::number(users_.integer(QStringLiteral("ID"))));
         id->setData(Qt::UserRole, users_.recNo());
         id->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        GridUsers->setItem(row, 0, id);
-        GridUsers->setItem(row, 1, new QTableWidgetItem(users_.text(QStringLiteral("NAME")).trimmed()));
-        GridUsers->setItem(row, 2, new QTableWidgetItem(StatusCode::levelName(users_.text(QStringLiteral("STAT")))));
+        ui_->GridUsers->setItem(row, 0, id);
+        ui_->GridUsers->setItem(row, 1, new QTableWidgetItem(users_.text(QStringLiteral("NAME")).trimmed()));
+        ui_->GridUsers->setItem(
+            row, 2, new QTableWidgetItem(StatusCode::levelName(users_.text(QStringLiteral("STAT")))));
     }
-    if (GridUsers->rowCount() > 0)
-        GridUsers->selectRow(0);
+    if (ui_->GridUsers->rowCount() > 0)
+        ui_->GridUsers->selectRow(0);
 }
 
 bool TFormParoL::DeleteUser(int row)
 {
-    if (row < 0 || row >= GridUsers->rowCount())
+    if (row < 0 || row >= ui_->GridUsers->rowCount())
         return false;
-    const QString name = GridUsers->item(row, 1)->text();
+    const QString name = ui_->GridUsers->item(row, 1)->text();
     if (!UserStore::mayDelete(name)) {
-        ShowWarning(BitBtnDel, QStringLiteral(" Нельзя удалять администратора !!!"));
+        ShowWarning(ui_->BitBtnDel, QStringLiteral(" Нельзя удалять администратора !!!"));
         return false;
     }
-    if (!AskYesNo(BitBtnDel, QStringLiteral(" Хотите удалить пользователя \"%1\" ?").arg(name)))
+    if (!AskYesNo(ui_->BitBtnDel, QStringLiteral(" Хотите удалить пользователя \"%1\" ?").arg(name)))
         return false;
-    UserStore(users_).deleteUser(GridUsers->item(row, 0)->data(Qt::UserRole).toUInt());
+    UserStore(users_).deleteUser(ui_->GridUsers->item(row, 0)->data(Qt::UserRole).toUInt());
     FillList();
     return true;
 }

@@ -2,20 +2,13 @@
 // The users window ("Ведение пароля"): the protection switch, the user's
 // own password and names, new users and the list of users. An accountant
 // sees only his own page; without a login that page is hidden.
-// The controls are laid out in TFormParoL.ui; the members point into it.
+// The controls are laid out in TFormParoL.ui and reached by their names.
 #include "CurrentUser.h"
 #include "Table.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTableWidget;
 
 namespace Ui {
 class TFormParoL;
@@ -44,14 +37,6 @@ public:
     void FillList();
     // Leaving the old-password field: false (with the message) when wrong.
     bool OldPasswordExit();
-
-    QTabWidget *PageControl1;
-    QRadioButton *RadioButton1, *RadioButton2;
-    QLineEdit *EditOwnName, *EditOwnLevel, *EditOld, *EditNew, *EditNewRep, *EditFam, *EditIm, *EditOtch;
-    QLineEdit *EditName, *EditPass, *EditNameRep, *EditPassRep, *EditNFam, *EditNIm, *EditNOtch;
-    QComboBox *ComboLevel;
-    QTableWidget *GridUsers;
-    QPushButton *BitBtnAdd, *BitBtnDel;
 
 private:
     void load();

@@ -86,7 +86,7 @@ void TFormPict::runChecks()
         // posted call that runs the checks, before exec() has entered its
         // loop; closing right here would leave that loop waiting forever.
         const int result = continue_ ? QDialog::Accepted : QDialog::Rejected;
-        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [this, result] { done(result); });
         return;
     }
     Timer1->start();

@@ -2,19 +2,13 @@
 // The settings window ("Параметры"): the fields of the settings record
 // the user may change, on three pages. Changes of the tab strip's look are
 // applied to the main window at once; "Сохранить" writes the record.
-// The controls are laid out in TFormSetup.ui; the members point into it.
+// The controls are laid out in TFormSetup.ui and reached by their names.
 #include "SetupRecord.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
 class QButtonGroup;
 
 namespace Ui {
@@ -41,19 +35,6 @@ public:
     QColor windowColor() const { return color_; }
     void setWindowColor(const QColor &color);
 
-    QTabWidget *PageControl1;
-    QCheckBox *CheckFLRUS, *CheckFLENG, *CheckNUMLOCKON, *CheckNUMLOCKOFF, *CheckOTEDIT, *CheckFLFIND, *CheckCLOSEMSG;
-    QLineEdit *EditSTOPEDIT;
-    QComboBox *ComboTDATEPP;
-    QLineEdit *EditYDATEPP;
-    QCheckBox *CheckFKOP1, *CheckFKOP2, *CheckNOTWO, *CheckNOSTAMP, *CheckBANKNP, *CheckSHORTNP;
-    QComboBox *ComboRK1, *ComboRK2;
-    QLineEdit *EditNOTWOMSG, *EditNOSTAMPMSG, *EditNONDSMSG;
-    QButtonGroup *RadioPANELVIEW;
-    QCheckBox *CheckCORNERS, *CheckCOLORBUT, *CheckMSGBOLD;
-    QPushButton *ButtonCOLORWIN;
-    QPushButton *BitBtnSave, *BitBtnClose;
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -65,6 +46,7 @@ private:
     kv::storage::TDMform &dm_;
     Preview preview_;
     SetupRecord loaded_;
+    QButtonGroup *panelView_ = nullptr; // the radio items of PANELVIEW, ids = stored values
     QColor color_;
     bool loading_ = false;
 };

@@ -12,6 +12,7 @@
 // (a card's or editor's own key).
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -20,6 +21,14 @@ class TDMform;
 }
 
 namespace kv::docs {
+
+// What a chooser hands back: the picked record's code (0 for a budget code,
+// which has none) and the text the caller shows for it.
+struct ChooserPick {
+    int code = 0;
+    QString text;
+};
+using PickHandler = std::function<void(const ChooserPick &)>;
 
 class DocsHost {
 public:
@@ -51,16 +60,20 @@ public:
     virtual void ownOrganisationChanged() = 0;
 
     // ------------------------------------------------ windows of the other parts
-    // A journal (plain: callerName empty) or a chooser of a kind:
-    // "PP", "ORG", "BANK", "KBK".
-    virtual void openJournal(const QString &kind, int ownOrg, const QString &currentValue, const QString &callerName,
-                             const QString &targetField) = 0;
+    // The journal of a kind ("ORG", "BANK", "KBK") as a chooser for the
+    // window `caller`, positioned on currentValue. A pick goes to onPick,
+    // then the caller comes to the front and the chooser closes; once the
+    // caller has closed, a pick does nothing.
+    virtual void openChooser(const QString &kind, const QString &currentValue, QWidget *caller, PickHandler onPick) = 0;
     // The card or editor of a kind on a record; mode "n" new, "c" copy,
     // "k" change.
     virtual void openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode) = 0;
     // The document search for a kind, moving the journal `journal` to the
     // document chosen there.
     virtual void openFind(const QString &kind, QWidget *journal) = 0;
+    // The search found a document: the journal it serves (as given to
+    // openFind) comes to the front on that record.
+    virtual void showFoundRecord(QWidget *journal, uint32_t recNo) = 0;
     // The printable-forms chooser for a kind and record.
     virtual void openPrintForms(const QString &kind, uint32_t recNo) = 0;
 

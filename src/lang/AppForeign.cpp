@@ -3,6 +3,7 @@
 // definitions may still call them; they fail at run time when the table is
 // missing.
 #include "AppFunctions.h"
+#include "CodeKey.h"
 #include "DateValue.h"
 #include "DbfError.h"
 #include "ERuntimeError.h"
@@ -17,11 +18,6 @@
 namespace kv::lang::appfn {
 
 namespace {
-
-QString str(qint64 v, int width)
-{
-    return QString::number(v).rightJustified(width, QLatin1Char(' '));
-}
 
 std::unique_ptr<kv::dbf::Table> openTable(const QString &name, const QString &tag)
 {
@@ -43,8 +39,7 @@ std::unique_ptr<kv::dbf::Table> openTable(const QString &name, const QString &ta
 
 int ownOrg()
 {
-    kv::storage::TDMform *dm = LangRuntime::instance().dataModule();
-    return dm ? dm->orgSelf : 0;
+    return LangRuntime::instance().ownOrganisation();
 }
 
 QString dtos(double day)
@@ -77,14 +72,14 @@ double sumOver(const QString &table, const QString &tag, const QString &low, con
 
 Value remain(const FunctionArgs &a, const QString &table, const QString &tag, const QString &filterField)
 {
-    const QString org = str(ownOrg(), 5);
+    const QString org = kv::storage::CodeKey(ownOrg());
     const double before = a.date(0) - 1;
     return Value::number(sumOver(table, tag, org, org + dtos(before), filterField, a.given(1) ? a[1] : Value(), 0));
 }
 
 Value flow(const FunctionArgs &a, const QString &table, const QString &tag, const QString &filterField, int which)
 {
-    const QString org = str(ownOrg(), 5);
+    const QString org = kv::storage::CodeKey(ownOrg());
     const double first = a.date(0);
     const double last = a.given(1) ? a.date(1) : first;
     return Value::number(

@@ -124,7 +124,8 @@ Value namebank(const FunctionArgs &a)
 
 Value selfname(const FunctionArgs &a)
 {
-    return Value::text(dm() ? dm()->NameOrg(dm()->orgSelf, a.given(0) && a.logical(0)) : QString());
+    return Value::text(
+        dm() ? dm()->NameOrg(LangRuntime::instance().ownOrganisation(), a.given(0) && a.logical(0)) : QString());
 }
 
 Value markorg(const FunctionArgs &a)

@@ -46,6 +46,10 @@ public:
     // else the current directory.
     QString root() const;
     void setRoot(const QString &root) { root_ = root; }
+    // The own organisation the user works for (SELFNAME and the sums of
+    // the own organisation's documents); 0 when none is chosen.
+    int ownOrganisation() const { return ownOrg_; }
+    void setOwnOrganisation(int code) { ownOrg_ = code; }
 
     // The registered table of a name ("PP" or "ПП" and so on, letter case
     // ignored), or null.
@@ -70,6 +74,7 @@ private:
     LangHost *host_ = nullptr;
     LangHost defaultHost_;
     QString root_;
+    int ownOrg_ = 0;
     OpenFileList files_;
     std::unique_ptr<OutputTables> tables_;
     std::unique_ptr<ResultMatrices> matrices_;

@@ -1,11 +1,18 @@
 #include "TDMform.h"
 
+#include "BankService.h"
 #include "DataModuleListener.h"
 #include "DbfError.h"
 #include "EngineSettings.h"
 #include "IndexRepair.h"
+#include "ListSettingsService.h"
+#include "NumberingService.h"
+#include "OrganisationService.h"
 #include "PathCase.h"
+#include "ReferenceService.h"
 #include "RootConfig.h"
+#include "SeekSettings.h"
+#include "SettingsService.h"
 #include "StorageErrors.h"
 
 #include <QDir>
@@ -25,29 +32,17 @@ DataModuleListener &silentListener()
     return silent;
 }
 
-QString str(qint64 value, int width)
-{
-    return QString::number(value).rightJustified(width, QLatin1Char(' '));
-}
-
-// A seek under process-wide settings that are restored afterwards.
-class SeekSettings {
-public:
-    SeekSettings(bool soft, bool exact) : saved_(EngineSettings::instance())
-    {
-        EngineSettings::instance().softSeek = soft;
-        EngineSettings::instance().exact = exact;
-    }
-    ~SeekSettings() { EngineSettings::instance() = saved_; }
-
-private:
-    EngineSettings saved_;
-};
-
 } // namespace
 
 TDMform::TDMform(const QString &root, DataModuleListener *listener)
-    : root_(QDir(root).absolutePath()), listener_(listener)
+    : root_(QDir(root).absolutePath())
+    , listener_(listener)
+    , settings_(std::make_unique<SettingsService>(*this))
+    , organisations_(std::make_unique<OrganisationService>(*this))
+    , banks_(std::make_unique<BankService>(*this, *settings_))
+    , reference_(std::make_unique<ReferenceService>(*this))
+    , numbering_(std::make_unique<NumberingService>(*this))
+    , listSettings_(std::make_unique<ListSettingsService>(*this))
 {
     TableUSE.setPassword(RootConfig(root_).usersTablePassword());
 }
@@ -135,16 +130,13 @@ void TDMform::OpenAll()
     OpenApDBF(dbf, QStringLiteral("PP"), QStringLiteral("pp1"), TablePp);
     OpenApDBF(dbf, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), TableBank);
     OpenApDBF(dbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrg);
-    OpenApDBF(dbf, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), TableBankSp);
-    OpenApDBF(dbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrgSp);
-    OpenApDBF(dbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrgWork);
     OpenApDBF(dbf, QStringLiteral("IDCOMP"), QStringLiteral("COMP2"), TableIdComp);
 }
 
 void TDMform::CloseAll()
 {
     for (Table *t : {&TableSRC, &TableOt, &TableOne, &TableIdComp, &TableSet, &TableSelect, &TableUSE, &TableSys,
-                     &TablePp, &TableBank, &TableOrg, &TableBankSp, &TableOrgSp, &TableOrgWork})
+             &TablePp, &TableBank, &TableOrg})
         t->close();
 }
 
@@ -189,55 +181,19 @@ int TDMform::FieldCheck(const Table &table, const QString &field, char type, int
 
 // ---------------------------------------------------------------- lookups
 
-QString TDMform::lookupName(Table &table, const QString &tableName, const QString &tag, int code, bool shortName)
-{
-    OpenApDBF(QStringLiteral("DBF"), tableName, tag, table);
-    SeekSettings settings(false, EngineSettings::instance().exact);
-    if (!table.seek(str(code, 5)))
-        return QString();
-    QString name = shortName ? table.text(QStringLiteral("NAME_SHORT")) : QString();
-    if (name.trimmed().isEmpty())
-        name = table.text(QStringLiteral("NAME"));
-    return name;
-}
-
 QString TDMform::NameOrg(int code, bool shortName)
 {
-    return lookupName(TableOrg, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), code, shortName);
+    return organisations_->name(code, shortName);
 }
 
 QString TDMform::NameBank(int code, bool shortName)
 {
-    QString name = lookupName(TableBank, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), code, shortName);
-    if (TableBank.eof())
-        return name;
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), TableSet);
-    if (TableSet.recordCount() == 0)
-        return name;
-    if (TableSet.eof())
-        TableSet.first();
-    const bool withSettlement = TableSet.fieldIndex(QStringLiteral("BANKNP")) >= 0 && TableSet.logical(QStringLiteral("BANKNP"));
-    if (!withSettlement)
-        return name;
-    QString kind = TableBank.text(QStringLiteral("TNP")).trimmed();
-    const bool shortKind = TableSet.fieldIndex(QStringLiteral("SHORTNP")) >= 0 && TableSet.logical(QStringLiteral("SHORTNP"));
-    if (shortKind && !kind.isEmpty())
-        kind = kind.left(1) + QLatin1Char('.');
-    return name.trimmed() + QStringLiteral(", ") + kind + QLatin1Char(' ') + TableBank.text(QStringLiteral("NNP")).trimmed();
+    return banks_->name(code, shortName);
 }
 
 QStringList TDMform::GetRS(int orgCode, int bankCode)
 {
-    QStringList accounts;
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrg);
-    SeekSettings settings(false, EngineSettings::instance().exact);
-    if (!TableOrg.seek(str(orgCode, 5)))
-        return accounts;
-    for (int n = 1; n <= 5; ++n) {
-        if (TableOrg.integer(QStringLiteral("BANK%1").arg(n)) == bankCode)
-            accounts << TableOrg.text(QStringLiteral("RS%1").arg(n));
-    }
-    return accounts;
+    return organisations_->accountsAt(orgCode, bankCode);
 }
 
 int TDMform::FindOt(const QString &id)
@@ -287,53 +243,14 @@ void TDMform::GetName(const QString &kind, QString &name)
 
 // ---------------------------------------------------------------- numbering
 
-QString TDMform::RetNumDoc(const QString &kind, int year, const QString &cashId)
+QString TDMform::RetNumDoc(const QString &kind, int ownOrg, int year, const QString &cashId)
 {
-    TableDocNum.close();
-    OpenApDBF(QStringLiteral("DBF"), kind, kind + QLatin1Char('1'), TableDocNum);
-    int number = 1;
-    try {
-        const QString prefix = str(orgSelf, 5) + str(year, 4);
-        TableDocNum.setRange(prefix, prefix);
-        if (kind == QLatin1String("KASSA")) {
-            QString id = cashId;
-            id.remove(QLatin1Char('"'));
-            TableDocNum.setFilter(QStringLiteral("ID = \"%1\"").arg(id));
-        }
-        if (TableDocNum.last())
-            number = int(TableDocNum.integer(QStringLiteral("NUM"))) + 1;
-    } catch (...) {
-        TableDocNum.close();
-        throw;
-    }
-    TableDocNum.close();
-    return str(number, 10);
+    return numbering_->nextNumber(kind, ownOrg, year, cashId);
 }
 
 int TDMform::RetCod(const QString &tableName)
 {
-    const QString lower = tableName.toLower();
-    QString tag;
-    if (lower == QLatin1String("tovars") || lower == QLatin1String("sprtov"))
-        tag = QStringLiteral("tov1");
-    else if (lower == QLatin1String("sprfl"))
-        tag = QStringLiteral("fl1");
-    else if (lower == QLatin1String("spr_org"))
-        tag = QStringLiteral("org1");
-    else if (lower == QLatin1String("spr_bank"))
-        tag = QStringLiteral("bn1");
-    TableDocNum.close();
-    OpenApDBF(QStringLiteral("DBF"), tableName, tag, TableDocNum);
-    int code = 1;
-    try {
-        if (TableDocNum.last())
-            code = int(TableDocNum.integer(QStringLiteral("COD"))) + 1;
-    } catch (...) {
-        TableDocNum.close();
-        throw;
-    }
-    TableDocNum.close();
-    return code;
+    return numbering_->nextCode(tableName);
 }
 
 // ---------------------------------------------------------------- computers
@@ -347,7 +264,7 @@ int TDMform::IdComp()
     SetOrder(TableIdComp, QStringLiteral("COMP2"));
     const int width = std::max(1, TableIdComp.fieldWidth(QStringLiteral("COMPUTER")));
     const QString key = name.left(width).leftJustified(width, QLatin1Char(' '));
-    SeekSettings settings(false, false);
+    const SeekSettings settings(false, false);
     if (!TableIdComp.seek(key)) {
         SetOrder(TableIdComp, QStringLiteral("COMP1"));
         const uint32_t count = TableIdComp.recordCount();
@@ -395,10 +312,7 @@ void TDMform::SetDate(const QString &from, const QString &to)
 
 void TDMform::SetNowDate()
 {
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), TableSet);
-    if (TableSet.eof())
-        TableSet.first();
-    const QString period = TableSet.text(QStringLiteral("DT_C")).trimmed();
+    const QString period = settings_->period();
     dateFromText_ = dateToText_ = period;
     QString ignored;
     dateFrom_ = dateTo_ = dateFromDigits(period + QStringLiteral("01"), ignored);
@@ -408,22 +322,12 @@ void TDMform::SetNowDate()
 
 QString TDMform::GetOrg(const QVariant &code)
 {
-    const qint64 value = code.toLongLong();
-    if (value == 0 || code.toString().trimmed().isEmpty())
-        return QString();
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), TableOrgSp);
-    SeekSettings settings(false, EngineSettings::instance().exact);
-    return TableOrgSp.seek(str(value, 5)) ? TableOrgSp.text(QStringLiteral("NAME")) : QString();
+    return organisations_->columnText(code);
 }
 
 QString TDMform::GetBank(const QVariant &code)
 {
-    const qint64 value = code.toLongLong();
-    if (value == 0 || code.toString().trimmed().isEmpty())
-        return QString();
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), TableBankSp);
-    SeekSettings settings(false, EngineSettings::instance().exact);
-    return TableBankSp.seek(str(value, 5)) ? TableBankSp.text(QStringLiteral("NAME")) : QString();
+    return banks_->columnText(code);
 }
 
 QString TDMform::TableGetText(const QVariant &value)
@@ -431,37 +335,14 @@ QString TDMform::TableGetText(const QVariant &value)
     return value.toBool() ? QStringLiteral("X") : QString();
 }
 
-QString TDMform::spravName(const QString &tag, const QString &key)
-{
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPRONE"), QStringLiteral("ONE_1"), TableOne);
-    const uint32_t keep = TableOne.recNo();
-    const QString keepTag = TableOne.currentTagName();
-    SetOrder(TableOne, tag);
-    const QString name = TableOne.seek(key) ? TableOne.text(QStringLiteral("NAME")).trimmed() : QString();
-    SetOrder(TableOne, keepTag);
-    TableOne.go(keep);
-    return name;
-}
-
 QString TDMform::TableGetSprav(const QString &fieldName, const QVariant &value)
 {
-    const qint64 n = value.toLongLong();
-    if (n == 0)
-        return QString();
-    SeekSettings settings(false, EngineSettings::instance().exact);
-    return spravName(QStringLiteral("ONE_1"), fieldName.leftJustified(15, QLatin1Char(' '), true) + str(n, 3));
+    return reference_->nameByNumber(fieldName, value.toLongLong());
 }
 
 QString TDMform::TableGetSpravC(const QString &fieldName, const QVariant &value)
 {
-    const QString text = value.toString();
-    if (text.trimmed().isEmpty())
-        return QString();
-    // Exact comparison on and soft seek off, and they stay so.
-    ExactSeek(true);
-    SoftSeek(false);
-    return spravName(QStringLiteral("ONE_2"), fieldName.leftJustified(15, QLatin1Char(' '), true)
-                                                  + text.leftJustified(20, QLatin1Char(' '), true));
+    return reference_->nameByCode(fieldName, value.toString());
 }
 
 // ---------------------------------------------------------------- other services

@@ -1,8 +1,10 @@
 #pragma once
-// The one data module of the process: a table object for every table, the
-// open service every window uses, name lookups, numbering, the computer
-// register, the report period and the values windows leave here for each
-// other. No widgets: what would be shown goes through DataModuleListener.
+// The data module of the process: the open service, the services that own
+// the tables of one domain each (settings, organisations, banks, the
+// unified reference, numbering, the look of the journals), the table
+// objects of the start-up check and the language's table registry, and the
+// named services of the language as thin calls onto the domain services.
+// No widgets: what would be shown goes through DataModuleListener.
 #include "TableCatalog.h"
 
 #include "Table.h"
@@ -11,11 +13,18 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace kv::storage {
 
+class BankService;
 class DataModuleListener;
+class ListSettingsService;
+class NumberingService;
+class OrganisationService;
+class ReferenceService;
+class SettingsService;
 
 // An entry of the language's table registry.
 struct TDbInfo {
@@ -41,10 +50,18 @@ public:
     DataModuleListener &listener() const;
     void setListener(DataModuleListener *listener);
 
+    // ------------------------------------------------ domain services
+    SettingsService &settings() { return *settings_; }
+    OrganisationService &organisations() { return *organisations_; }
+    BankService &banks() { return *banks_; }
+    ReferenceService &reference() { return *reference_; }
+    NumberingService &numbering() { return *numbering_; }
+    ListSettingsService &listSettings() { return *listSettings_; }
+
     // ------------------------------------------------ table objects
     Table TableSet, TableSRC, TableIdComp, TableUSE, TableOne, TableOt, TableSelect, TableSys, TableParm;
-    Table TableBank, TableBankSp, TableOrg, TableOrgSp, TableOrgWork, TablePp, TableWork, TableDocNum;
-    Table TablePS, TableInfo, TableForm, TableKbk;
+    Table TableBank, TableOrg, TablePp, TableWork;
+    Table TablePS, TableInfo, TableKbk;
     Table TableW1, TableW2, TableW3, TableW4, TableW5;
 
     // ------------------------------------------------ opening, closing, creating
@@ -76,7 +93,7 @@ public:
     static void GetName(const QString &kind, QString &name);
 
     // ------------------------------------------------ numbering
-    QString RetNumDoc(const QString &kind, int year, const QString &cashId = QString());
+    QString RetNumDoc(const QString &kind, int ownOrg, int year, const QString &cashId = QString());
     int RetCod(const QString &tableName);
 
     // ------------------------------------------------ computers
@@ -106,21 +123,15 @@ public:
     void InitDbSet();
     const std::vector<TDbInfo> &dbSet() const { return dbSet_; }
 
-    // The own organisation, the purpose of the current pick from a chooser
-    // and the code the chooser picked.
-    int orgSelf = 0;
-    QString pickPurpose;
-    int pickedCode = 0;
-    // Set by the colour-rules window on save; a journal re-opens its list
-    // when it becomes active with the flag set, then clears it.
-    bool colorsChanged = false;
-
 private:
-    QString lookupName(Table &table, const QString &table_name, const QString &tag, int code, bool shortName);
-    QString spravName(const QString &tag, const QString &key);
-
     QString root_;
     DataModuleListener *listener_ = nullptr;
+    std::unique_ptr<SettingsService> settings_;
+    std::unique_ptr<OrganisationService> organisations_;
+    std::unique_ptr<BankService> banks_;
+    std::unique_ptr<ReferenceService> reference_;
+    std::unique_ptr<NumberingService> numbering_;
+    std::unique_ptr<ListSettingsService> listSettings_;
     int computerId_ = 0;
     QString computerName_;
     QDate dateFrom_, dateTo_;

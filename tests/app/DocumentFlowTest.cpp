@@ -3,12 +3,14 @@
 // journal opened as a chooser, stored, reopened, copied and then locked by
 // the stop-edit date of the settings.
 #include "AppTestSupport.h"
+#include "OrganisationService.h"
 #include "ShellDocsHost.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
 #include "TFormPP.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,15 +73,14 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     TFormDoc *chooser = active<TFormDoc>(main);
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(chooser->isChooser());
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), dm.TableOrg);
-    ASSERT_TRUE(dm.TableOrg.seek(QStringLiteral("    5")));
-    chooser->goToRecord(dm.TableOrg.recNo());
+    ASSERT_NE(dm.organisations().recordOf(5), 0u);
+    chooser->goToRecord(dm.organisations().recordOf(5));
     chooser->SbSelectClick();
     QApplication::processEvents();
     EXPECT_EQ(active<TFormPP>(main), editor) << "the pick brings the editor back";
     auto *payee = editor->findChild<QLineEdit *>(QStringLiteral("NamePol"));
     EXPECT_EQ(payee->text().trimmed(), dm.NameOrg(5, false).trimmed());
-    EXPECT_EQ(payee->property("tag").toInt(), 5);
+    EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("LabelInnPol"))->text(), dm.organisations().card(5).inn);
     editor->findChild<QLineEdit *>(QStringLiteral("EditSum"))->setText(QStringLiteral("1220"));
     editor->findChild<QTextEdit *>(QStringLiteral("rve"))->setPlainText(QStringLiteral("Оплата по счету № 7"));
     storeAndClose(editor);

@@ -5,17 +5,20 @@
 // scripts/screenshots.sh runs it under Xvfb.
 #include "AppTestSupport.h"
 #include "MessageDialogs.h"
+#include "OrganisationService.h"
 #include "ShellDocsHost.h"
 #include "TForm1.h"
+#include "TFormDoc.h"
 #include "TFormPict.h"
 #include "TSecretForm.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -123,11 +126,14 @@ TEST(Screenshots, ShellOnTheDeliveredData)
                     if (c->itemText(i).startsWith(QString::fromUtf8(prefix)))
                         c->setCurrentIndex(i);
         };
-        if (QLineEdit *payee = edit("NamePol")) {
-            payee->setText(dm.NameOrg(2, false));
-            payee->setProperty("tag", 2);
-            dm.pickedCode = 2;
-            payee->setFocus();
+        // The payee through the organisations chooser, as the user picks it.
+        if (auto *find = order->findChild<QAction *>(QStringLiteral("NamePolFind"))) {
+            find->trigger();
+            QTest::qWait(100);
+            if (auto *chooser = qobject_cast<kv::docs::TFormDoc *>(main.mdiArea()->activeSubWindow()->widget())) {
+                chooser->goToRecord(dm.organisations().recordOf(2));
+                chooser->SbSelectClick();
+            }
         }
         QTest::qWait(100);
         const std::pair<const char *, const char *> values[] = {

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -168,16 +169,16 @@ TEST(Settings, SaveWritesTheEditedFieldsOnly)
         ++previews;
     });
     QPointer<TFormSetup> guard(form);
-    EXPECT_TRUE(form->CheckSHORTNP->isChecked());
-    EXPECT_FALSE(form->CheckSHORTNP->isEnabled()); // BANKNP is off
-    EXPECT_EQ(form->EditSTOPEDIT->text(), QStringLiteral("31.01.2024"));
-    form->RadioPANELVIEW->button(3)->click();
-    form->CheckMSGBOLD->setChecked(true);
+    EXPECT_TRUE(form->findChild<QCheckBox *>(QStringLiteral("CheckSHORTNP"))->isChecked());
+    EXPECT_FALSE(form->findChild<QCheckBox *>(QStringLiteral("CheckSHORTNP"))->isEnabled()); // BANKNP is off
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("EditSTOPEDIT"))->text(), QStringLiteral("31.01.2024"));
+    form->findChild<QRadioButton *>(QStringLiteral("RadioPANELVIEW3"))->click();
+    form->findChild<QCheckBox *>(QStringLiteral("CheckMSGBOLD"))->setChecked(true);
     EXPECT_GE(previews, 2);
     EXPECT_EQ(previewed.style, TabStyle::BothCut);
     EXPECT_TRUE(previewed.boldCurrent);
-    form->CheckCLOSEMSG->setChecked(true);
-    form->EditSTOPEDIT->clear();
+    form->findChild<QCheckBox *>(QStringLiteral("CheckCLOSEMSG"))->setChecked(true);
+    form->findChild<QLineEdit *>(QStringLiteral("EditSTOPEDIT"))->clear();
     EXPECT_TRUE(form->BitBtnSaveClick());
 
     auto &set = root.dm->TableSet;
@@ -198,7 +199,7 @@ TEST(Settings, WrongDateIsNotSaved)
     settingsRecord(root);
     kvtest::BalloonAnswerer ok;
     TFormSetup form(*root.dm, {});
-    form.EditSTOPEDIT->setText(QStringLiteral("31.02.2024"));
+    form.findChild<QLineEdit *>(QStringLiteral("EditSTOPEDIT"))->setText(QStringLiteral("31.02.2024"));
     EXPECT_FALSE(form.BitBtnSaveClick());
     EXPECT_EQ(ok.texts, QStringList{QStringLiteral("Дата задана неверно !!!")});
     EXPECT_EQ(SetupRecord::load(root.dm->TableSet).stopEdit, QDate(2024, 1, 31));
@@ -216,8 +217,8 @@ TEST(MainWindow, PreviewTabsAndSingleInstance)
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
     auto *setup = qobject_cast<TFormSetup *>(main.mdiArea()->subWindowList().front()->widget());
     ASSERT_NE(setup, nullptr);
-    setup->RadioPANELVIEW->button(1)->click();
-    setup->CheckCOLORBUT->setChecked(true);
+    setup->findChild<QRadioButton *>(QStringLiteral("RadioPANELVIEW1"))->click();
+    setup->findChild<QCheckBox *>(QStringLiteral("CheckCOLORBUT"))->setChecked(true);
     EXPECT_EQ(main.look().style, TabStyle::LeftCut);
     EXPECT_TRUE(main.look().coloured);
 

@@ -226,25 +226,25 @@ TEST(UsersWindow, NewUserDeleteAndSwitch)
     auto *form = new TFormParoL(*u.root.dm, nobody, [&switched](bool on) { switched = on; });
     QPointer<TFormParoL> guard(form); // "OK" on the first page closes (and frees) the window
     kvtest::BalloonAnswerer yes(Qt::Key_Return);
-    form->EditName->setText(QStringLiteral("admin"));
+    form->findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(QStringLiteral("admin"));
     EXPECT_FALSE(form->NewUserOk());
-    form->EditName->setText(QStringLiteral("kassa"));
-    form->EditNameRep->setText(QStringLiteral("kasa"));
+    form->findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(QStringLiteral("kassa"));
+    form->findChild<QLineEdit *>(QStringLiteral("EditNameRep"))->setText(QStringLiteral("kasa"));
     EXPECT_FALSE(form->NewUserOk());
-    form->EditNameRep->setText(QStringLiteral("kassa"));
-    form->EditPass->setText(QStringLiteral("77"));
-    form->EditPassRep->setText(QStringLiteral("77"));
+    form->findChild<QLineEdit *>(QStringLiteral("EditNameRep"))->setText(QStringLiteral("kassa"));
+    form->findChild<QLineEdit *>(QStringLiteral("EditPass"))->setText(QStringLiteral("77"));
+    form->findChild<QLineEdit *>(QStringLiteral("EditPassRep"))->setText(QStringLiteral("77"));
     EXPECT_TRUE(form->NewUserOk());
-    EXPECT_EQ(form->GridUsers->rowCount(), 2);
-    EXPECT_EQ(form->GridUsers->item(1, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->findChild<QTableWidget *>(QStringLiteral("GridUsers"))->rowCount(), 2);
+    EXPECT_EQ(form->findChild<QTableWidget *>(QStringLiteral("GridUsers"))->item(1, 0)->text(), QStringLiteral("2"));
     EXPECT_EQ(yes.texts.mid(0, 2), (QStringList{QStringLiteral("Пользователь с таким именем уже есть. Попробуйте еще раз."),
                                                QStringLiteral("Ошибка при повторе имени пользователя. Попробуйте еще раз.")}));
     EXPECT_FALSE(form->DeleteUser(0)); // admin
     EXPECT_TRUE(form->DeleteUser(1));
-    EXPECT_EQ(form->GridUsers->rowCount(), 1);
+    EXPECT_EQ(form->findChild<QTableWidget *>(QStringLiteral("GridUsers"))->rowCount(), 1);
     EXPECT_TRUE(yes.texts.contains(QStringLiteral(" Хотите удалить пользователя \"kassa\" ?")));
 
-    form->RadioButton2->setChecked(true);
+    form->findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->setChecked(true);
     EXPECT_TRUE(form->ModeOk());
     EXPECT_FALSE(switched);
     u.root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("USERS"), QString(), u.t);

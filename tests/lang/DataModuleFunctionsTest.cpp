@@ -124,7 +124,7 @@ TEST_F(DataModuleFunctionsTest, NamesByCode)
     EXPECT_EQ(eval("НАЗВАНИЕОРГАНИЗАЦИИ(7, .T.)"), "C:ООО Ромашка");
     EXPECT_EQ(eval("NAMEORG(8)"), "C:");
     EXPECT_EQ(eval("SELFNAME()"), "C:");
-    dm->orgSelf = 7;
+    kv::lang::LangRuntime::instance().setOwnOrganisation(7);
     EXPECT_EQ(eval("СВОЯОРГ(.T.)"), "C:ООО Ромашка");
     EXPECT_EQ(eval("NAMEBANK(1)"), "C:");
     EXPECT_EQ(eval("NAMESPR('VID_PL', 2)"), "C:Почтой");

@@ -62,6 +62,7 @@ protected:
         kv::lang::TVars::setCurrent(nullptr);
         kv::lang::LangRuntime::instance().setHost(nullptr);
         kv::lang::LangRuntime::instance().setDataModule(nullptr);
+        kv::lang::LangRuntime::instance().setOwnOrganisation(0);
     }
 
     kv::lang::Value run(const QString &program)

@@ -3,6 +3,7 @@
 #include "DbfError.h"
 #include "EngineSettings.h"
 #include "IndexRepair.h"
+#include "NumberingService.h"
 #include "RootConfig.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
@@ -81,11 +82,11 @@ TEST_F(DataModuleTest, NextDocumentNumberPerOwnOrganisationAndYear)
     addOrders(7, 2011, 3);
     addOrders(8, 2010, 40);
     TDMform dm(dir.path(), &ui);
-    dm.orgSelf = 7;
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 2010), QStringLiteral("        16"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 2011), QStringLiteral("         4"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 2012), QStringLiteral("         1"));
-    EXPECT_FALSE(dm.TableDocNum.isOpen());
+    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2010), QStringLiteral("        16"));
+    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2011), QStringLiteral("         4"));
+    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2012), QStringLiteral("         1"));
+    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 8, 2010), QStringLiteral("        41"));
+    EXPECT_FALSE(dm.numbering().isOpen());
 }
 
 TEST_F(DataModuleTest, NextCodeOfReferenceTable)
@@ -168,12 +169,12 @@ TEST_F(DataModuleTest, OpenOnAnOpenObjectOnlySwitchesTheTag)
 TEST_F(DataModuleTest, AppendsThroughAnObjectOpenedWithoutOrderReachTheIndex)
 {
     TDMform dm(dir.path(), &ui);
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QString(), dm.TableOrgWork);
-    EXPECT_TRUE(dm.TableOrgWork.currentTagName().isEmpty());
-    dm.TableOrgWork.append();
-    dm.TableOrgWork.setInteger(QStringLiteral("COD"), 4321);
-    dm.TableOrgWork.setText(QStringLiteral("NAME"), QStringLiteral("Новая организация"));
-    dm.TableOrgWork.post();
+    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QString(), dm.TableWork);
+    EXPECT_TRUE(dm.TableWork.currentTagName().isEmpty());
+    dm.TableWork.append();
+    dm.TableWork.setInteger(QStringLiteral("COD"), 4321);
+    dm.TableWork.setText(QStringLiteral("NAME"), QStringLiteral("Новая организация"));
+    dm.TableWork.post();
     dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("org1"), dm.TableOrg);
     ASSERT_TRUE(dm.TableOrg.seek(QStringLiteral(" 4321")));
     EXPECT_EQ(dm.TableOrg.text(QStringLiteral("NAME")).trimmed(), QStringLiteral("Новая организация"));

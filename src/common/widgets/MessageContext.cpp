@@ -1,6 +1,7 @@
 #include "MessageContext.h"
 
 #include "DialogSounds.h"
+#include "SettingsService.h"
 #include "SoundPlayer.h"
 #include "TDMform.h"
 
@@ -40,8 +41,7 @@ void MessageContext::playDialogSound(DialogSound which)
     if (!dm)
         return;
     try {
-        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), dm->TableSet);
-        const QString file = DialogSoundFile(dm->TableSet, which);
+        const QString file = DialogSoundFile(dm->settings().table(), which);
         if (!file.isEmpty())
             PlaySoundFile(file);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "DigitMask.h"
 #include "DocsHost.h"
+#include "EnterMovesFocus.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
 #include "Table.h"
@@ -19,6 +20,7 @@ CardWindow::CardWindow(DocsHost &host, QWidget *parent)
     : QWidget(parent)
     , host_(host)
 {
+    new kv::common::EnterMovesFocus(this, [this] { saveCard(); });
 }
 
 kv::storage::TDMform &CardWindow::dm() const
@@ -140,33 +142,12 @@ bool CardWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CardWindow::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_Escape) {
         closeCard();
-    } else if (enter && (event->modifiers() & Qt::ControlModifier)) {
-        saveCard();
-    } else if (enter) {
-        focusNextInside();
-    } else {
-        QWidget::keyPressEvent(event);
+        event->accept();
         return;
     }
-    event->accept();
-}
-
-void CardWindow::focusNextInside()
-{
-    QWidget *from = focusWidget();
-    if (!from)
-        from = this;
-    QWidget *w = from->nextInFocusChain();
-    // The focus chain is the whole main window's: stay inside the card.
-    for (int guard = 0; w && w != from && guard < 10000; ++guard, w = w->nextInFocusChain()) {
-        if (w != this && isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace kv::docs

@@ -72,8 +72,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void focusNextInside();
-
     DocsHost &host_;
 };
 

@@ -7,11 +7,6 @@ namespace kv::docs {
 using kv::common::PadLeft;
 using kv::common::PadRight;
 
-QString CodeKey(qint64 code)
-{
-    return kv::common::PadLeftBlanks(code, 5);
-}
-
 QString SprOneListKey(const QString &listKey)
 {
     return PadRight(listKey.trimmed(), 15, QLatin1Char(' '));

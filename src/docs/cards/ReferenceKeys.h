@@ -2,12 +2,13 @@
 // Index keys of the reference tables: codes of organisations and banks
 // right-aligned in 5 characters (tags org1, bn1), and the keys of the
 // unified reference, which always begin with the list key padded to 15.
+#include "CodeKey.h"
+
 #include <QString>
 
 namespace kv::docs {
 
-// The code as the tags "str(COD,5)" hold it.
-QString CodeKey(qint64 code);
+using kv::storage::CodeKey;
 
 // The list key padded to 15 characters: a range on it selects one list.
 QString SprOneListKey(const QString &listKey);

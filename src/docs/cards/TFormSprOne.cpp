@@ -4,6 +4,7 @@
 #include "DocsHost.h"
 #include "KeyboardService.h"
 #include "MessageDialogs.h"
+#include "ReferenceService.h"
 #include "SprOneEntries.h"
 #include "SprOneModel.h"
 #include "TDMform.h"
@@ -53,8 +54,7 @@ TFormSprOne::~TFormSprOne()
 bool TFormSprOne::Execute(uint32_t sysfileRecNo, const QString &caption)
 {
     kv::storage::TDMform &dm = host_.dataModule();
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SYSFILE"), QString(), dm.TableSys);
-    const auto section = SprOneSection::Read(dm.TableSys, sysfileRecNo);
+    const auto section = SprOneSection::Read(dm.reference().sections(), sysfileRecNo);
     if (!section) {
         ShowError(nullptr, QStringLiteral("Раздел справочника не найден (запись %1)").arg(sysfileRecNo));
         return false;

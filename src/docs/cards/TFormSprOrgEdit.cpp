@@ -1,5 +1,6 @@
 #include "TFormSprOrgEdit.h"
 
+#include "BankService.h"
 #include "CashDesks.h"
 #include "DateParse.h"
 #include "DocsHost.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyle>
 #include <algorithm>
 
@@ -123,7 +125,6 @@ QLineEdit *TFormSprOrgEdit::bankEdit(int n) const
 void TFormSprOrgEdit::setupBankPair(int n)
 {
     QLineEdit *edit = bankEdit(n);
-    edit->setProperty("tag", 0);
     QAction *find
         = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     find->setObjectName(edit->objectName() + QStringLiteral("Find"));
@@ -223,7 +224,7 @@ void TFormSprOrgEdit::writeRecord()
         table_.setText(QStringLiteral("NALOG"), storedNalog_);
     }
     for (int n = 1; n <= 5; ++n)
-        table_.setNumber(QStringLiteral("BANK%1").arg(n), bankEdit(n)->property("tag").toInt());
+        table_.setNumber(QStringLiteral("BANK%1").arg(n), bankCode(n));
 }
 
 void TFormSprOrgEdit::BitBtn1Click()
@@ -269,32 +270,35 @@ void TFormSprOrgEdit::setBank(int n, int code)
     }
     edit->setText(name);
     edit->setCursorPosition(0);
-    edit->setProperty("tag", code);
+    bankCodes_[size_t(n - 1)] = code;
+    showBankDetails(n);
 }
 
 void TFormSprOrgEdit::chooseBank(int n)
 {
-    QLineEdit *edit = bankEdit(n);
-    const int code = edit->property("tag").toInt();
-    host().openJournal(
-        QStringLiteral("BANK"), 0, code > 0 ? QString::number(code) : QString(), objectName(), edit->objectName());
+    const int code = bankCode(n);
+    QPointer<TFormSprOrgEdit> self(this);
+    host().openChooser(QStringLiteral("BANK"), code > 0 ? QString::number(code) : QString(), this,
+        [self, n](const ChooserPick &picked) {
+            if (!self)
+                return;
+            self->setBank(n, picked.code);
+            self->bankEdit(n)->setFocus();
+        });
 }
 
 // The bank's BIK and correspondent account in the pair's hint, so that the
 // user sees which bank the name stands for.
 void TFormSprOrgEdit::showBankDetails(int n)
 {
-    QLineEdit *edit = bankEdit(n);
-    const int code = edit->property("tag").toInt();
+    const int code = bankCode(n);
     QString hint;
     if (code > 0) {
-        dm().NameBank(code, false);
-        hint = dm().TableBank.eof() ? QStringLiteral("Банка с кодом %1 нет в справочнике").arg(code)
-                                    : QStringLiteral("БИК %1, к/с %2")
-                                          .arg(dm().TableBank.text(QStringLiteral("BIK")).trimmed(),
-                                              dm().TableBank.text(QStringLiteral("KS")).trimmed());
+        const kv::storage::BankCard bank = dm().banks().card(code);
+        hint = bank.found ? QStringLiteral("БИК %1, к/с %2").arg(bank.bik, bank.ks)
+                          : QStringLiteral("Банка с кодом %1 нет в справочнике").arg(code);
     }
-    edit->setToolTip(hint);
+    bankEdit(n)->setToolTip(hint);
 }
 
 bool TFormSprOrgEdit::eventFilter(QObject *watched, QEvent *event)
@@ -302,10 +306,7 @@ bool TFormSprOrgEdit::eventFilter(QObject *watched, QEvent *event)
     for (int n = 1; n <= 5; ++n) {
         if (watched != bankEdit(n))
             continue;
-        if (event->type() == QEvent::DynamicPropertyChange
-            && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "tag") {
-            showBankDetails(n);
-        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
             setBank(n, 0);
             return true;
         }

@@ -4,6 +4,7 @@
 #include "RecordCard.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 
 class QButtonGroup;
@@ -30,6 +31,10 @@ public:
     void BitBtnPrintClick(); // "Печать"
 
     int code() const { return code_; }
+    // The bank of account n (1..5): its code, or 0 for none. Setting it
+    // shows the bank's name, and its BIK and account in the hint.
+    int bankCode(int n) const { return bankCodes_[size_t(n - 1)]; }
+    void setBank(int n, int code);
 
 protected:
     void saveCard() override { BitBtn1Click(); }
@@ -40,7 +45,6 @@ private:
     void loadRecord();
     void writeRecord();
     void setupBankPair(int n);
-    void setBank(int n, int code);
     void chooseBank(int n);
     void showBankDetails(int n);
     QLineEdit *bankEdit(int n) const;
@@ -49,6 +53,7 @@ private:
     QButtonGroup *form_ = nullptr; // RzRadioGroup1: FORM
     QButtonGroup *taxForm_ = nullptr; // RzRadioGroup2: TYPENO and NALOG
     int code_ = 0;
+    std::array<int, 5> bankCodes_ {};
     // Values kept when the card has no choice for them (a FORM or TYPENO
     // outside the radio items): saving an unchanged card keeps them.
     int storedForm_ = 0, storedTypeNo_ = 0;

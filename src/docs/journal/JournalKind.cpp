@@ -1,5 +1,7 @@
 #include "JournalKind.h"
 
+#include "CodeKey.h"
+
 namespace kv::docs {
 
 namespace {
@@ -94,7 +96,7 @@ QString JournalKind::chooserKey(const QString &currentValue) const
 
 QString JournalKind::scopePrefix(int ownOrg) const
 {
-    return ownScope && ownOrg > 0 ? QString::number(ownOrg).rightJustified(5, QLatin1Char(' ')) : QString();
+    return ownScope && ownOrg > 0 ? kv::storage::CodeKey(ownOrg) : QString();
 }
 
 bool JournalKind::hasCode() const

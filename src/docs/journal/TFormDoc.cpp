@@ -11,6 +11,7 @@
 #include "JournalListModel.h"
 #include "JournalTexts.h"
 #include "KeyboardService.h"
+#include "ListSettingsService.h"
 #include "MarginMenu.h"
 #include "MessageDialogs.h"
 #include "PaymentOrderRules.h"
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QMetaProperty>
 #include <QTimer>
 
 namespace kv::docs {
@@ -47,14 +47,37 @@ const QColor kFindFocusColour(0xFF, 0xD7, 0xAE);
 
 // ---------------------------------------------------------------- creation
 
-TFormDoc *TFormDoc::Open(DocsHost &host, const QString &kind, int ownOrg, const QString &currentValue,
-    const QString &callerName, const QString &targetField)
+TFormDoc *TFormDoc::Open(DocsHost &host, const QString &kind, int ownOrg)
 {
     const JournalKind *k = JournalKind::find(kind);
     if (!k)
         return nullptr;
     auto *window = new TFormDoc(host, *k);
-    window->Execute(ownOrg, currentValue, callerName, targetField);
+    window->Execute(ownOrg, QString(), QString());
+    host.showChild(window);
+    window->connectActivation();
+    return window;
+}
+
+TFormDoc *TFormDoc::OpenChooser(
+    DocsHost &host, const QString &kind, const QString &currentValue, QWidget *caller, PickHandler onPick)
+{
+    const JournalKind *k = JournalKind::find(kind);
+    if (!k || !caller)
+        return nullptr;
+    auto *window = new TFormDoc(host, *k);
+    window->caller_ = caller;
+    window->onPick_ = std::move(onPick);
+    window->Execute(0, currentValue, caller->objectName());
+    host.showChild(window);
+    window->connectActivation();
+    return window;
+}
+
+TFormDoc *TFormDoc::OpenOwnChooser(DocsHost &host, int currentOwn)
+{
+    auto *window = new TFormDoc(host, *JournalKind::find(QStringLiteral("ORG")));
+    window->Execute(0, QString::number(currentOwn), kOwnChooser);
     host.showChild(window);
     window->connectActivation();
     return window;
@@ -87,16 +110,13 @@ TFormDoc::TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent)
     ui_->PanelFind->hide();
     setFindPanelColour(false);
 
-    createActions();
+    setUpActions();
     buildMenus();
 
-    connect(ui_->SbNew, &QToolButton::clicked, this, &TFormDoc::NewExecute);
-    connect(ui_->SbCopy, &QToolButton::clicked, this, &TFormDoc::CopyExecute);
-    connect(ui_->SbEdit, &QToolButton::clicked, this, &TFormDoc::OpenExecute);
-    connect(ui_->SbDelete, &QToolButton::clicked, this, &TFormDoc::DeleteExecute);
-    connect(ui_->SbPrint, &QToolButton::clicked, this, &TFormDoc::PrintExecute);
-    connect(ui_->SbPrintForms, &QToolButton::clicked, this, &TFormDoc::SbPrintFormsClick);
-    connect(ui_->SbFind, &QToolButton::clicked, this, &TFormDoc::FindExecute);
+    kv::storage::ListSettingsService &lists = host_.dataModule().listSettings();
+    connect(&lists, &kv::storage::ListSettingsService::coloursChanged, this, &TFormDoc::listSettingsStored);
+    connect(&lists, &kv::storage::ListSettingsService::columnsChanged, this, &TFormDoc::listSettingsStored);
+
     connect(ui_->SbSelect, &QToolButton::clicked, this, &TFormDoc::SbSelectClick);
     connect(ui_->RxDBGrid1, &QTableView::doubleClicked, this, [this] { runKey(Qt::Key_Return, Qt::NoModifier); });
     connect(ui_->RxDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormDoc::headerClicked);
@@ -109,38 +129,69 @@ TFormDoc::TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent)
 
 TFormDoc::~TFormDoc() = default;
 
-void TFormDoc::createActions()
+// The commands are the actions of the form file, with their captions, keys
+// and hints; the buttons, the grid's context menu, the keys and the main
+// window's "Файл" menu all go through them.
+void TFormDoc::setUpActions()
 {
-    auto make = [this](const QString &text, const QString &hint, void (TFormDoc::*slot)()) {
-        auto *a = new QAction(text, this);
-        a->setToolTip(hint.isEmpty() ? text : hint);
-        a->setStatusTip(hint);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+    const std::pair<QAction *, void (TFormDoc::*)()> commands[] = {
+        {ui_->actNew, &TFormDoc::NewExecute},
+        {ui_->actCopy, &TFormDoc::CopyExecute},
+        {ui_->actOpen, &TFormDoc::OpenExecute},
+        {ui_->actDelete, &TFormDoc::DeleteExecute},
+        {ui_->actPrint, &TFormDoc::PrintExecute},
+        {ui_->actFind, &TFormDoc::FindExecute},
+        {ui_->actPrintForms, &TFormDoc::SbPrintFormsClick},
     };
-    actNew_ = make(QStringLiteral("Новый"), QStringLiteral("Создать новый документ"), &TFormDoc::NewExecute);
-    actCopy_ = make(QStringLiteral("Копировать"), QStringLiteral("Копировать документ"), &TFormDoc::CopyExecute);
-    actOpen_ = make(QStringLiteral("Править"), QString(), &TFormDoc::OpenExecute);
-    actDelete_ = make(QStringLiteral("Удалить"), QString(), &TFormDoc::DeleteExecute);
-    actPrint_ = make(QStringLiteral("Печать"), QString(), &TFormDoc::PrintExecute);
-    actFind_ = make(QStringLiteral("Поиск"), QString(), &TFormDoc::FindExecute);
-    actNew_->setObjectName(QStringLiteral("New"));
-    actCopy_->setObjectName(QStringLiteral("Copy"));
-    actOpen_->setObjectName(QStringLiteral("Open"));
-    actDelete_->setObjectName(QStringLiteral("Delete"));
-    actPrint_->setObjectName(QStringLiteral("Print"));
-    actFind_->setObjectName(QStringLiteral("Find"));
-    // The grid's context menu.
-    for (QAction *a : {actNew_, actCopy_, actOpen_, actPrint_, actFind_})
+    for (const auto &[action, slot] : commands)
+        connect(action, &QAction::triggered, this, slot);
+    connect(
+        ui_->actColumns, &QAction::triggered, this, [this] { TFormColumns::Execute(host_, kind_.kind, objectName()); });
+    connect(ui_->actColours, &QAction::triggered, this, [this] { TFormSetupColor::Execute(host_, kind_.kind); });
+
+    const std::pair<QToolButton *, QAction *> buttons[] = {
+        {ui_->SbNew, ui_->actNew},
+        {ui_->SbCopy, ui_->actCopy},
+        {ui_->SbEdit, ui_->actOpen},
+        {ui_->SbDelete, ui_->actDelete},
+        {ui_->SbPrint, ui_->actPrint},
+        {ui_->SbPrintForms, ui_->actPrintForms},
+        {ui_->SbFind, ui_->actFind},
+    };
+    for (const auto &[button, action] : buttons)
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+
+    // The grid's context menu; the keys of the actions work in the grid.
+    for (QAction *a : {ui_->actNew, ui_->actCopy, ui_->actOpen, ui_->actDelete, ui_->actPrint, ui_->actFind})
         ui_->RxDBGrid1->addAction(a);
+}
+
+QAction *TFormDoc::command(DocumentCommand which) const
+{
+    switch (which) {
+    case DocumentCommand::New:
+        return ui_->actNew;
+    case DocumentCommand::Copy:
+        return ui_->actCopy;
+    case DocumentCommand::Open:
+        return ui_->actOpen;
+    case DocumentCommand::Delete:
+        return ui_->actDelete;
+    case DocumentCommand::Find:
+        return ui_->actFind;
+    case DocumentCommand::Print:
+        return ui_->actPrint;
+    case DocumentCommand::PrintForms:
+        return ui_->actPrintForms;
+    }
+    return nullptr;
 }
 
 void TFormDoc::buildMenus()
 {
     viewMenu_ = new QMenu(this);
-    viewMenu_->addAction(
-        QStringLiteral("Колонки списка"), this, [this] { TFormColumns::Execute(host_, kind_.kind, objectName()); });
-    viewMenu_->addAction(QStringLiteral("Цвета списка"), this, [this] { TFormSetupColor::Execute(host_, kind_.kind); });
+    viewMenu_->addAction(ui_->actColumns);
+    viewMenu_->addAction(ui_->actColours);
     ui_->SbView->setMenu(viewMenu_);
 
     filterMenu_ = new FilterMenu(this);
@@ -183,24 +234,19 @@ void TFormDoc::showEvent(QShowEvent *event)
 
 // ---------------------------------------------------------------- Execute
 
-void TFormDoc::Execute(
-    int ownOrg, const QString &currentValue, const QString &callerName, const QString &targetField, int spare)
+void TFormDoc::Execute(int ownOrg, const QString &currentValue, const QString &callerName)
 {
     kv::storage::TDMform &dm = host_.dataModule();
     ownOrg_ = ownOrg;
     scopePrefix_ = kind_.scopePrefix(ownOrg);
-    dm.colorsChanged = false;
     currentValue_ = currentValue;
     callerName_ = callerName;
-    targetField_ = targetField;
-    spare_ = spare;
 
     setObjectName(windowName(kind_.kind, ownOrg));
     setProperty("kvKind", kind_.kind);
     // A chooser is not the plain journal of its kind: the main window's
     // menus must not bring it forward in the journal's place.
     setProperty("kvExtra", isChooser() ? QStringLiteral("chooser:") + callerName : scopePrefix_);
-    setProperty("kvDocActions", true);
 
     QString kindTitle;
     kv::storage::TDMform::GetName(kind_.kind, kindTitle);
@@ -214,11 +260,10 @@ void TFormDoc::Execute(
     }
     setWindowTitle(JournalTexts::title(kindTitle, orgName, isChooser(), callerName == kOwnChooser));
     ui_->SbCopy->setVisible(ownOrg > 0);
-    actCopy_->setVisible(ownOrg > 0);
+    ui_->actCopy->setVisible(ownOrg > 0);
 
     try {
-        dm.OpenApDBF(kDbf, QStringLiteral("SELECT"), QStringLiteral("Sel1"), dm.TableSelect);
-        filterMenu_->load(dm.TableSelect, kind_.kind);
+        filterMenu_->load(dm.listSettings().filters(), kind_.kind);
     } catch (const std::exception &e) {
         showError(QString::fromStdString(e.what()));
     }
@@ -259,10 +304,6 @@ void TFormDoc::openList()
             model_->openTable(kDbf, kind_.table, kind_.openTag);
         else
             model_->table().setOrder(kind_.openTag);
-        // The cards read these tables through the data module.
-        dm.OpenApDBF(kDbf, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm.TableBank);
-        dm.OpenApDBF(kDbf, QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), dm.TableOrg);
-        dm.OpenApDBF(kDbf, QStringLiteral("SPRONE"), QStringLiteral("ONE_1"), dm.TableOne);
         Table &table = model_->table();
         if (isChooser()) {
             if (kind_.kind == QLatin1String("ORG") && callerName_ == kOwnChooser)
@@ -310,7 +351,7 @@ bool TFormDoc::loadColumnsAndRules()
     columns_.clear();
     rules_.clear();
     try {
-        Table &forms = FormsLookup::openForms(dm);
+        Table &forms = dm.listSettings().forms();
         const uint32_t record = FormsLookup::columnListForUser(forms, kind_.kind, host_.userNumber());
         if (record != 0) {
             forms.go(record);
@@ -442,7 +483,7 @@ void TFormDoc::updateCounters()
     const bool any = n > 0;
     for (QToolButton *b : {ui_->SbCopy, ui_->SbEdit, ui_->SbDelete, ui_->SbSelect})
         b->setEnabled(any);
-    for (QAction *a : {actCopy_, actOpen_, actDelete_})
+    for (QAction *a : {ui_->actCopy, ui_->actOpen, ui_->actDelete})
         a->setEnabled(any);
 }
 
@@ -480,22 +521,17 @@ void TFormDoc::setColumns(std::vector<InfoList> columns)
     columns_ = std::move(columns);
 }
 
-void TFormDoc::reopenList()
+void TFormDoc::listSettingsStored(const QString &kind)
 {
-    openList();
+    if (kind == kind_.kind)
+        openList();
 }
 
 // ---------------------------------------------------------------- activation
 
 void TFormDoc::FormActivate()
 {
-    kv::storage::TDMform &dm = host_.dataModule();
     host_.setHelpTopic(kind_.helpTopic);
-    if (dm.colorsChanged) {
-        dm.colorsChanged = false;
-        openList();
-        return;
-    }
     if (listOpen_) {
         const uint32_t keep = currentRecNo();
         try {
@@ -517,7 +553,8 @@ void TFormDoc::NewExecute()
 
 void TFormDoc::CopyExecute()
 {
-    if (shownCount() > 0)
+    // Only the order journal copies (its button and action are hidden elsewhere).
+    if (ownOrg_ > 0 && shownCount() > 0)
         host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("c"));
 }
 
@@ -634,8 +671,7 @@ void TFormDoc::chooseOwnOrganisation()
 
 void TFormDoc::handBackPick()
 {
-    QWidget *caller = host_.findChild(callerName_);
-    if (!caller)
+    if (!caller_ || !onPick_)
         return;
     kv::storage::TDMform &dm = host_.dataModule();
     Table &table = model_->table();
@@ -649,18 +685,11 @@ void TFormDoc::handBackPick()
     else
         text = table.text(QStringLiteral("KBK")).trimmed();
 
-    QWidget *target = targetField_.isEmpty() ? nullptr : caller->findChild<QWidget *>(targetField_);
-    // The code first: a caller reacting to the text change reads it.
-    dm.pickedCode = code;
-    if (target) {
-        target->setProperty("tag", code);
-        const QMetaProperty user = target->metaObject()->userProperty();
-        if (user.isValid() && user.isWritable())
-            user.write(target, text);
-    }
+    // The caller comes to the front first, so that the handler may put the
+    // focus on the field it fills.
+    QWidget *caller = caller_;
     host_.activateChild(caller);
-    if (target)
-        target->setFocus();
+    onPick_(ChooserPick {code, text});
     host_.closeChild(this);
 }
 
@@ -679,24 +708,6 @@ void TFormDoc::goToRecord(quint32 recNo)
     }
     updateCounters();
     ui_->RxDBGrid1->setFocus();
-}
-
-void TFormDoc::documentAction(const QString &caption)
-{
-    if (caption == QStringLiteral("Новый"))
-        NewExecute();
-    else if (caption == QStringLiteral("Копировать") && ui_->SbCopy->isVisible() && ui_->SbCopy->isEnabled())
-        CopyExecute();
-    else if (caption == QStringLiteral("Открыть") && ui_->SbEdit->isEnabled())
-        OpenExecute();
-    else if (caption == QStringLiteral("Удалить") && ui_->SbDelete->isEnabled())
-        DeleteExecute();
-    else if (caption == QStringLiteral("Поиск"))
-        FindExecute();
-    else if (caption == QStringLiteral("Печать"))
-        PrintExecute();
-    else if (caption == QStringLiteral("Список печатных форм"))
-        SbPrintFormsClick();
 }
 
 // ---------------------------------------------------------------- quick search
@@ -750,24 +761,21 @@ bool TFormDoc::runKey(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Insert:
     case Qt::Key_F2:
-        if (ui_->SbNew->isEnabled())
-            NewExecute();
+        ui_->actNew->trigger();
         return true;
     case Qt::Key_F4:
-        if (ui_->SbEdit->isEnabled())
-            OpenExecute();
+        ui_->actOpen->trigger();
         return true;
     case Qt::Key_F8:
     case Qt::Key_Delete:
-        if (ui_->SbDelete->isEnabled())
-            DeleteExecute();
+        ui_->actDelete->trigger();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (isChooser())
             SbSelectClick();
-        else if (ui_->SbEdit->isEnabled())
-            OpenExecute();
+        else
+            ui_->actOpen->trigger();
         return true;
     default:
         return false;

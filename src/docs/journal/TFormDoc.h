@@ -2,10 +2,12 @@
 // The journal window of a kind: payment orders of the own organisation,
 // organisations, banks or budget codes in a grid, with the commands that
 // open the cards, delete, print, search, sort, filter and set up columns
-// and colours. Opened with a caller and a target field it is a chooser
-// that hands the picked record back into the caller's field.
+// and colours. Opened for a caller it is a chooser that hands the picked
+// record to the caller's handler.
 #include "ColourRuleSet.h"
 #include "ColumnsOwner.h"
+#include "DocsHost.h"
+#include "DocumentCommands.h"
 #include "InfoList.h"
 
 #include <QPointer>
@@ -23,19 +25,25 @@ class TFormDoc;
 
 namespace kv::docs {
 
-class DocsHost;
 class FilterMenu;
 class JournalKind;
 class JournalListModel;
 class MarginMenu;
 
-class TFormDoc : public QWidget, public ColumnsOwner {
+class TFormDoc : public QWidget, public ColumnsOwner, public DocumentCommands {
     Q_OBJECT
 public:
-    // Creates the journal, fills it (Execute) and shows it as a child of
-    // the host. nullptr for a kind that has no journal.
-    static TFormDoc *Open(DocsHost &host, const QString &kind, int ownOrg, const QString &currentValue,
-        const QString &callerName, const QString &targetField);
+    // Creates the journal of a kind (the order journal of an own
+    // organisation), fills it and shows it as a child of the host. nullptr
+    // for a kind that has no journal.
+    static TFormDoc *Open(DocsHost &host, const QString &kind, int ownOrg);
+    // The journal as a chooser for `caller`, positioned on currentValue:
+    // "Выбрать" hands the record to onPick (see DocsHost::openChooser).
+    static TFormDoc *OpenChooser(
+        DocsHost &host, const QString &kind, const QString &currentValue, QWidget *caller, PickHandler onPick);
+    // The organisations marked as own, to choose the own organisation from;
+    // the choice goes to the host.
+    static TFormDoc *OpenOwnChooser(DocsHost &host, int currentOwn);
     // Object name of the journal of a kind (the order journal carries the
     // own organisation's code).
     static QString windowName(const QString &kind, int ownOrg);
@@ -43,14 +51,13 @@ public:
     TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent = nullptr);
     ~TFormDoc() override;
 
-    // Fills the window; `spare` is kept and not used.
-    void Execute(
-        int ownOrg, const QString &currentValue, const QString &callerName, const QString &targetField, int spare = 0);
+    // Fills the window; a chooser has a caller's name.
+    void Execute(int ownOrg, const QString &currentValue, const QString &callerName);
 
-    // Moves the list to a record (the document search calls it).
-    Q_INVOKABLE void goToRecord(quint32 recNo);
-    // The main window's "Файл" menu: the command of the same caption.
-    Q_INVOKABLE void documentAction(const QString &caption);
+    // Brings the journal to the front on a record (what the search found).
+    void goToRecord(quint32 recNo);
+    // DocumentCommands.
+    QAction *command(DocumentCommand which) const override;
 
     // Commands.
     void NewExecute();
@@ -74,7 +81,6 @@ public:
     QString kind() const override;
     const std::vector<InfoList> &columns() const override { return columns_; }
     void setColumns(std::vector<InfoList> columns) override;
-    void reopenList() override;
 
     // State for the main window and the tests.
     int currentKey() const { return currentKey_; }
@@ -94,8 +100,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void createActions();
+    void setUpActions();
     void buildMenus();
+    // Stored columns or colours of this kind: the list is built anew.
+    void listSettingsStored(const QString &kind);
     void setUpToolbar();
     void openList();
     bool loadColumnsAndRules();
@@ -124,16 +132,15 @@ private:
 
     int ownOrg_ = 0;
     QString scopePrefix_;
-    QString currentValue_, callerName_, targetField_;
-    int spare_ = 0;
+    QString currentValue_, callerName_;
+    QPointer<QWidget> caller_;
+    PickHandler onPick_;
     int currentKey_ = 0;
     std::vector<int> keyColumns_;
     std::vector<InfoList> columns_;
     ColourRuleSet rules_;
     bool listOpen_ = false;
 
-    QAction *actNew_ = nullptr, *actCopy_ = nullptr, *actOpen_ = nullptr, *actDelete_ = nullptr, *actPrint_ = nullptr,
-            *actFind_ = nullptr;
     FilterMenu *filterMenu_ = nullptr;
     MarginMenu *keyMenu_ = nullptr;
     QMenu *viewMenu_ = nullptr;

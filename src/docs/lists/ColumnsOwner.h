@@ -16,8 +16,6 @@ public:
     virtual QString kind() const = 0;
     virtual const std::vector<InfoList> &columns() const = 0;
     virtual void setColumns(std::vector<InfoList> columns) = 0;
-    // Builds the list again from the stored column list and colour rules.
-    virtual void reopenList() = 0;
 };
 
 } // namespace kv::docs

@@ -1,6 +1,5 @@
 #include "FormsLookup.h"
 
-#include "TDMform.h"
 #include "Table.h"
 
 namespace kv::docs {
@@ -29,12 +28,6 @@ QString ofUser(int user)
 const QString kNoVariant = QStringLiteral(" .and. empty(ID1)");
 
 } // namespace
-
-kv::dbf::Table &FormsLookup::openForms(kv::storage::TDMform &dm)
-{
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("FORMS"), QString(), dm.TableForm);
-    return dm.TableForm;
-}
 
 uint32_t FormsLookup::findColumnList(kv::dbf::Table &forms, const QString &kind, int user)
 {

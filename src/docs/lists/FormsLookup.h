@@ -8,18 +8,11 @@
 namespace kv::dbf {
 class Table;
 }
-namespace kv::storage {
-class TDMform;
-}
 
 namespace kv::docs {
 
 class FormsLookup {
 public:
-    // Opens the data module's FORMS table object (when not open yet) and
-    // gives it; throws as the data module's open does.
-    static kv::dbf::Table &openForms(kv::storage::TDMform &dm);
-
     // The user's record of the kind with an empty list variant, failing
     // that the first such record of anybody.
     static uint32_t findColumnList(kv::dbf::Table &forms, const QString &kind, int user);

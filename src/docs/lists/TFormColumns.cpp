@@ -5,7 +5,9 @@
 #include "DocsHost.h"
 #include "ErrorText.h"
 #include "FormsLookup.h"
+#include "ListSettingsService.h"
 #include "MessageDialogs.h"
+#include "ReferenceService.h"
 #include "TDMform.h"
 #include "ui_TFormColumns.h"
 
@@ -56,9 +58,7 @@ TFormColumns::TFormColumns(DocsHost &host, QWidget *journal, ColumnsOwner &owner
     // The reference chooser: no reference, then the unified-reference lists.
     ui_->ComboSprav->addItem(QString(), QString());
     try {
-        kv::storage::TDMform &dm = host_.dataModule();
-        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SYSFILE"), QString(), dm.TableSys);
-        kv::dbf::Table &sys = dm.TableSys;
+        kv::dbf::Table &sys = host_.dataModule().reference().sections();
         const bool typed = sys.fieldIndex(QStringLiteral("TYPE")) >= 0;
         for (bool ok = sys.first(); ok; ok = sys.next()) {
             if (typed && sys.text(QStringLiteral("TYPE")).trimmed().toUpper() != QLatin1String("ENU"))
@@ -72,9 +72,7 @@ TFormColumns::TFormColumns(DocsHost &host, QWidget *journal, ColumnsOwner &owner
 
     kv::dbf::Table *struc = nullptr;
     try {
-        kv::storage::TDMform &dm = host_.dataModule();
-        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("STRUC"), QStringLiteral("SRC_1"), dm.TableSRC);
-        struc = &dm.TableSRC;
+        struc = &host_.dataModule().listSettings().dictionary();
         choice_.build(owner.columns(), struc, kind_);
     } catch (const std::exception &) {
         choice_.build(owner.columns(), nullptr, kind_);
@@ -214,7 +212,7 @@ void TFormColumns::BitBtnSaveClick()
     std::vector<InfoList> columns = choice_.shownColumns(kind_, owner_.columns());
     kv::dbf::Table *forms = nullptr;
     try {
-        forms = &FormsLookup::openForms(host_.dataModule());
+        forms = &host_.dataModule().listSettings().forms();
         if (FormsLookup::findColumnList(*forms, kind_, host_.userNumber()) != 0) {
             forms->setText(QStringLiteral("LIST"), ColumnListText::encode(columns));
             forms->post();
@@ -226,7 +224,7 @@ void TFormColumns::BitBtnSaveClick()
         return;
     }
     owner_.setColumns(std::move(columns));
-    owner_.reopenList();
+    host_.dataModule().listSettings().columnsStored(kind_);
     host_.closeChild(this);
 }
 

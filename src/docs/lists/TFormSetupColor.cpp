@@ -2,8 +2,10 @@
 
 #include "ColourRulesText.h"
 #include "DocsHost.h"
+#include "EnterMovesFocus.h"
 #include "ErrorText.h"
 #include "FormsLookup.h"
+#include "ListSettingsService.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
 #include "Table.h"
@@ -46,6 +48,7 @@ TFormSetupColor::TFormSetupColor(DocsHost &host, const QString &kind, QWidget *p
     , kind_(kind.trimmed().toUpper())
 {
     ui_->setupUi(this);
+    new kv::common::EnterMovesFocus(this);
     setObjectName(windowName(kind_));
 
     connect(ui_->RichEdit1, &QTextEdit::cursorPositionChanged, this, [this] { caretMoved(); });
@@ -95,7 +98,7 @@ TFormSetupColor::~TFormSetupColor() = default;
 void TFormSetupColor::load()
 {
     try {
-        kv::dbf::Table &forms = FormsLookup::openForms(host_.dataModule());
+        kv::dbf::Table &forms = host_.dataModule().listSettings().forms();
         record_ = FormsLookup::findColours(forms, kind_, host_.userNumber());
         if (record_ != 0)
             rules_ = ColourRulesText::decode(forms.text(QStringLiteral("COLORS")), font());
@@ -246,7 +249,7 @@ void TFormSetupColor::BitBtnSaveClick()
     if (record_ != 0) {
         kv::dbf::Table *forms = nullptr;
         try {
-            forms = &FormsLookup::openForms(dm);
+            forms = &dm.listSettings().forms();
             forms->go(record_);
             forms->setText(QStringLiteral("COLORS"), ColourRulesText::encode(rules_));
             forms->post();
@@ -257,7 +260,7 @@ void TFormSetupColor::BitBtnSaveClick()
             return;
         }
     }
-    dm.colorsChanged = true;
+    dm.listSettings().coloursStored(kind_);
     host_.closeChild(this);
 }
 
@@ -265,10 +268,6 @@ void TFormSetupColor::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         host_.closeChild(this);
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
         return;
     }
     QWidget::keyPressEvent(event);

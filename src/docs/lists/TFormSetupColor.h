@@ -1,7 +1,7 @@
 #pragma once
 // "Цвета списка": the colour rules of a kind, edited one at a time, each
 // shown in its own font and colours; "Записать" stores them into FORMS and
-// tells the journals through the data module's colours-changed flag.
+// tells every open journal of the kind through the list settings service.
 #include "InfoColors.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "InfoFind.h"
 
+#include "ListSettingsService.h"
 #include "TDMform.h"
 
 namespace kv::docs {
@@ -7,8 +8,7 @@ namespace kv::docs {
 std::vector<InfoFind> InfoFind::loadFor(kv::storage::TDMform &dm, const QString &kind)
 {
     std::vector<InfoFind> fields;
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("STRUC"), QStringLiteral("SRC_1"), dm.TableSRC);
-    kv::dbf::Table &t = dm.TableSRC;
+    kv::dbf::Table &t = dm.listSettings().dictionary();
     const QString key = kind.leftJustified(t.fieldWidth(QStringLiteral("FILE_COD")), QLatin1Char(' '));
     t.setRange(key, key);
     for (bool ok = t.first(); ok; ok = t.next()) {

@@ -1,6 +1,7 @@
 #include "OrderSettings.h"
 
 #include "DbfError.h"
+#include "SettingsService.h"
 #include "TDMform.h"
 
 namespace kv::docs {
@@ -20,8 +21,7 @@ OrderSettings OrderSettings::read(kv::storage::TDMform &dm)
 {
     OrderSettings s;
     try {
-        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), dm.TableSet);
-        kv::dbf::Table &t = dm.TableSet;
+        kv::dbf::Table &t = dm.settings().table();
         if (t.recordCount() == 0 || (t.eof() && !t.first()))
             return s;
         s.kopecksInDigits = flag(t, "FKOP1");

@@ -2,27 +2,17 @@
 
 #include "OrderSettings.h"
 #include "OrganisationCard.h"
+#include "OrganisationService.h"
 #include "TDMform.h"
 #include "Table.h"
 
 namespace kv::docs {
 
+using kv::storage::OrganisationCard;
+
 qint64 PaymentOrderRules::nextNumber(kv::storage::TDMform &dm, int ownOrg, int year)
 {
-    // RetNumDoc numbers for the data module's own organisation; the editor
-    // numbers for its own payer, which is the same unless the user switched
-    // organisations while the editor was open.
-    const int saved = dm.orgSelf;
-    dm.orgSelf = ownOrg;
-    QString text;
-    try {
-        text = dm.RetNumDoc(QStringLiteral("PP"), year);
-    } catch (...) {
-        dm.orgSelf = saved;
-        throw;
-    }
-    dm.orgSelf = saved;
-    return text.trimmed().toLongLong();
+    return dm.RetNumDoc(QStringLiteral("PP"), ownOrg, year).trimmed().toLongLong();
 }
 
 PaymentOrder PaymentOrderRules::newOrder(
@@ -33,7 +23,7 @@ PaymentOrder PaymentOrderRules::newOrder(
     o.dat = today;
     o.vidPl = QStringLiteral("Электронно");
     o.orgPlat = ownOrg;
-    const OrganisationCard payer = OrganisationCard::read(dm, ownOrg);
+    const OrganisationCard payer = dm.organisations().card(ownOrg);
     o.bankPlat = payer.banks[0];
     o.rsPlat = payer.accounts[0];
     o.vop = QStringLiteral("01");
@@ -90,7 +80,7 @@ PaymentOrderRules::Accounts PaymentOrderRules::bankPick(kv::storage::TDMform &dm
 {
     Accounts a;
     a.bank = bankCode;
-    a.list = OrganisationCard::read(dm, orgCode).accountsAt(bankCode);
+    a.list = dm.organisations().card(orgCode).accountsAt(bankCode);
     a.chosen = a.list.isEmpty() ? QString() : a.list.first().trimmed();
     return a;
 }
@@ -99,7 +89,7 @@ PaymentOrderRules::Payee PaymentOrderRules::payeePick(kv::storage::TDMform &dm, 
 {
     Payee p;
     p.code = orgCode;
-    const OrganisationCard card = OrganisationCard::read(dm, orgCode);
+    const OrganisationCard card = dm.organisations().card(orgCode);
     p.name = dm.NameOrg(orgCode, false).trimmed();
     p.nds = card.nds;
     p.bank.bank = card.banks[0];

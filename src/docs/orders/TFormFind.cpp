@@ -5,11 +5,12 @@
 #include "DateParse.h"
 #include "DbfError.h"
 #include "DocsHost.h"
-#include "DocumentSearch.h"
+#include "EnterMovesFocus.h"
 #include "FindResultModel.h"
 #include "KeyboardService.h"
 #include "MessageContext.h"
 #include "MessageDialogs.h"
+#include "OrderSearch.h"
 #include "SearchPeriod.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
@@ -232,7 +233,7 @@ void TFormFind::BtnFindClick()
     cancelled_ = false;
     int found = 0;
     try {
-        found = DocumentSearch::run(dm_, orders_, host_.ownOrganisation(), fields_, criteria, results_,
+        found = OrderSearch::run(dm_, orders_, host_.ownOrganisation(), fields_, criteria, results_,
             [this](int index, int total, qint64 number) {
                 ui_->ProgressBar1->setRange(0, qMax(1, total));
                 ui_->ProgressBar1->setValue(index);
@@ -279,8 +280,7 @@ void TFormFind::BtnGoClick()
         kv::common::ShowWarning(ui_->BtnGo, QStringLiteral("Журнал документов закрыт: перейти к документу нельзя."));
         return;
     }
-    host_.activateChild(journal_);
-    QMetaObject::invokeMethod(journal_, "goToRecord", Q_ARG(quint32, recNo));
+    host_.showFoundRecord(journal_, recNo);
 }
 
 void TFormFind::closeWindow()
@@ -342,7 +342,7 @@ bool TFormFind::eventFilter(QObject *watched, QEvent *event)
                 button->click();
                 return true;
             }
-            focusNextChild();
+            kv::common::EnterMovesFocus::focusNextInside(this);
             return true;
         }
     }

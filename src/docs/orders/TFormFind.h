@@ -28,8 +28,8 @@ class FindResultModel;
 class TFormFind : public QWidget {
     Q_OBJECT
 public:
-    // Opens the search for a kind ("PP") that moves `journal` through its
-    // Q_INVOKABLE goToRecord(quint32). An open search window of the host is
+    // Opens the search for a kind ("PP") whose "Перейти" shows the document
+    // in `journal` through the host. An open search window of the host is
     // brought to the front and serves this journal from then on.
     static void Open(DocsHost &host, const QString &kind, QWidget *journal);
 

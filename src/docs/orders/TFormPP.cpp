@@ -3,14 +3,17 @@
 #include "ui_TFormPP.h"
 
 #include "BankCard.h"
+#include "BankService.h"
 #include "CodeListBox.h"
 #include "DbfError.h"
 #include "DocsHost.h"
+#include "EnterMovesFocus.h"
 #include "KeyboardService.h"
 #include "MessageDialogs.h"
 #include "NumberFormat.h"
 #include "OrderInput.h"
 #include "OrganisationCard.h"
+#include "OrganisationService.h"
 #include "PaymentOrderRecord.h"
 #include "PaymentOrderRules.h"
 #include "StorageErrors.h"
@@ -22,7 +25,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -32,10 +34,11 @@ namespace kv::docs {
 
 using kv::common::KeyboardService;
 using kv::common::ShowError;
+using kv::storage::BankCard;
+using kv::storage::OrganisationCard;
 
 namespace {
 
-const char *const kTag = "tag";
 const char *const kPrompt = "prompt";
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
@@ -55,8 +58,8 @@ QString rateText(double value)
     return kv::common::FormatFixed(0, 2, QLatin1Char('.'), false, value) + QLatin1Char('%');
 }
 
-// The first free object name: the chooser hands its pick back to the window
-// of this name, so two editors must not share one.
+// The first free object name: two editors must not share one, as the main
+// window finds its children by name.
 QString freeEditorName(DocsHost &host)
 {
     QString name = QStringLiteral("FORMPP");
@@ -140,18 +143,16 @@ void TFormPP::setUpControls()
     struct Finder {
         QLineEdit *edit;
         const char *kind;
-        const char *purpose;
     };
-    for (const Finder &f : {Finder {ui_->NamePol, "ORG", "OrgPol"}, Finder {ui_->BankPlat, "BANK", "BankPlat"},
-             Finder {ui_->BankPol, "BANK", "BankPol"}, Finder {ui_->KBK, "KBK", ""}}) {
+    for (const Finder &f : {Finder {ui_->NamePol, "ORG"}, Finder {ui_->BankPlat, "BANK"}, Finder {ui_->BankPol, "BANK"},
+             Finder {ui_->KBK, "KBK"}}) {
         QAction *find
             = f.edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         find->setObjectName(f.edit->objectName() + QStringLiteral("Find"));
         find->setToolTip(QStringLiteral("Выбрать из справочника"));
         QLineEdit *edit = f.edit;
-        const QString kind = QLatin1String(f.kind), purpose = QLatin1String(f.purpose);
-        connect(find, &QAction::triggered, this, [this, kind, purpose, edit] { pick(kind, purpose, edit); });
-        edit->installEventFilter(this);
+        const QString kind = QLatin1String(f.kind);
+        connect(find, &QAction::triggered, this, [this, kind, edit] { pick(kind, edit); });
     }
 
     // Ellipsis buttons of the edits open the prompt of their own name.
@@ -266,16 +267,17 @@ void TFormPP::updateTitle()
 
 void TFormPP::fill(const PaymentOrder &o)
 {
+    order_ = o;
     ui_->EditNum->setText(o.num > 0 ? QString::number(o.num) : QString());
     ui_->DateEdit1->setText(o.dat.isValid() ? o.dat.toString(kDateFormat) : QString());
     ui_->cbType->setEditText(o.vidPl);
     ui_->StatPlat->setEditText(o.status);
     showPayer(ownOrg_);
     showBank(Side::Payer, o.bankPlat);
-    fillAccounts(Side::Payer, OrganisationCard::read(dm_, ownOrg_).accountsAt(o.bankPlat), o.rsPlat);
+    fillAccounts(Side::Payer, dm_.organisations().card(ownOrg_).accountsAt(o.bankPlat), o.rsPlat);
     showPayee(o.orgPol, o.namePol);
     showBank(Side::Payee, o.bankPol);
-    fillAccounts(Side::Payee, OrganisationCard::read(dm_, o.orgPol).accountsAt(o.bankPol), o.rsPol);
+    fillAccounts(Side::Payee, dm_.organisations().card(o.orgPol).accountsAt(o.bankPol), o.rsPol);
     ui_->EditSum->setText(amountText(o.sum));
     ui_->EditNds->blockSignals(true);
     ui_->EditNds->setText(rateText(o.nds));
@@ -305,16 +307,15 @@ void TFormPP::fill(const PaymentOrder &o)
 
 void TFormPP::showPayer(int code)
 {
-    const OrganisationCard card = OrganisationCard::read(dm_, code);
+    const OrganisationCard card = dm_.organisations().card(code);
     ui_->NamePlat->setText(dm_.NameOrg(code, false).trimmed());
-    ui_->NamePlat->setProperty(kTag, code);
     ui_->LabelInnPlat->setText(card.inn);
     ui_->LabelKppPlat->setText(card.kpp);
 }
 
 void TFormPP::showPayee(int code, const QString &storedName)
 {
-    const OrganisationCard card = OrganisationCard::read(dm_, code);
+    const OrganisationCard card = dm_.organisations().card(code);
     // The card's full name when the card is there; an order whose payee card
     // was deleted keeps showing the name it was stored with.
     const QString name = card.found ? dm_.NameOrg(code, false).trimmed() : storedName;
@@ -322,7 +323,7 @@ void TFormPP::showPayee(int code, const QString &storedName)
     filling_ = true;
     ui_->NamePol->setText(name);
     ui_->NamePol->setCursorPosition(0);
-    ui_->NamePol->setProperty(kTag, code);
+    order_.orgPol = code;
     filling_ = was;
     ui_->LabelInnPol->setText(card.inn);
     ui_->LabelKppPol->setText(card.kpp);
@@ -330,13 +331,13 @@ void TFormPP::showPayee(int code, const QString &storedName)
 
 void TFormPP::showBank(Side side, int code)
 {
-    const BankCard bank = BankCard::read(dm_, code);
+    const BankCard bank = dm_.banks().card(code);
     QLineEdit *edit = side == Side::Payer ? ui_->BankPlat : ui_->BankPol;
     const bool was = filling_;
     filling_ = true;
     edit->setText(bank.name);
     edit->setCursorPosition(0);
-    edit->setProperty(kTag, code);
+    (side == Side::Payer ? order_.bankPlat : order_.bankPol) = code;
     filling_ = was;
     (side == Side::Payer ? ui_->LabelBikPlat : ui_->LabelBikPol)->setText(bank.bik);
     (side == Side::Payer ? ui_->LabelKsPlat : ui_->LabelKsPol)->setText(bank.ks);
@@ -442,11 +443,11 @@ bool TFormPP::collect(PaymentOrder &o)
     o.vidPl = ui_->cbType->currentText();
     o.status = ui_->StatPlat->currentText();
     o.orgPlat = ownOrg_;
-    o.bankPlat = ui_->BankPlat->property(kTag).toInt();
+    o.bankPlat = order_.bankPlat;
     o.rsPlat = ui_->RsPlat->currentText();
     o.namePol = ui_->NamePol->text();
-    o.orgPol = ui_->NamePol->property(kTag).toInt();
-    o.bankPol = ui_->BankPol->property(kTag).toInt();
+    o.orgPol = order_.orgPol;
+    o.bankPol = order_.bankPol;
     o.rsPol = ui_->RsPol->currentText();
     o.purpose = ui_->rve->toPlainText();
     o.vop = ui_->EditVop->text();
@@ -523,70 +524,61 @@ void TFormPP::closeEditor()
 
 // ---------------------------------------------------------------- picks
 
-void TFormPP::pick(const QString &kind, const QString &purpose, QLineEdit *target)
+int TFormPP::codeOf(const QLineEdit *target) const
+{
+    if (target == ui_->NamePol)
+        return order_.orgPol;
+    if (target == ui_->BankPlat)
+        return order_.bankPlat;
+    if (target == ui_->BankPol)
+        return order_.bankPol;
+    return 0;
+}
+
+void TFormPP::pick(const QString &kind, QLineEdit *target)
 {
     QString current;
-    if (kind == QLatin1String("KBK")) {
+    if (target == ui_->KBK) {
         current = ui_->KBK->text().trimmed();
     } else {
-        const int code = target->property(kTag).toInt();
+        const int code = codeOf(target);
         current = code > 0 ? QString::number(code) : QString();
-        dm_.pickPurpose = purpose;
-        dm_.pickedCode = 0;
     }
-    awaitingPick_ = purpose;
-    host_.openJournal(kind, 0, current, objectName(), target->objectName());
+    QPointer<TFormPP> self(this);
+    host_.openChooser(kind, current, this, [self, target](const ChooserPick &picked) {
+        if (self)
+            self->applyPick(target, picked);
+    });
 }
 
 void TFormPP::pickPayee()
 {
-    pick(QStringLiteral("ORG"), QStringLiteral("OrgPol"), ui_->NamePol);
+    pick(QStringLiteral("ORG"), ui_->NamePol);
 }
 
-void TFormPP::applyPick(QLineEdit *target, int code)
+void TFormPP::applyPick(QLineEdit *target, const ChooserPick &picked)
 {
     if (target == ui_->NamePol) {
-        const PaymentOrderRules::Payee payee = PaymentOrderRules::payeePick(dm_, code);
-        showPayee(code, payee.name);
+        const PaymentOrderRules::Payee payee = PaymentOrderRules::payeePick(dm_, picked.code);
+        showPayee(picked.code, payee.name);
         showBank(Side::Payee, payee.bank.bank);
         fillAccounts(Side::Payee, payee.bank.list, payee.bank.chosen);
         ui_->EditNds->setText(rateText(payee.nds)); // rebuilds the VAT phrases
     } else if (target == ui_->BankPlat || target == ui_->BankPol) {
         const Side side = target == ui_->BankPlat ? Side::Payer : Side::Payee;
-        const int org = side == Side::Payer ? ownOrg_ : ui_->NamePol->property(kTag).toInt();
-        const PaymentOrderRules::Accounts accounts = PaymentOrderRules::bankPick(dm_, org, code);
-        showBank(side, code);
+        const int org = side == Side::Payer ? ownOrg_ : order_.orgPol;
+        const PaymentOrderRules::Accounts accounts = PaymentOrderRules::bankPick(dm_, org, picked.code);
+        showBank(side, picked.code);
         fillAccounts(side, accounts.list, accounts.chosen);
+    } else {
+        target->setText(picked.text); // the budget code itself
     }
-    // KBK: the chooser wrote the code into the box; nothing depends on it.
-    // The chooser sets the data module's picked code after the field, so
-    // the handshake is cleared once it has finished.
-    const QString handled = awaitingPick_;
-    awaitingPick_.clear();
-    if (handled.isEmpty())
-        return;
-    QTimer::singleShot(0, this, [this, handled] {
-        if (dm_.pickPurpose == handled) {
-            dm_.pickPurpose.clear();
-            dm_.pickedCode = 0;
-        }
-    });
-}
-
-void TFormPP::handleActivation()
-{
-    // A chooser that handed back only the data module's picked code.
-    if (awaitingPick_.isEmpty() || dm_.pickedCode <= 0 || dm_.pickPurpose != awaitingPick_)
-        return;
-    QLineEdit *target = awaitingPick_ == QLatin1String("OrgPol") ? ui_->NamePol
-        : awaitingPick_ == QLatin1String("BankPlat")             ? ui_->BankPlat
-                                                                 : ui_->BankPol;
-    applyPick(target, dm_.pickedCode);
+    target->setFocus();
 }
 
 void TFormPP::openPrompt(const QString &name)
 {
-    TFormPrompt::Execite(dm_, name, this);
+    TFormPrompt::Execute(dm_, name, this);
 }
 
 // ---------------------------------------------------------------- events
@@ -597,28 +589,9 @@ void TFormPP::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void TFormPP::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (sub && subWindow_ != sub) {
-        subWindow_ = sub;
-        connect(sub, &QMdiSubWindow::aboutToActivate, this,
-            [this] { QTimer::singleShot(0, this, &TFormPP::handleActivation); });
-    }
-}
-
 bool TFormPP::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::DynamicPropertyChange: {
-        auto *change = static_cast<QDynamicPropertyChangeEvent *>(event);
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (!filling_ && edit && change->propertyName() == kTag
-            && (edit == ui_->NamePol || edit == ui_->BankPlat || edit == ui_->BankPol || edit == ui_->KBK))
-            applyPick(edit, edit->property(kTag).toInt());
-        break;
-    }
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if ((watched == ui_->EditSum || watched == ui_->EditNds) && settings_.englishForNumbers)
@@ -697,7 +670,7 @@ bool TFormPP::eventFilter(QObject *watched, QEvent *event)
             }
             if (auto *box = qobject_cast<QComboBox *>(watched); box && isPopupOpen(box))
                 return false;
-            focusNextChild();
+            kv::common::EnterMovesFocus::focusNextInside(this);
             return true;
         }
         break;

@@ -4,6 +4,7 @@
 // picks the payee, the banks and the budget code through the journal in
 // its chooser role, offers a help prompt for nearly every field, composes
 // the VAT phrase of the purpose, and stores or prints the order.
+#include "DocsHost.h"
 #include "OrderSettings.h"
 #include "PaymentOrder.h"
 #include "Table.h"
@@ -25,8 +26,6 @@ class TDMform;
 }
 
 namespace kv::docs {
-
-class DocsHost;
 
 class TFormPP : public QWidget {
     Q_OBJECT
@@ -50,7 +49,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -75,10 +73,12 @@ private:
     double currentRate() const;
     void updateSumWords();
 
-    void pick(const QString &kind, const QString &purpose, QLineEdit *target);
+    // The code behind a name box (payee, payer's bank, payee's bank).
+    int codeOf(const QLineEdit *target) const;
+    // Opens the chooser of a kind for a box; its pick fills the box.
+    void pick(const QString &kind, QLineEdit *target);
     void pickPayee();
-    void applyPick(QLineEdit *target, int code);
-    void handleActivation();
+    void applyPick(QLineEdit *target, const ChooserPick &picked);
     void openPrompt(const QString &name);
 
     DocsHost &host_;
@@ -86,13 +86,14 @@ private:
     std::unique_ptr<Ui::FormPP> ui_;
     OrderSettings settings_;
     kv::dbf::Table pp_, one_;
+    // The order being edited: the controls show it, and the codes of the
+    // payee and the banks, which no control holds, live only here.
+    PaymentOrder order_;
     QString mode_;
     int ownOrg_ = 0;
     uint32_t recNo_ = 0;
     bool filling_ = false;
     bool closing_ = false;
-    QString awaitingPick_; // the pick purpose this editor asked the chooser for
-    QPointer<QWidget> subWindow_;
 };
 
 } // namespace kv::docs

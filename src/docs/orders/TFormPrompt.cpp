@@ -43,7 +43,7 @@ TFormPrompt::TFormPrompt(QWidget *parent)
     layout->addLayout(buttons);
 }
 
-TFormPrompt *TFormPrompt::Execite(kv::storage::TDMform &dm, const QString &name, QWidget *parent)
+TFormPrompt *TFormPrompt::Execute(kv::storage::TDMform &dm, const QString &name, QWidget *parent)
 {
     return showFile(
         dm.tablePath(QStringLiteral("Help"), name, QStringLiteral(".rvf")), QStringLiteral("Подсказка"), parent);

@@ -16,7 +16,7 @@ class TFormPrompt : public QWidget {
 public:
     // Shows "Help/<name>.rvf"; when the file is missing, the text
     // "Не нахожу файл справки " and the path.
-    static TFormPrompt *Execite(kv::storage::TDMform &dm, const QString &name, QWidget *parent = nullptr);
+    static TFormPrompt *Execute(kv::storage::TDMform &dm, const QString &name, QWidget *parent = nullptr);
     // Shows any help document read-only under a title of its own.
     static TFormPrompt *showFile(const QString &path, const QString &title, QWidget *parent = nullptr);
 

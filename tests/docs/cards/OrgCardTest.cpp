@@ -130,7 +130,7 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
     Control<QCheckBox>(card, "cbSelf")->setChecked(true);
     Control<QRadioButton>(card, "RzRadioGroup1Item1")->setChecked(true);
     Control<QRadioButton>(card, "RzRadioGroup2Item1")->setChecked(true);
-    Control(card, "ComboEdit2")->setProperty("tag", 3);
+    card->setBank(2, 3);
 
     card->BitBtn1Click();
     EXPECT_EQ(childCount(), 0);
@@ -161,7 +161,7 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Организация \"%1\"").arg(texts[0].second));
     EXPECT_EQ(Control(card, "DateUSNO")->text(), QStringLiteral("15.03.2024"));
     EXPECT_EQ(Control<QDoubleSpinBox>(card, "EditNds")->text(), QStringLiteral("20.00%"));
-    EXPECT_EQ(Control(card, "ComboEdit2")->property("tag").toInt(), 3);
+    EXPECT_EQ(card->bankCode(2), 3);
     EXPECT_EQ(Control(card, "ComboEdit2")->text(), dm->NameBank(3, false));
     EXPECT_TRUE(Control<QRadioButton>(card, "RzRadioGroup2Item1")->isChecked());
 }
@@ -245,7 +245,7 @@ TEST_F(OrgCard, ClearingABankKeepsItsAccount)
         TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
         ASSERT_NE(card, nullptr);
         QLineEdit *bank2 = Control(card, "ComboEdit2");
-        ASSERT_EQ(bank2->property("tag").toInt(), 2);
+        ASSERT_EQ(card->bankCode(2), 2);
         if (QByteArray(how) == "action")
             card->findChild<QAction *>(QStringLiteral("ComboEdit2Clear"))->trigger();
         else
@@ -260,19 +260,11 @@ TEST_F(OrgCard, ClearingABankKeepsItsAccount)
     }
 }
 
-// The chooser's part: find the caller by name, write the display text
-// through the target's user property, set its tag and the picked code.
+// The chooser's part: hand the pick to the handler the card gave.
 TEST_F(OrgCard, BankPickReachesTheCardThatAsked)
 {
-    host->onJournal = [this](const kvtest::HostCall &call) {
-        QWidget *caller = host->findChild(call.callerName);
-        ASSERT_NE(caller, nullptr);
-        QWidget *target = caller->findChild<QWidget *>(call.targetField);
-        ASSERT_NE(target, nullptr);
-        const QMetaProperty user = target->metaObject()->userProperty();
-        user.write(target, dm->NameBank(2, false));
-        target->setProperty("tag", 2);
-        dm->pickedCode = 2;
+    host->onChooser = [this](const kvtest::HostCall &call) {
+        call.onPick(kv::docs::ChooserPick {2, dm->NameBank(2, false)});
     };
     TFormSprOrgEdit *first = open(recNoOfCode(1), QStringLiteral("k"));
     TFormSprOrgEdit *second = open(recNoOfCode(4), QStringLiteral("k"));
@@ -283,10 +275,9 @@ TEST_F(OrgCard, BankPickReachesTheCardThatAsked)
     second->findChild<QAction *>(QStringLiteral("ComboEdit1Find"))->trigger();
     ASSERT_EQ(host->calls.size(), 1u);
     const kvtest::HostCall &call = host->calls.back();
-    EXPECT_EQ(call.what, QStringLiteral("journal"));
+    EXPECT_EQ(call.what, QStringLiteral("chooser"));
     EXPECT_EQ(call.kind, QStringLiteral("BANK"));
-    EXPECT_EQ(call.callerName, second->objectName());
-    EXPECT_EQ(call.targetField, QStringLiteral("ComboEdit1"));
+    EXPECT_EQ(call.window, second);
     EXPECT_EQ(call.currentValue, QStringLiteral("5")); // organisation 4's first account is at bank 5
 
     QLineEdit *picked = Control(second, "ComboEdit1");
@@ -294,7 +285,7 @@ TEST_F(OrgCard, BankPickReachesTheCardThatAsked)
     // The hint names the bank's BIK and correspondent account.
     EXPECT_TRUE(picked->toolTip().contains(QStringLiteral("30101810145250000974"))) << picked->toolTip().toStdString();
     EXPECT_TRUE(picked->toolTip().contains(QStringLiteral("044525974")));
-    EXPECT_EQ(Control(first, "ComboEdit1")->property("tag").toInt(), 1);
+    EXPECT_EQ(first->bankCode(1), 1);
 
     const uint32_t recNo = recNoOfCode(4);
     second->BitBtn1Click();

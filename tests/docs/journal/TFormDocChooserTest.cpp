@@ -1,19 +1,17 @@
 // The journal as a chooser: positioned on the caller's current value and
-// sorted by name, the pick written into the caller's field with its code,
+// sorted by name, the pick handed to the caller's handler with its code,
 // and the own-organisation chooser with its question.
 #include "FilterMenu.h"
 #include "JournalListModel.h"
 #include "JournalTestRoot.h"
 #include "TFormDoc.h"
 
-#include <QComboBox>
 #include <QFont>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
+using kv::docs::ChooserPick;
 using kv::docs::TFormDoc;
 using kvtest::DialogAnswerer;
 using kvtest::JournalRoot;
@@ -25,23 +23,16 @@ protected:
     void SetUp() override
     {
         root.host->area.show();
-        // A caller window as a card would be: a line edit and an editable combo box.
+        // The window that asks for a pick; the chooser knows nothing of its controls.
         caller = new QWidget;
         caller->setObjectName(QStringLiteral("FORMPP1"));
-        auto *layout = new QVBoxLayout(caller);
-        auto *edit = new QLineEdit(caller);
-        edit->setObjectName(QStringLiteral("EditPol"));
-        auto *combo = new QComboBox(caller);
-        combo->setObjectName(QStringLiteral("CbBankPol"));
-        combo->setEditable(true);
-        layout->addWidget(edit);
-        layout->addWidget(combo);
         root.host->showChild(caller);
     }
 
-    TFormDoc *chooser(const QString &kind, const QString &value, const QString &callerName, const QString &target)
+    TFormDoc *chooser(const QString &kind, const QString &value)
     {
-        return TFormDoc::Open(*root.host, kind, 0, value, callerName, target);
+        return TFormDoc::OpenChooser(
+            *root.host, kind, value, caller, [this](const ChooserPick &pick) { picks.push_back(pick); });
     }
     QTableView *grid(TFormDoc *w) { return w->findChild<QTableView *>(QStringLiteral("RxDBGrid1")); }
     bool isOpen(QWidget *w)
@@ -55,12 +46,12 @@ protected:
 
     JournalRoot root;
     QWidget *caller = nullptr;
+    std::vector<ChooserPick> picks;
 };
 
 TEST_F(TFormDocChooserTest, OpensOnTheCurrentValueSortedByName)
 {
-    TFormDoc *w
-        = chooser(QStringLiteral("ORG"), QStringLiteral("7"), QStringLiteral("FORMPP1"), QStringLiteral("EditPol"));
+    TFormDoc *w = chooser(QStringLiteral("ORG"), QStringLiteral("7"));
     EXPECT_TRUE(w->isChooser());
     EXPECT_EQ(w->currentKey(), 1);
     w->model().table().go(w->currentRecNo());
@@ -73,50 +64,46 @@ TEST_F(TFormDocChooserTest, OpensOnTheCurrentValueSortedByName)
     EXPECT_FALSE(w->findChild<QToolButton *>(QStringLiteral("SbSelect"))->isHidden());
 }
 
-TEST_F(TFormDocChooserTest, PickWritesTextCodeAndPickedCodeIntoTheCallersField)
+TEST_F(TFormDocChooserTest, PickGoesToTheHandlerWithItsCodeAndText)
 {
     struct Case {
-        const char *kind, *value, *target;
+        const char *kind, *value;
         int code;
     };
-    const Case cases[]
-        = {{"ORG", "4", "EditPol", 4}, {"BANK", "2", "CbBankPol", 2}, {"KBK", "18210102010011000110", "EditPol", 0}};
+    const Case cases[] = {{"ORG", "4", 4}, {"BANK", "2", 2}, {"KBK", "18210102010011000110", 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         const QString kind = QString::fromLatin1(c.kind);
-        TFormDoc *w
-            = chooser(kind, QString::fromLatin1(c.value), QStringLiteral("formpp1"), QString::fromLatin1(c.target));
-        root.dm->pickedCode = -1;
+        picks.clear();
+        TFormDoc *w = chooser(kind, QString::fromLatin1(c.value));
         QTest::keyClick(grid(w), Qt::Key_Return);
-        QWidget *target = caller->findChild<QWidget *>(QString::fromLatin1(c.target));
         QString expected = QString::fromLatin1(c.value);
         if (kind == QLatin1String("ORG"))
             expected = root.dm->NameOrg(c.code, false);
         else if (kind == QLatin1String("BANK"))
             expected = root.dm->NameBank(c.code, false);
-        const QString shown = qobject_cast<QLineEdit *>(target) ? qobject_cast<QLineEdit *>(target)->text()
-                                                                : qobject_cast<QComboBox *>(target)->currentText();
-        EXPECT_EQ(shown, expected);
-        EXPECT_EQ(target->property("tag").toInt(), c.code);
-        EXPECT_EQ(root.dm->pickedCode, c.code);
+        ASSERT_EQ(picks.size(), 1u);
+        EXPECT_EQ(picks[0].code, c.code);
+        EXPECT_EQ(picks[0].text, expected);
         EXPECT_EQ(root.host->area.activeSubWindow()->widget(), caller);
         EXPECT_FALSE(isOpen(w));
     }
 }
 
-TEST_F(TFormDocChooserTest, PickWithoutTheCallerOpenDoesNothing)
+TEST_F(TFormDocChooserTest, PickAfterTheCallerClosedDoesNothing)
 {
-    TFormDoc *w = chooser(QStringLiteral("BANK"), QStringLiteral("1"), QStringLiteral("FORMGONE"), QStringLiteral("X"));
-    root.dm->pickedCode = -1;
+    TFormDoc *w = chooser(QStringLiteral("BANK"), QStringLiteral("1"));
+    root.host->closeChild(caller);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->SbSelectClick();
-    EXPECT_EQ(root.dm->pickedCode, -1);
+    EXPECT_TRUE(picks.empty());
     EXPECT_TRUE(isOpen(w));
 }
 
 TEST_F(TFormDocChooserTest, OwnOrganisationChooserAsksToMarkAnUnmarkedOne)
 {
     root.host->ownOrg = 1;
-    TFormDoc *w = chooser(QStringLiteral("ORG"), QStringLiteral("1"), QStringLiteral("ВСО"), QString());
+    TFormDoc *w = TFormDoc::OpenOwnChooser(*root.host, 1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Выбор собственной организации"));
     EXPECT_EQ(w->shownCount(), 1); // only the marked ones
     w->filterMenu()->switchOff();

@@ -3,6 +3,7 @@
 #include "ColourRuleSet.h"
 #include "ColourRulesText.h"
 #include "FormsLookup.h"
+#include "ListSettingsService.h"
 #include "ListsRoot.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST_F(ColourRuleSetTest, TheDeliveredRulesColourTheOrders)
     ColourRuleSet set;
     QStringList reported;
     set.setErrorReport([&](const QString &m) { reported << m; });
-    ASSERT_TRUE(set.load(kv::docs::FormsLookup::openForms(*dm), QStringLiteral("PP"), 0, *pp, QFont()));
+    ASSERT_TRUE(set.load(dm->listSettings().forms(), QStringLiteral("PP"), 0, *pp, QFont()));
     EXPECT_EQ(set.ruleCount(), 3);
     EXPECT_EQ(set.defaultLook().font.pointSize(), 9);
 
@@ -122,7 +123,7 @@ TEST_F(ColourRuleSetTest, BadConditionsCountAsNotMetAndAreReportedOnce)
 TEST_F(ColourRuleSetTest, WithoutARecordThereIsNoLook)
 {
     ColourRuleSet set;
-    EXPECT_FALSE(set.load(kv::docs::FormsLookup::openForms(*dm), QStringLiteral("NONE"), 0, *pp, QFont()));
+    EXPECT_FALSE(set.load(dm->listSettings().forms(), QStringLiteral("NONE"), 0, *pp, QFont()));
     EXPECT_FALSE(set.hasDefaultLook());
     pp->go(2);
     CellLook cell;

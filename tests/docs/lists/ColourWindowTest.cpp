@@ -2,6 +2,7 @@
 // again, deleting, and leaving without storing.
 #include "ColourRulesText.h"
 #include "FormsLookup.h"
+#include "ListSettingsService.h"
 #include "ListsRoot.h"
 #include "TFormSetupColor.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -36,7 +38,7 @@ protected:
 
     QString storedColours()
     {
-        kv::dbf::Table &forms = kv::docs::FormsLookup::openForms(*dm);
+        kv::dbf::Table &forms = dm->listSettings().forms();
         return kv::docs::FormsLookup::findColours(forms, QStringLiteral("PP"), 0) ? forms.text(QStringLiteral("COLORS"))
                                                                                   : QString();
     }
@@ -92,10 +94,11 @@ TEST_F(ColourWindowTest, ANewRuleIsStoredAndReadBackWithItsStyles)
     font.setStrikeOut(true);
     w->setRuleFont(font, QColor(0, 0, 200));
     w->setRuleBackground(QColor(255, 255, 0));
-    dm->colorsChanged = false;
+    QSignalSpy announced(&dm->listSettings(), &kv::storage::ListSettingsService::coloursChanged);
     control<QPushButton>(w, "BitBtnSave")->click();
     settle();
-    EXPECT_TRUE(dm->colorsChanged);
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_EQ(announced[0][0].toString(), QStringLiteral("PP"));
     EXPECT_EQ(host->findChild(TFormSetupColor::windowName(QStringLiteral("PP"))), nullptr);
 
     w = openWindow();
@@ -118,6 +121,7 @@ TEST_F(ColourWindowTest, ANewRuleIsStoredAndReadBackWithItsStyles)
 TEST_F(ColourWindowTest, DeletingARuleAndLeavingWithoutStoring)
 {
     const QString before = storedColours();
+    QSignalSpy announced(&dm->listSettings(), &kv::storage::ListSettingsService::coloursChanged);
     TFormSetupColor *w = openWindow();
     ASSERT_NE(w, nullptr);
     w->selectRule(0);
@@ -131,7 +135,7 @@ TEST_F(ColourWindowTest, DeletingARuleAndLeavingWithoutStoring)
     QTest::keyClick(w, Qt::Key_Escape);
     settle();
     EXPECT_EQ(storedColours(), before);
-    EXPECT_FALSE(dm->colorsChanged);
+    EXPECT_EQ(announced.size(), 0);
 
     w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -146,7 +150,7 @@ TEST_F(ColourWindowTest, DeletingARuleAndLeavingWithoutStoring)
 
 TEST_F(ColourWindowTest, AKindWithoutRecordShowsAndStoresNothing)
 {
-    const uint32_t count = kv::docs::FormsLookup::openForms(*dm).recordCount();
+    const uint32_t count = dm->listSettings().forms().recordCount();
     TFormSetupColor *w = openWindow(QStringLiteral("NONE"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->rules().empty());
@@ -155,5 +159,5 @@ TEST_F(ColourWindowTest, AKindWithoutRecordShowsAndStoresNothing)
     EXPECT_TRUE(w->rules().empty());
     w->BitBtnSaveClick();
     settle();
-    EXPECT_EQ(kv::docs::FormsLookup::openForms(*dm).recordCount(), count);
+    EXPECT_EQ(dm->listSettings().forms().recordCount(), count);
 }

@@ -1,6 +1,7 @@
 // "Колонки списка" on a real root: the entries, moving and checking them,
 // storing the list, per-user lists and the one-window-a-kind rule.
 #include "ColumnChoice.h"
+#include "ListSettingsService.h"
 #include "ListsRoot.h"
 #include "TFormColumns.h"
 #include "TestJournal.h"
@@ -49,7 +50,7 @@ protected:
 
     QString storedList(int user)
     {
-        kv::dbf::Table &forms = kv::docs::FormsLookup::openForms(*dm);
+        kv::dbf::Table &forms = dm->listSettings().forms();
         return kv::docs::FormsLookup::findColumnList(forms, QStringLiteral("PP"), user)
             ? forms.text(QStringLiteral("LIST"))
             : QString();

@@ -1,6 +1,7 @@
 // Finding the FORMS record of a kind and user, and the per-user copy of a
 // shared column list.
 #include "FormsLookup.h"
+#include "ListSettingsService.h"
 #include "ListsRoot.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         ListsRoot::SetUp();
-        forms = &FormsLookup::openForms(*dm);
+        forms = &dm->listSettings().forms();
     }
 
     uint32_t add(const QString &id, const QString &id1, int oper, const QString &list, const QString &colors)

@@ -5,6 +5,7 @@
 #include "ColumnListText.h"
 #include "ColumnsOwner.h"
 #include "FormsLookup.h"
+#include "ListSettingsService.h"
 #include "TDMform.h"
 
 #include <QWidget>
@@ -24,6 +25,12 @@ public:
         table_.open(dm.tablePath(QStringLiteral("DBF"), table));
         reopenList();
         reopened = 0;
+        // As a journal does: stored columns of its kind build the list anew.
+        QObject::connect(
+            &dm.listSettings(), &kv::storage::ListSettingsService::columnsChanged, this, [this](const QString &kind) {
+                if (kind == kind_)
+                    reopenList();
+            });
     }
 
     QString journalCaption() const override { return QStringLiteral("Платежные поручения"); }
@@ -34,9 +41,9 @@ public:
         columns_ = std::move(columns);
         ++columnsSet;
     }
-    void reopenList() override
+    void reopenList()
     {
-        kv::dbf::Table &forms = kv::docs::FormsLookup::openForms(dm_);
+        kv::dbf::Table &forms = dm_.listSettings().forms();
         columns_.clear();
         if (kv::docs::FormsLookup::columnListForUser(forms, kind_, user_))
             columns_ = kv::docs::ColumnListText::decode(

@@ -56,21 +56,13 @@ protected:
     }
 
     // Plays the organisation or bank journal in its chooser role: the pick
-    // is written into the caller's target field as the journal does it.
+    // goes to the handler the editor gave.
     void playChooser(int code)
     {
-        host.onJournal = [this, code](const kvtest::HostCall &call) {
-            purposeAtCall = root.dm->pickPurpose;
-            QWidget *caller = host.findChild(call.callerName);
-            ASSERT_NE(caller, nullptr) << call.callerName.toStdString() << " " << host.calls.size();
-            auto *target = caller->findChild<QLineEdit *>(call.targetField);
-            ASSERT_NE(target, nullptr);
-            target->setText(
-                call.kind == QLatin1String("BANK") ? root.dm->NameBank(code, false) : root.dm->NameOrg(code, false));
-            target->setProperty("tag", code);
-            root.dm->pickedCode = code;
-            host.activateChild(caller);
-            target->setFocus();
+        host.onChooser = [this, code](const kvtest::HostCall &call) {
+            ASSERT_TRUE(call.onPick);
+            call.onPick(kv::docs::ChooserPick {code,
+                call.kind == QLatin1String("BANK") ? root.dm->NameBank(code, false) : root.dm->NameOrg(code, false)});
         };
     }
 
@@ -78,7 +70,6 @@ protected:
 
     kvtest::OrdersRoot root;
     kvtest::TestDocsHost host;
-    QString purposeAtCall;
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 };
 
@@ -99,9 +90,7 @@ TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
     settle();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].kind, QStringLiteral("ORG"));
-    EXPECT_EQ(host.calls[0].callerName, QStringLiteral("FORMPP"));
-    EXPECT_EQ(host.calls[0].targetField, QStringLiteral("NamePol"));
-    EXPECT_EQ(purposeAtCall, QStringLiteral("OrgPol"));
+    EXPECT_EQ(host.calls[0].window, form);
 
     // The payee's first bank, its accounts there, its VAT rate.
     EXPECT_EQ(control<QLineEdit>(form, "BankPol")->text(), root.dm->NameBank(6, false).trimmed());
@@ -112,8 +101,6 @@ TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
     auto *cbNds = control<QComboBox>(form, "cbNds");
     ASSERT_EQ(cbNds->count(), 2);
     EXPECT_EQ(cbNds->itemText(1), QStringLiteral("Сумму и НДС"));
-    EXPECT_TRUE(root.dm->pickPurpose.isEmpty());
-    EXPECT_EQ(root.dm->pickedCode, 0);
     EXPECT_FALSE(control<QLabel>(form, "LabelInnPol")->text().isEmpty());
 
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("1220"));
@@ -242,7 +229,7 @@ TEST_F(OrderEditorTest, BankPickRefillsThatSidesAccounts)
     playChooser(2); // the own organisation keeps RS2 at bank 2
     control<QAction>(form, "BankPlatFind")->trigger();
     settle();
-    EXPECT_EQ(purposeAtCall, QStringLiteral("BankPlat"));
+    EXPECT_EQ(host.calls.back().kind, QStringLiteral("BANK"));
     EXPECT_EQ(control<QComboBox>(form, "RsPlat")->currentText(), QStringLiteral("40702810810000234567"));
     EXPECT_EQ(control<QLabel>(form, "LabelBikPlat")->text(), QStringLiteral("044525974"));
 

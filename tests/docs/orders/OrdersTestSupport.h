@@ -51,7 +51,6 @@ public:
         dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("ZSETUP"), QString(), dm->TableSet);
         dm->TableSet.append();
         dm->TableSet.post();
-        dm->orgSelf = 1;
         kv::common::MessageContext::setDataModule(dm.get());
     }
     ~OrdersRoot()

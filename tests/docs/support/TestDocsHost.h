@@ -16,11 +16,15 @@
 namespace kvtest {
 
 struct HostCall {
-    QString what; // "journal", "card", "find", "printForms", "print", "document"
+    QString what; // "chooser", "card", "find", "found", "printForms", "print", "document"
     QString kind;
     int ownOrg = 0;
     uint32_t recNo = 0;
-    QString mode, currentValue, callerName, targetField;
+    QString mode, currentValue;
+    // A chooser's caller and the handler its pick goes to; the journal a
+    // search serves.
+    QWidget *window = nullptr;
+    kv::docs::PickHandler onPick;
 
     static HostCall of(const QString &what, const QString &kind, int ownOrg = 0, uint32_t recNo = 0)
     {
@@ -80,16 +84,16 @@ public:
     void setOwnOrganisation(int code) override { ownOrg = code; }
     void ownOrganisationChanged() override { ++ownChanged; }
 
-    void openJournal(const QString &kind, int org, const QString &currentValue, const QString &callerName,
-                     const QString &targetField) override
+    void openChooser(
+        const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick) override
     {
-        HostCall c = HostCall::of(QStringLiteral("journal"), kind, org);
+        HostCall c = HostCall::of(QStringLiteral("chooser"), kind);
         c.currentValue = currentValue;
-        c.callerName = callerName;
-        c.targetField = targetField;
+        c.window = caller;
+        c.onPick = std::move(onPick);
         calls.push_back(c);
-        if (onJournal)
-            onJournal(calls.back());
+        if (onChooser)
+            onChooser(calls.back());
     }
     void openCard(const QString &kind, int org, uint32_t recNo, const QString &mode) override
     {
@@ -99,7 +103,19 @@ public:
         if (onCard)
             onCard(calls.back());
     }
-    void openFind(const QString &kind, QWidget *) override { calls.push_back(HostCall::of(QStringLiteral("find"), kind)); }
+    void openFind(const QString &kind, QWidget *journal) override
+    {
+        HostCall c = HostCall::of(QStringLiteral("find"), kind);
+        c.window = journal;
+        calls.push_back(c);
+    }
+    void showFoundRecord(QWidget *journal, uint32_t recNo) override
+    {
+        activateChild(journal);
+        HostCall c = HostCall::of(QStringLiteral("found"), QString(), 0, recNo);
+        c.window = journal;
+        calls.push_back(c);
+    }
     void openPrintForms(const QString &kind, uint32_t recNo) override
     {
         calls.push_back(HostCall::of(QStringLiteral("printForms"), kind, 0, recNo));
@@ -125,7 +141,7 @@ public:
     bool printResult = false;
     std::vector<HostCall> calls;
     // Let a test open the real window of another part in answer to a call.
-    std::function<void(const HostCall &)> onJournal, onCard;
+    std::function<void(const HostCall &)> onChooser, onCard;
 
 private:
     kv::storage::TDMform &dm_;

@@ -17,7 +17,7 @@ namespace kv::docs {
 
 class FindResultTable;
 
-class DocumentSearch {
+class OrderSearch {
 public:
     // Called before each document is tested: its index from 0, the number
     // of documents in the interval and the document's number. Returning

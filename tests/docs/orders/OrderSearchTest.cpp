@@ -1,6 +1,6 @@
 // The document search: the period menu, the field tests over real orders,
 // and the window finding orders and moving a journal to one of them.
-#include "DocumentSearch.h"
+#include "OrderSearch.h"
 #include "FindResultTable.h"
 #include "InfoFind.h"
 #include "OrdersTestSupport.h"
@@ -15,9 +15,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-using kv::docs::DocumentSearch;
 using kv::docs::FindResultTable;
 using kv::docs::InfoFind;
+using kv::docs::OrderSearch;
 using kv::docs::SearchCriteria;
 using kv::docs::SearchPeriod;
 
@@ -52,9 +52,9 @@ TEST(SearchPeriodTest, MenuItemsGiveTheirSpanInTheYear)
 }
 
 // Orders of organisation 1 in 2010 (and one of organisation 4) to search.
-class DocumentSearchTest : public ::testing::Test {
+class OrderSearchTest : public ::testing::Test {
 protected:
-    DocumentSearchTest()
+    OrderSearchTest()
     {
         kontsTorg = root.addOrder(1, QDate(2010, 1, 15), 1, 150, 4, QStringLiteral("Бумага офисная"));
         budget = root.addOrder(2, QDate(2010, 3, 31), 1, 5000, 2, QStringLiteral("Единый налоговый платеж"));
@@ -79,7 +79,7 @@ protected:
 
     std::vector<uint32_t> run(const SearchCriteria &c)
     {
-        DocumentSearch::run(*root.dm, orders, 1, fields, c, results);
+        OrderSearch::run(*root.dm, orders, 1, fields, c, results);
         std::vector<uint32_t> found;
         for (int i = 0; i < int(results.count()); ++i)
             found.push_back(results.documentRecNo(i));
@@ -94,7 +94,7 @@ protected:
     const QDate q1Start {2010, 1, 1}, q1End {2010, 3, 31};
 };
 
-TEST_F(DocumentSearchTest, FieldsComeFromTheDataDictionaryInOrder)
+TEST_F(OrderSearchTest, FieldsComeFromTheDataDictionaryInOrder)
 {
     ASSERT_EQ(fields.size(), 40u);
     EXPECT_EQ(fields[0].name, QStringLiteral("NUM"));
@@ -103,7 +103,7 @@ TEST_F(DocumentSearchTest, FieldsComeFromTheDataDictionaryInOrder)
     EXPECT_EQ(fields[0].caption, QStringLiteral("Номер платежного поручения"));
 }
 
-TEST_F(DocumentSearchTest, FindsByIntervalTextReferenceAndRange)
+TEST_F(OrderSearchTest, FindsByIntervalTextReferenceAndRange)
 {
     // An empty text lists the interval's orders of the own organisation.
     EXPECT_EQ(run(criteria(q1Start, q1End, QString())), (std::vector<uint32_t> {kontsTorg, budget}));
@@ -129,7 +129,7 @@ TEST_F(DocumentSearchTest, FindsByIntervalTextReferenceAndRange)
     EXPECT_TRUE(run(none).empty());
 }
 
-TEST_F(DocumentSearchTest, ResultsHoldTheOrderAndItsPayee)
+TEST_F(OrderSearchTest, ResultsHoldTheOrderAndItsPayee)
 {
     run(criteria(q1Start, q1End, QStringLiteral("Бумага")));
     ASSERT_EQ(results.count(), 1u);
@@ -143,15 +143,10 @@ TEST_F(DocumentSearchTest, ResultsHoldTheOrderAndItsPayee)
     EXPECT_EQ(uint32_t(t.integer(QStringLiteral("RECNO"))), kontsTorg);
 }
 
-// Stands in for the order journal: records where it was asked to go.
-class JournalStandIn : public QWidget {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void goToRecord(quint32 recNo) { visited.push_back(recNo); }
-    std::vector<quint32> visited;
-};
+// Stands in for the order journal; the host records where it was asked to go.
+class JournalStandIn : public QWidget { };
 
-class FindWindowTest : public DocumentSearchTest {
+class FindWindowTest : public OrderSearchTest {
 protected:
     FindWindowTest()
         : host(*root.dm)
@@ -199,7 +194,10 @@ TEST_F(FindWindowTest, FindsOrdersAndMovesTheJournal)
 
     control<QPushButton>("BtnGo")->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(journal->visited, std::vector<quint32> {budget});
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.back().what, QStringLiteral("found"));
+    EXPECT_EQ(host.calls.back().window, journal);
+    EXPECT_EQ(host.calls.back().recNo, budget);
     EXPECT_EQ(host.area.activeSubWindow()->widget(), journal);
     EXPECT_TRUE(QFile::exists(root.path(QStringLiteral("WORK/Find%1.dbf").arg(root.dm->computerId()))));
 }
@@ -228,5 +226,3 @@ TEST_F(FindWindowTest, ReportsImpossibleDatesAndEmptyResults)
 }
 
 } // namespace
-
-#include "DocumentSearchTest.moc"

@@ -1,5 +1,6 @@
-#include "DocumentSearch.h"
+#include "OrderSearch.h"
 
+#include "CodeKey.h"
 #include "DocumentMatcher.h"
 #include "FindResultTable.h"
 #include "TDMform.h"
@@ -7,13 +8,12 @@
 
 namespace kv::docs {
 
-int DocumentSearch::run(kv::storage::TDMform &dm, kv::dbf::Table &orders, int ownOrg,
-    const std::vector<InfoFind> &fields, const SearchCriteria &criteria, FindResultTable &results,
-    const Progress &progress)
+int OrderSearch::run(kv::storage::TDMform &dm, kv::dbf::Table &orders, int ownOrg, const std::vector<InfoFind> &fields,
+    const SearchCriteria &criteria, FindResultTable &results, const Progress &progress)
 {
     results.clear();
     orders.setOrder(QStringLiteral("pp2"));
-    const QString org = QString::number(ownOrg).rightJustified(5, QLatin1Char(' '));
+    const QString org = kv::storage::CodeKey(ownOrg);
     const QString low
         = org + (criteria.start.isValid() ? criteria.start.toString(QStringLiteral("yyyyMMdd")) : QString());
     const QString high = org + (criteria.end.isValid() ? criteria.end.toString(QStringLiteral("yyyyMMdd")) : QString());

@@ -1,0 +1,39 @@
+#pragma once
+// The banks (SPR_BANK): names and cards by code. With the settings'
+// BANKNP on, a bank's name carries its settlement ("…, г. Москва"; the
+// kind cut to its first letter with SHORTNP).
+#include "BankCard.h"
+#include "OwnedTable.h"
+
+#include <QVariant>
+
+namespace kv::storage {
+
+class SettingsService;
+
+class BankService {
+public:
+    static inline const QString kTable = QStringLiteral("SPR_BANK");
+    static inline const QString kCodeTag = QStringLiteral("bn1"); // str(COD,5)
+
+    BankService(TDMform &dm, SettingsService &settings)
+        : table_(dm, kTable, kCodeTag)
+        , settings_(settings)
+    {
+    }
+
+    // The display name; "" for an unknown code.
+    QString name(int code, bool shortName);
+    // The card with this code; an empty card (found false) when none.
+    BankCard card(int code);
+    // The plain NAME shown in a list column holding a code ("" for 0 or blank).
+    QString columnText(const QVariant &code);
+
+private:
+    kv::dbf::Table *seek(qint64 code);
+
+    OwnedTable table_;
+    SettingsService &settings_;
+};
+
+} // namespace kv::storage

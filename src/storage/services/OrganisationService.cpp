@@ -1,0 +1,84 @@
+#include "OrganisationService.h"
+
+#include "CodeKey.h"
+#include "SeekSettings.h"
+
+namespace kv::storage {
+
+QStringList OrganisationCard::accountsAt(int bank) const
+{
+    QStringList out;
+    if (!found)
+        return out;
+    for (size_t n = 0; n < banks.size(); ++n)
+        if (banks[n] == bank && !accounts[n].isEmpty()) // an empty slot is no account
+            out << accounts[n];
+    return out;
+}
+
+kv::dbf::Table *OrganisationService::seek(qint64 code)
+{
+    kv::dbf::Table &t = table_.get();
+    const SeekSettings exact = SeekSettings::exactSeek();
+    return t.seek(CodeKey(code)) ? &t : nullptr;
+}
+
+QString OrganisationService::name(int code, bool shortName)
+{
+    kv::dbf::Table *t = seek(code);
+    if (!t)
+        return QString();
+    QString name = shortName ? t->text(QStringLiteral("NAME_SHORT")) : QString();
+    if (name.trimmed().isEmpty())
+        name = t->text(QStringLiteral("NAME"));
+    return name;
+}
+
+OrganisationCard OrganisationService::card(int code)
+{
+    OrganisationCard card;
+    if (code <= 0)
+        return card;
+    kv::dbf::Table *t = seek(code);
+    if (!t)
+        return card;
+    card.found = true;
+    card.name = t->text(QStringLiteral("NAME")).trimmed();
+    card.inn = t->text(QStringLiteral("INN")).trimmed();
+    card.kpp = t->text(QStringLiteral("KPP")).trimmed();
+    card.nds = t->number(QStringLiteral("NDS"));
+    for (int n = 0; n < 5; ++n) {
+        card.banks[size_t(n)] = int(t->integer(QStringLiteral("BANK%1").arg(n + 1)));
+        card.accounts[size_t(n)] = t->text(QStringLiteral("RS%1").arg(n + 1)).trimmed();
+    }
+    return card;
+}
+
+QStringList OrganisationService::accountsAt(int orgCode, int bankCode)
+{
+    QStringList accounts;
+    kv::dbf::Table *t = seek(orgCode);
+    if (!t)
+        return accounts;
+    for (int n = 1; n <= 5; ++n)
+        if (t->integer(QStringLiteral("BANK%1").arg(n)) == bankCode)
+            accounts << t->text(QStringLiteral("RS%1").arg(n));
+    return accounts;
+}
+
+QString OrganisationService::columnText(const QVariant &code)
+{
+    const qint64 value = code.toLongLong();
+    if (value == 0 || code.toString().trimmed().isEmpty())
+        return QString();
+    kv::dbf::Table *t = seek(value);
+    return t ? t->text(QStringLiteral("NAME")) : QString();
+}
+
+uint32_t OrganisationService::recordOf(int code)
+{
+    kv::dbf::Table *t = seek(code);
+    return t ? t->recNo() : 0;
+}
+
+} // namespace kv::storage

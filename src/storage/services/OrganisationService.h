@@ -1,0 +1,41 @@
+#pragma once
+// The organisations (SPR_ORG): names, cards and accounts by code.
+#include "OrganisationCard.h"
+#include "OwnedTable.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace kv::storage {
+
+class OrganisationService {
+public:
+    static inline const QString kTable = QStringLiteral("SPR_ORG");
+    static inline const QString kCodeTag = QStringLiteral("Org1"); // str(COD,5)
+
+    explicit OrganisationService(TDMform &dm)
+        : table_(dm, kTable, kCodeTag)
+    {
+    }
+
+    // NAME, or with shortName NAME_SHORT when it is not blank; "" for an
+    // unknown code.
+    QString name(int code, bool shortName);
+    // The card with this code; an empty card (found false) when none.
+    OrganisationCard card(int code);
+    // Accounts RS1..RS5 whose bank BANK1..BANK5 is the given one, in order,
+    // blank ones included.
+    QStringList accountsAt(int orgCode, int bankCode);
+    // The name shown in a list column holding a code ("" for 0 or blank).
+    QString columnText(const QVariant &code);
+    // The record number of the organisation, 0 when there is none.
+    uint32_t recordOf(int code);
+
+private:
+    // The table on the organisation's record; nullptr when there is none.
+    kv::dbf::Table *seek(qint64 code);
+
+    OwnedTable table_;
+};
+
+} // namespace kv::storage

@@ -1,0 +1,41 @@
+#include "ReferenceService.h"
+
+#include "EngineSettings.h"
+#include "SeekSettings.h"
+
+namespace kv::storage {
+
+namespace {
+
+QString listKey(const QString &list)
+{
+    return list.leftJustified(15, QLatin1Char(' '), true);
+}
+
+} // namespace
+
+QString ReferenceService::nameAt(const QString &tag, const QString &key)
+{
+    kv::dbf::Table &t = table_.get();
+    t.setOrder(tag);
+    return t.seek(key) ? t.text(QStringLiteral("NAME")).trimmed() : QString();
+}
+
+QString ReferenceService::nameByNumber(const QString &list, qint64 number)
+{
+    if (number == 0)
+        return QString();
+    const SeekSettings exact = SeekSettings::exactSeek();
+    return nameAt(kNumberTag, listKey(list) + QString::number(number).rightJustified(3, QLatin1Char(' ')));
+}
+
+QString ReferenceService::nameByCode(const QString &list, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return QString();
+    kv::dbf::EngineSettings::instance().exact = true;
+    kv::dbf::EngineSettings::instance().softSeek = false;
+    return nameAt(kCodeTag, listKey(list) + code.leftJustified(20, QLatin1Char(' '), true));
+}
+
+} // namespace kv::storage
