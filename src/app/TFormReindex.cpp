@@ -50,7 +50,7 @@ TFormReindex::TFormReindex(kv::storage::TDMform &dm, std::function<void()> close
         updating_ = false;
         marksChanged();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { rebuildMarked(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
     marksChanged();
 }
@@ -86,7 +86,7 @@ void TFormReindex::marksChanged()
     BitBtn1->setEnabled(n > 0);
 }
 
-bool TFormReindex::BitBtn1Click()
+bool TFormReindex::rebuildMarked()
 {
     if (closeOthers_)
         closeOthers_();

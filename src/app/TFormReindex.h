@@ -34,7 +34,7 @@ public:
     QString statusText() const;
     void setMarked(int row, bool on);
     // "Восстановить"; false when a table could not be rebuilt.
-    bool BitBtn1Click();
+    bool rebuildMarked();
 
     QListWidget *CheckListBox1;
     QCheckBox *CheckBox1;

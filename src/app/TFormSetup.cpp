@@ -33,7 +33,7 @@ TFormSetup::TFormSetup(kv::storage::TDMform &dm, Preview preview, QWidget *paren
     : QWidget(parent), ui_(std::make_unique<Ui::TFormSetup>()), dm_(dm), preview_(std::move(preview))
 {
     ui_->setupUi(this);
-    new EnterMovesFocus(this, [this] { BitBtnSaveClick(); });
+    new EnterMovesFocus(this, [this] { store(); });
     setAttribute(Qt::WA_DeleteOnClose);
 
     // The date formats are shown on the first day of the current month.
@@ -57,7 +57,7 @@ TFormSetup::TFormSetup(kv::storage::TDMform &dm, Preview preview, QWidget *paren
     connect(panelView_, &QButtonGroup::idClicked, this, [this] { this->preview(); });
     for (QCheckBox *c : {ui_->CheckCORNERS, ui_->CheckCOLORBUT, ui_->CheckMSGBOLD})
         connect(c, &QCheckBox::toggled, this, [this] { this->preview(); });
-    connect(ui_->BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
+    connect(ui_->BitBtnSave, &QPushButton::clicked, this, [this] { store(); });
     connect(ui_->BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     load();
 }
@@ -139,7 +139,7 @@ void TFormSetup::preview()
         preview_(values().look());
 }
 
-bool TFormSetup::BitBtnSaveClick()
+bool TFormSetup::store()
 {
     if (!CheckDateEdit(ui_->EditSTOPEDIT)) {
         ui_->PageControl1->setCurrentIndex(0);

@@ -31,7 +31,7 @@ public:
     // The record as the controls show it.
     SetupRecord values() const;
     // "Сохранить": false when the date is wrong.
-    bool BitBtnSaveClick();
+    bool store();
     QColor windowColor() const { return color_; }
     void setWindowColor(const QColor &color);
 

@@ -83,7 +83,7 @@ TSecretForm::TSecretForm(UserStore &users, const QString &soundPath, QWidget *pa
     layout->addSpacing(10);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { checkPassword(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
         loggedIn_ = false;
         reject();
@@ -129,13 +129,13 @@ bool TSecretForm::eventFilter(QObject *watched, QEvent *event)
             if (!isVisible() || ComboBox1->hasFocus() || (ComboBox1->lineEdit() && ComboBox1->lineEdit()->hasFocus()))
                 return;
             if (!BitBtn2->hasFocus())
-                ComboBox1Exit();
+                checkUser();
         });
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool TSecretForm::ComboBox1Exit()
+bool TSecretForm::checkUser()
 {
     const auto found = users_.find(ComboBox1->currentText());
     if (!found) {
@@ -152,9 +152,9 @@ bool TSecretForm::ComboBox1Exit()
     return true;
 }
 
-bool TSecretForm::BitBtn1Click()
+bool TSecretForm::checkPassword()
 {
-    if (!ComboBox1Exit())
+    if (!checkUser())
         return false;
     if (!users_.checkPassword(user_, Edit1->text())) {
         PlaySoundFile(QStringLiteral("Error.wav"));
@@ -175,7 +175,7 @@ void TSecretForm::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (Edit1->hasFocus())
-            BitBtn1Click();
+            checkPassword();
         else if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
             b->click();
         else

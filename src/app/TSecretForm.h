@@ -28,9 +28,9 @@ public:
 
     // The work of leaving the user box: false (with the balloon) when no
     // user has the chosen name.
-    bool ComboBox1Exit();
+    bool checkUser();
     // "Ok": false (with the balloon) when the password is wrong.
-    bool BitBtn1Click();
+    bool checkPassword();
     bool loggedIn() const { return loggedIn_; }
     const CurrentUser &user() const { return user_; }
 

@@ -75,7 +75,7 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     ASSERT_TRUE(chooser->isChooser());
     ASSERT_NE(dm.organisations().recordOf(5), 0u);
     chooser->goToRecord(dm.organisations().recordOf(5));
-    chooser->SbSelectClick();
+    chooser->chooseCurrent();
     QApplication::processEvents();
     EXPECT_EQ(active<TFormPP>(main), editor) << "the pick brings the editor back";
     auto *payee = editor->findChild<QLineEdit *>(QStringLiteral("NamePol"));
@@ -95,7 +95,7 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("NamePol"))->text().trimmed(),
               dm.NameOrg(5, false).trimmed());
     EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("EditNum"))->text().trimmed(), QStringLiteral("1"));
-    editor->BitBtn2Click();
+    editor->closeWithoutStoring();
     QApplication::processEvents();
 
     // Copied: a new order with the next number.
@@ -119,7 +119,7 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     editor = active<TFormPP>(main);
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->saveEnabled());
-    editor->BitBtn2Click();
+    editor->closeWithoutStoring();
     QApplication::processEvents();
     answer.texts.clear();
     journal->DeleteExecute();

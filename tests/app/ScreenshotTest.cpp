@@ -132,7 +132,7 @@ TEST(Screenshots, ShellOnTheDeliveredData)
             QTest::qWait(100);
             if (auto *chooser = qobject_cast<kv::docs::TFormDoc *>(main.mdiArea()->activeSubWindow()->widget())) {
                 chooser->goToRecord(dm.organisations().recordOf(2));
-                chooser->SbSelectClick();
+                chooser->chooseCurrent();
             }
         }
         QTest::qWait(100);

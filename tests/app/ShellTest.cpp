@@ -179,7 +179,7 @@ TEST(Settings, SaveWritesTheEditedFieldsOnly)
     EXPECT_TRUE(previewed.boldCurrent);
     form->findChild<QCheckBox *>(QStringLiteral("CheckCLOSEMSG"))->setChecked(true);
     form->findChild<QLineEdit *>(QStringLiteral("EditSTOPEDIT"))->clear();
-    EXPECT_TRUE(form->BitBtnSaveClick());
+    EXPECT_TRUE(form->store());
 
     auto &set = root.dm->TableSet;
     const SetupRecord r = SetupRecord::load(set);
@@ -200,7 +200,7 @@ TEST(Settings, WrongDateIsNotSaved)
     kvtest::BalloonAnswerer ok;
     TFormSetup form(*root.dm, {});
     form.findChild<QLineEdit *>(QStringLiteral("EditSTOPEDIT"))->setText(QStringLiteral("31.02.2024"));
-    EXPECT_FALSE(form.BitBtnSaveClick());
+    EXPECT_FALSE(form.store());
     EXPECT_EQ(ok.texts, QStringList{QStringLiteral("Дата задана неверно !!!")});
     EXPECT_EQ(SetupRecord::load(root.dm->TableSet).stopEdit, QDate(2024, 1, 31));
 }

@@ -145,16 +145,16 @@ TEST(Login, RefusesWrongAndAcceptsRight)
     EXPECT_EQ(login.ComboBox1->currentText(), QStringLiteral("admin"));
 
     login.ComboBox1->setEditText(QStringLiteral("nobody"));
-    EXPECT_FALSE(login.BitBtn1Click());
+    EXPECT_FALSE(login.checkPassword());
     login.ComboBox1->setCurrentIndex(1);
     login.Edit1->setText(QStringLiteral("0000"));
-    EXPECT_FALSE(login.BitBtn1Click());
+    EXPECT_FALSE(login.checkPassword());
     EXPECT_FALSE(login.loggedIn());
     EXPECT_EQ(ok.texts, (QStringList{QStringLiteral("Нет в списке пользователей!!!\r\nПопробуйте еще раз"),
                                      QStringLiteral("Неверно задан пароль!!!\r\nПопробуйте еще раз")}));
 
     login.Edit1->setText(QStringLiteral("  1234 "));
-    EXPECT_TRUE(login.BitBtn1Click());
+    EXPECT_TRUE(login.checkPassword());
     EXPECT_TRUE(login.user().loggedIn);
     EXPECT_EQ(login.user().name, QStringLiteral("buh"));
     EXPECT_EQ(login.user().level, QLatin1Char('2'));

@@ -32,9 +32,9 @@ TFormSprBankEdit::TFormSprBankEdit(DocsHost &host, QWidget *parent)
     , ui_(std::make_unique<Ui::FormSprBankEdit>())
 {
     ui_->setupUi(this);
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormSprBankEdit::BitBtn1Click);
-    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormSprBankEdit::BitBtn2Click);
-    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormSprBankEdit::BitBtnPrintClick);
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormSprBankEdit::storeAndClose);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormSprBankEdit::closeWithoutStoring);
+    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormSprBankEdit::printStoredCard);
 }
 
 TFormSprBankEdit::~TFormSprBankEdit() = default;
@@ -62,7 +62,7 @@ bool TFormSprBankEdit::Execute(uint32_t recNo, const QString &mode)
     return true;
 }
 
-void TFormSprBankEdit::BitBtn1Click()
+void TFormSprBankEdit::storeAndClose()
 {
     code_ = freeCode(code_, QStringLiteral("Spr_Bank"));
     ui_->EditCod->setText(QString::number(code_));
@@ -74,12 +74,12 @@ void TFormSprBankEdit::BitBtn1Click()
         closeCard();
 }
 
-void TFormSprBankEdit::BitBtn2Click()
+void TFormSprBankEdit::closeWithoutStoring()
 {
     closeCard();
 }
 
-void TFormSprBankEdit::BitBtnPrintClick()
+void TFormSprBankEdit::printStoredCard()
 {
     printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("BANK"), QStringLiteral("Карточка банка"),
         QStringLiteral("Банк еще не записан: печатать нечего"));

@@ -21,14 +21,14 @@ public:
     // record itself. False when the record is not there (shown already).
     bool Execute(uint32_t recNo, const QString &mode);
 
-    void BitBtn1Click(); // "Записать"
-    void BitBtn2Click(); // "Закрыть"
-    void BitBtnPrintClick(); // "Печать"
+    void storeAndClose(); // "Записать"
+    void closeWithoutStoring(); // "Закрыть"
+    void printStoredCard(); // "Печать"
 
     int code() const { return code_; }
 
 protected:
-    void saveCard() override { BitBtn1Click(); }
+    void saveCard() override { storeAndClose(); }
 
 private:
     std::unique_ptr<Ui::FormSprBankEdit> ui_;

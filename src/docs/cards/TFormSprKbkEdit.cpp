@@ -24,9 +24,9 @@ TFormSprKbkEdit::TFormSprKbkEdit(DocsHost &host, QWidget *parent)
     , ui_(std::make_unique<Ui::FormSprKbkEdit>())
 {
     ui_->setupUi(this);
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormSprKbkEdit::BitBtn1Click);
-    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormSprKbkEdit::BitBtn2Click);
-    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormSprKbkEdit::BitBtnPrintClick);
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormSprKbkEdit::storeAndClose);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormSprKbkEdit::closeWithoutStoring);
+    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormSprKbkEdit::printStoredCard);
 }
 
 TFormSprKbkEdit::~TFormSprKbkEdit() = default;
@@ -68,7 +68,7 @@ bool TFormSprKbkEdit::newCodeAcceptable()
     return true;
 }
 
-void TFormSprKbkEdit::BitBtn1Click()
+void TFormSprKbkEdit::storeAndClose()
 {
     if (!changing() && !newCodeAcceptable())
         return;
@@ -77,12 +77,12 @@ void TFormSprKbkEdit::BitBtn1Click()
         closeCard();
 }
 
-void TFormSprKbkEdit::BitBtn2Click()
+void TFormSprKbkEdit::closeWithoutStoring()
 {
     closeCard();
 }
 
-void TFormSprKbkEdit::BitBtnPrintClick()
+void TFormSprKbkEdit::printStoredCard()
 {
     printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("KBK"), QStringLiteral("Карточка КБК"),
         QStringLiteral("КБК еще не записан: печатать нечего"));

@@ -22,12 +22,12 @@ public:
     // record itself. False when the record is not there (shown already).
     bool Execute(uint32_t recNo, const QString &mode);
 
-    void BitBtn1Click(); // "Записать"
-    void BitBtn2Click(); // "Закрыть"
-    void BitBtnPrintClick(); // "Печать"
+    void storeAndClose(); // "Записать"
+    void closeWithoutStoring(); // "Закрыть"
+    void printStoredCard(); // "Печать"
 
 protected:
-    void saveCard() override { BitBtn1Click(); }
+    void saveCard() override { storeAndClose(); }
 
 private:
     bool newCodeAcceptable();

@@ -52,8 +52,8 @@ TFormSprOneKor::TFormSprOneKor(DocsHost &host, QWidget *parent)
     EditCode->installEventFilter(this);
     connect(EditName, &QLineEdit::textChanged, this,
         [this](const QString &text) { EditName->setToolTip(kv::common::WrapAtBreaks(text, 80)); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormSprOneKor::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormSprOneKor::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormSprOneKor::storeAndClose);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormSprOneKor::closeWithoutStoring);
 }
 
 TFormSprOneKor::~TFormSprOneKor()
@@ -134,7 +134,7 @@ bool TFormSprOneKor::eventFilter(QObject *watched, QEvent *event)
     return CardWindow::eventFilter(watched, event);
 }
 
-void TFormSprOneKor::BitBtn1Click()
+void TFormSprOneKor::storeAndClose()
 {
     if (EditCode->text().trimmed().isEmpty()) {
         ShowError(EditCode, QStringLiteral("Не указан код!"));
@@ -157,7 +157,7 @@ void TFormSprOneKor::BitBtn1Click()
     closeCard();
 }
 
-void TFormSprOneKor::BitBtn2Click()
+void TFormSprOneKor::closeWithoutStoring()
 {
     closeCard();
 }

@@ -26,14 +26,14 @@ public:
     bool Execute(uint32_t recNo, TFormSprOne *list, const QString &mode, int codeLength, const QString &codeKind,
         const QString &listKey);
 
-    void BitBtn1Click(); // "Записать"
-    void BitBtn2Click(); // "Закрыть"
+    void storeAndClose(); // "Записать"
+    void closeWithoutStoring(); // "Закрыть"
 
     const QString &mode() const { return mode_; }
     uint32_t recNo() const { return recNo_; }
 
 protected:
-    void saveCard() override { BitBtn1Click(); }
+    void saveCard() override { storeAndClose(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -110,9 +110,9 @@ TFormSprOrgEdit::TFormSprOrgEdit(DocsHost &host, QWidget *parent)
     caretToStartWhenEmpty(ui_->EditOGRN);
     for (int n = 1; n <= 5; ++n)
         setupBankPair(n);
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormSprOrgEdit::BitBtn1Click);
-    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormSprOrgEdit::BitBtn2Click);
-    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormSprOrgEdit::BitBtnPrintClick);
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormSprOrgEdit::storeAndClose);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormSprOrgEdit::closeWithoutStoring);
+    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormSprOrgEdit::printStoredCard);
 }
 
 TFormSprOrgEdit::~TFormSprOrgEdit() = default;
@@ -227,7 +227,7 @@ void TFormSprOrgEdit::writeRecord()
         table_.setNumber(QStringLiteral("BANK%1").arg(n), bankCode(n));
 }
 
-void TFormSprOrgEdit::BitBtn1Click()
+void TFormSprOrgEdit::storeAndClose()
 {
     const QString usno = ui_->DateUSNO->text();
     if (!NoDateDigits(usno) && !kv::common::ReadDateText(usno).isValid()) {
@@ -248,12 +248,12 @@ void TFormSprOrgEdit::BitBtn1Click()
     closeCard();
 }
 
-void TFormSprOrgEdit::BitBtn2Click()
+void TFormSprOrgEdit::closeWithoutStoring()
 {
     closeCard();
 }
 
-void TFormSprOrgEdit::BitBtnPrintClick()
+void TFormSprOrgEdit::printStoredCard()
 {
     printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("ORG"), QStringLiteral("Карточка предприятия"),
         QStringLiteral("Организация еще не записана: печатать нечего"));

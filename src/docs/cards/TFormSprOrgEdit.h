@@ -26,9 +26,9 @@ public:
     // there (the reason has been shown); the card is then not to be shown.
     bool Execute(uint32_t recNo, const QString &mode);
 
-    void BitBtn1Click(); // "Записать"
-    void BitBtn2Click(); // "Закрыть"
-    void BitBtnPrintClick(); // "Печать"
+    void storeAndClose(); // "Записать"
+    void closeWithoutStoring(); // "Закрыть"
+    void printStoredCard(); // "Печать"
 
     int code() const { return code_; }
     // The bank of account n (1..5): its code, or 0 for none. Setting it
@@ -37,7 +37,7 @@ public:
     void setBank(int n, int code);
 
 protected:
-    void saveCard() override { BitBtn1Click(); }
+    void saveCard() override { storeAndClose(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

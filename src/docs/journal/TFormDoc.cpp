@@ -117,7 +117,7 @@ TFormDoc::TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent)
     connect(&lists, &kv::storage::ListSettingsService::coloursChanged, this, &TFormDoc::listSettingsStored);
     connect(&lists, &kv::storage::ListSettingsService::columnsChanged, this, &TFormDoc::listSettingsStored);
 
-    connect(ui_->SbSelect, &QToolButton::clicked, this, &TFormDoc::SbSelectClick);
+    connect(ui_->SbSelect, &QToolButton::clicked, this, &TFormDoc::chooseCurrent);
     connect(ui_->RxDBGrid1, &QTableView::doubleClicked, this, [this] { runKey(Qt::Key_Return, Qt::NoModifier); });
     connect(ui_->RxDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormDoc::headerClicked);
     connect(ui_->EditFind, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -141,12 +141,11 @@ void TFormDoc::setUpActions()
         {ui_->actDelete, &TFormDoc::DeleteExecute},
         {ui_->actPrint, &TFormDoc::PrintExecute},
         {ui_->actFind, &TFormDoc::FindExecute},
-        {ui_->actPrintForms, &TFormDoc::SbPrintFormsClick},
+        {ui_->actPrintForms, &TFormDoc::showPrintForms},
     };
     for (const auto &[action, slot] : commands)
         connect(action, &QAction::triggered, this, slot);
-    connect(
-        ui_->actColumns, &QAction::triggered, this, [this] { TFormColumns::Execute(host_, kind_.kind, objectName()); });
+    connect(ui_->actColumns, &QAction::triggered, this, [this] { TFormColumns::Execute(host_, this); });
     connect(ui_->actColours, &QAction::triggered, this, [this] { TFormSetupColor::Execute(host_, kind_.kind); });
 
     const std::pair<QToolButton *, QAction *> buttons[] = {
@@ -575,7 +574,7 @@ void TFormDoc::FindExecute()
     host_.openFind(kind_.kind, this);
 }
 
-void TFormDoc::SbPrintFormsClick()
+void TFormDoc::showPrintForms()
 {
     host_.openPrintForms(kind_.kind, currentRecNo());
 }
@@ -626,7 +625,7 @@ void TFormDoc::DeleteExecute()
 
 // ---------------------------------------------------------------- choosing
 
-void TFormDoc::SbSelectClick()
+void TFormDoc::chooseCurrent()
 {
     if (ui_->SbSelect->isEnabled())
         chooseRecord();
@@ -773,7 +772,7 @@ bool TFormDoc::runKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (isChooser())
-            SbSelectClick();
+            chooseCurrent();
         else
             ui_->actOpen->trigger();
         return true;

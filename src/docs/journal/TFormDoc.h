@@ -66,8 +66,8 @@ public:
     void DeleteExecute();
     void PrintExecute();
     void FindExecute();
-    void SbPrintFormsClick();
-    void SbSelectClick();
+    void showPrintForms();
+    void chooseCurrent();
     // The window became the active child: refresh the list and counters.
     void FormActivate();
 

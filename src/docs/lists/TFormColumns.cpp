@@ -28,16 +28,15 @@ QString TFormColumns::windowName(const QString &kind)
     return QStringLiteral("FormColumns") + kind.trimmed().toUpper();
 }
 
-void TFormColumns::Execute(DocsHost &host, const QString &kind, const QString &journalWindowName)
+void TFormColumns::Execute(DocsHost &host, QWidget *journal)
 {
-    if (QWidget *open = host.findChild(windowName(kind))) {
-        host.activateChild(open);
-        return;
-    }
-    QWidget *journal = host.findChild(journalWindowName);
     auto *owner = dynamic_cast<ColumnsOwner *>(journal);
     if (!owner)
         return;
+    if (QWidget *open = host.findChild(windowName(owner->kind()))) {
+        host.activateChild(open);
+        return;
+    }
     auto *window = new TFormColumns(host, journal, *owner);
     host.showChild(window);
     host.setHelpTopic(kHelpTopic);
@@ -99,7 +98,7 @@ TFormColumns::TFormColumns(DocsHost &host, QWidget *journal, ColumnsOwner &owner
     connect(ui_->ComboSprav, &QComboBox::activated, this, [this] { entryChanged(); });
     connect(ui_->SbUp, &QToolButton::clicked, this, [this] { moveSelected(true); });
     connect(ui_->SbDown, &QToolButton::clicked, this, [this] { moveSelected(false); });
-    connect(ui_->BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
+    connect(ui_->BitBtnSave, &QPushButton::clicked, this, [this] { store(); });
     connect(ui_->BitBtnClose, &QPushButton::clicked, this, [this] { host_.closeChild(this); });
 
     fillList();
@@ -202,7 +201,7 @@ void TFormColumns::moveSelected(bool up)
     ui_->CheckListBox1->setCurrentItem(ui_->CheckListBox1->topLevelItem(moved));
 }
 
-void TFormColumns::BitBtnSaveClick()
+void TFormColumns::store()
 {
     storeCaption();
     if (!journal_) {
@@ -232,7 +231,7 @@ void TFormColumns::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & Qt::ControlModifier)) {
-        BitBtnSaveClick();
+        store();
         return;
     }
     if (event->key() == Qt::Key_Escape) {

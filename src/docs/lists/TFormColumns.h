@@ -21,10 +21,10 @@ class DocsHost;
 class TFormColumns : public QWidget {
     Q_OBJECT
 public:
-    // Opens the window for the journal named `journalWindowName` (a child
-    // window of the host implementing ColumnsOwner); nothing without it.
-    // An open columns window of the kind is brought to the front instead.
-    static void Execute(DocsHost &host, const QString &kind, const QString &journalWindowName);
+    // Opens the window for a journal (a window implementing ColumnsOwner);
+    // nothing for another window. An open columns window of the journal's
+    // kind is brought to the front instead.
+    static void Execute(DocsHost &host, QWidget *journal);
     // Object name of the window of a kind.
     static QString windowName(const QString &kind);
 
@@ -34,7 +34,7 @@ public:
     const ColumnChoice &choice() const { return choice_; }
 
     // "Записать": stores the checked entries and re-opens the journal's list.
-    void BitBtnSaveClick();
+    void store();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

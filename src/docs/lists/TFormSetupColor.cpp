@@ -83,9 +83,9 @@ TFormSetupColor::TFormSetupColor(DocsHost &host, const QString &kind, QWidget *p
         if (colour.isValid())
             setRuleBackground(colour);
     });
-    connect(ui_->BtnNewCondition, &QPushButton::clicked, this, [this] { NewConditionClick(); });
-    connect(ui_->BtnDeleteCondition, &QPushButton::clicked, this, [this] { DeleteConditionClick(); });
-    connect(ui_->BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
+    connect(ui_->BtnNewCondition, &QPushButton::clicked, this, [this] { addCondition(); });
+    connect(ui_->BtnDeleteCondition, &QPushButton::clicked, this, [this] { deleteCondition(); });
+    connect(ui_->BitBtnSave, &QPushButton::clicked, this, [this] { store(); });
     connect(ui_->BitBtnClose, &QPushButton::clicked, this, [this] { host_.closeChild(this); });
 
     load();
@@ -213,7 +213,7 @@ void TFormSetupColor::setRuleBackground(const QColor &colour)
     redrawPane();
 }
 
-void TFormSetupColor::NewConditionClick()
+void TFormSetupColor::addCondition()
 {
     if (rules_.empty())
         return;
@@ -232,7 +232,7 @@ void TFormSetupColor::NewConditionClick()
     selectRule(current_);
 }
 
-void TFormSetupColor::DeleteConditionClick()
+void TFormSetupColor::deleteCondition()
 {
     if (current_ <= 0 || current_ >= int(rules_.size()))
         return;
@@ -242,7 +242,7 @@ void TFormSetupColor::DeleteConditionClick()
     selectRule(current_);
 }
 
-void TFormSetupColor::BitBtnSaveClick()
+void TFormSetupColor::store()
 {
     storeTexts();
     kv::storage::TDMform &dm = host_.dataModule();

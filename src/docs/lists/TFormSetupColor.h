@@ -34,9 +34,9 @@ public:
 
     void selectRule(int index);
     // "Новое условие", "Удалить условие", "Записать".
-    void NewConditionClick();
-    void DeleteConditionClick();
-    void BitBtnSaveClick();
+    void addCondition();
+    void deleteCondition();
+    void store();
     // What the font and colour dialogs give back.
     void setRuleFont(const QFont &font, const QColor &colour);
     void setRuleBackground(const QColor &colour);

@@ -126,12 +126,12 @@ void TFormFind::setUpControls()
         for (int i = 0; i < ui_->LBRec->count(); ++i)
             ui_->LBRec->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     });
-    connect(ui_->BtnFind, &QPushButton::clicked, this, &TFormFind::BtnFindClick);
-    connect(ui_->BtnGo, &QPushButton::clicked, this, &TFormFind::BtnGoClick);
+    connect(ui_->BtnFind, &QPushButton::clicked, this, &TFormFind::search);
+    connect(ui_->BtnGo, &QPushButton::clicked, this, &TFormFind::goToFound);
     connect(ui_->BtnCancel, &QPushButton::clicked, this, &TFormFind::closeWindow);
     connect(
         ui_->BtnHelp, &QPushButton::clicked, this, [] { kv::common::MessageContext::openHelp(QStringLiteral("5")); });
-    connect(ui_->RxDBGrid1, &QTableView::doubleClicked, this, &TFormFind::BtnGoClick);
+    connect(ui_->RxDBGrid1, &QTableView::doubleClicked, this, &TFormFind::goToFound);
 
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
@@ -212,7 +212,7 @@ void TFormFind::setSearching(bool on)
         ui_->StatusText->clear();
 }
 
-void TFormFind::BtnFindClick()
+void TFormFind::search()
 {
     if (searching_)
         return;
@@ -268,7 +268,7 @@ int TFormFind::resultCount() const
     return int(results_.count());
 }
 
-void TFormFind::BtnGoClick()
+void TFormFind::goToFound()
 {
     if (results_.count() == 0)
         return;
@@ -326,16 +326,16 @@ bool TFormFind::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (enter && (key->modifiers() & Qt::ControlModifier)) {
-            BtnFindClick();
+            search();
             return true;
         }
         if (enter && key->modifiers() == Qt::NoModifier) {
             if (watched == ui_->RxDBGrid1 || watched == ui_->RxDBGrid1->viewport()) {
-                BtnGoClick();
+                goToFound();
                 return true;
             }
             if ((watched == ui_->cbText || watched == ui_->cbText->lineEdit()) && settings_.searchOnEnter) {
-                BtnFindClick();
+                search();
                 return true;
             }
             if (auto *button = qobject_cast<QPushButton *>(watched)) {

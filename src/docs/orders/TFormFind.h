@@ -36,8 +36,8 @@ public:
     ~TFormFind() override;
 
     void applyPeriod(const QString &item); // an item of the period menu
-    void BtnFindClick(); // "Поиск"
-    void BtnGoClick(); // "Перейти"
+    void search(); // "Поиск"
+    void goToFound(); // "Перейти"
     int resultCount() const;
 
 protected:

@@ -174,10 +174,10 @@ void TFormPP::setUpControls()
         if (label->property(kPrompt).isValid() || label == ui_->RxLabel6)
             label->installEventFilter(this);
 
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormPP::BitBtn1Click);
-    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormPP::BitBtn2Click);
-    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormPP::BitBtnPrintClick);
-    connect(ui_->SbInsertNds, &QToolButton::clicked, this, &TFormPP::SbInsertNdsClick);
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFormPP::storeAndClose);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormPP::closeWithoutStoring);
+    connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormPP::storeAndPrint);
+    connect(ui_->SbInsertNds, &QToolButton::clicked, this, &TFormPP::insertVatPhrase);
     connect(ui_->BitBtnHelp, &QPushButton::clicked, this, [this] {
         host_.openDocument(QStringLiteral("Инструкция по заполнению платежного поручения"),
             dm_.tablePath(QStringLiteral("Help"), QStringLiteral("Заполнение ПП"), QStringLiteral(".rvf")));
@@ -380,7 +380,7 @@ void TFormPP::rebuildVatChoices(int wantedIndex)
     ui_->cbNds->setCurrentIndex(choices.isEmpty() ? -1 : index);
 }
 
-void TFormPP::SbInsertNdsClick()
+void TFormPP::insertVatPhrase()
 {
     double sum = 0;
     QString error;
@@ -488,7 +488,7 @@ bool TFormPP::store()
     return true;
 }
 
-void TFormPP::BitBtn1Click()
+void TFormPP::storeAndClose()
 {
     if (!ui_->BitBtn1->isEnabled())
         return;
@@ -496,7 +496,7 @@ void TFormPP::BitBtn1Click()
         closeEditor();
 }
 
-void TFormPP::BitBtnPrintClick()
+void TFormPP::storeAndPrint()
 {
     // A locked order keeps what it has: it is printed as stored.
     if (ui_->BitBtn1->isEnabled() && !store())
@@ -508,7 +508,7 @@ void TFormPP::BitBtnPrintClick()
     host_.printRecord(QStringLiteral("PP"), recNo_);
 }
 
-void TFormPP::BitBtn2Click()
+void TFormPP::closeWithoutStoring()
 {
     closeEditor();
 }
@@ -637,7 +637,7 @@ bool TFormPP::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (auto *label = qobject_cast<QLabel *>(watched)) {
             if (label == ui_->RxLabel6) {
-                SbInsertNdsClick();
+                insertVatPhrase();
                 return true;
             }
             if (label->property(kPrompt).isValid()) {
@@ -654,7 +654,7 @@ bool TFormPP::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && (key->modifiers() & Qt::ControlModifier)) {
-            BitBtn1Click(); // does nothing while Save is disabled
+            storeAndClose(); // does nothing while Save is disabled
             return true;
         }
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {

@@ -42,10 +42,10 @@ public:
     bool saveEnabled() const;
 
     // Commands of the buttons, also reachable by keys.
-    void BitBtn1Click(); // "Записать": store and close
-    void BitBtnPrintClick(); // "Печать": store, stay open, print
-    void BitBtn2Click(); // "Закрыть": close without storing
-    void SbInsertNdsClick(); // append the VAT phrase to the purpose
+    void storeAndClose(); // "Записать": store and close
+    void storeAndPrint(); // "Печать": store, stay open, print
+    void closeWithoutStoring(); // "Закрыть": close without storing
+    void insertVatPhrase(); // append the VAT phrase to the purpose
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -63,7 +63,7 @@ TEST_F(BankCard, NewBankStoredTrimmedAndReadBack)
     };
     for (const auto &[control, typed, field, stored] : fields)
         Control(card, control)->setText(typed);
-    card->BitBtn1Click();
+    card->storeAndClose();
     EXPECT_EQ(childCount(), 0);
 
     auto t = openTable(QStringLiteral("SPR_BANK"), QStringLiteral("bn1"));
@@ -112,8 +112,8 @@ TEST_F(BankCard, TwoNewCardsNeverShareACode)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->code(), second->code());
-    second->BitBtn1Click();
-    first->BitBtn1Click();
+    second->storeAndClose();
+    first->storeAndClose();
     auto t = openTable(QStringLiteral("SPR_BANK"), QStringLiteral("bn1"));
     EXPECT_TRUE(t->seek(QStringLiteral("   33")));
     EXPECT_TRUE(t->seek(QStringLiteral("   34")));
@@ -138,7 +138,7 @@ TEST_F(KbkCard, ChangeStoresTheNameTrimmedAndKeepsCodeAndGroup)
     EXPECT_TRUE(Control(card, "EditGroup")->isReadOnly());
     EXPECT_EQ(Control(card, "EditKBK")->text(), QStringLiteral("18201061201010000510"));
     Control(card, "EditName")->setText(QStringLiteral("  Единый налоговый платеж  "));
-    card->BitBtn1Click();
+    card->storeAndClose();
     auto t = openTable(QStringLiteral("KBK"));
     t->go(1);
     EXPECT_EQ(t->text(QStringLiteral("NAME")), QStringLiteral("Единый налоговый платеж"));
@@ -167,7 +167,7 @@ TEST_F(KbkCard, NewCodeMustBeGivenAndNew)
         Control(card, "EditName")->setText(QStringLiteral("НДС"));
         Control(card, "EditGroup")->setText(QStringLiteral(" НДС "));
         kvtest::BalloonAnswerer ok;
-        card->BitBtn1Click();
+        card->storeAndClose();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(ok.texts.isEmpty());
             EXPECT_EQ(childCount(), 0);

@@ -132,7 +132,7 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
     Control<QRadioButton>(card, "RzRadioGroup2Item1")->setChecked(true);
     card->setBank(2, 3);
 
-    card->BitBtn1Click();
+    card->storeAndClose();
     EXPECT_EQ(childCount(), 0);
 
     auto t = openTable(QStringLiteral("SPR_ORG"), QStringLiteral("org1"));
@@ -175,7 +175,7 @@ TEST_F(OrgCard, CashDesksAreStoredWithoutGaps)
         QStringLiteral("Касса 5")};
     for (int i = 0; i < 5; ++i)
         Control(card, QStringLiteral("EditK%1").arg(i + 1).toLatin1().constData())->setText(typed[i]);
-    card->BitBtn1Click();
+    card->storeAndClose();
 
     auto t = openTable(QStringLiteral("SPR_ORG"));
     t->go(recNo);
@@ -205,7 +205,7 @@ TEST_F(OrgCard, UnchangedCardKeepsEveryField)
         const auto before = rawRecord(recNo);
         TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
         ASSERT_NE(card, nullptr);
-        card->BitBtn1Click();
+        card->storeAndClose();
         EXPECT_EQ(childCount(), 0);
         expectSameRecord(before, rawRecord(recNo), code);
     }
@@ -220,18 +220,18 @@ TEST_F(OrgCard, TaxFormIsWrittenWhenChosen)
         t->go(recNo);
         return std::make_pair(t->integer(QStringLiteral("TYPENO")), t->text(QStringLiteral("NALOG")));
     };
-    open(recNo, QStringLiteral("k"))->BitBtn1Click();
+    open(recNo, QStringLiteral("k"))->storeAndClose();
     EXPECT_EQ(stored(), std::make_pair(qint64(0), QString()));
 
     TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
     Control<QRadioButton>(card, "RzRadioGroup2Item1")->click();
-    card->BitBtn1Click();
+    card->storeAndClose();
     EXPECT_EQ(stored(), std::make_pair(qint64(1), QStringLiteral("Доходы уменьшенные на величину расходов")));
 
     card = open(recNo, QStringLiteral("k"));
     EXPECT_TRUE(Control<QRadioButton>(card, "RzRadioGroup2Item1")->isChecked());
     Control<QRadioButton>(card, "RzRadioGroup2Item0")->click();
-    card->BitBtn1Click();
+    card->storeAndClose();
     EXPECT_EQ(stored(), std::make_pair(qint64(0), QStringLiteral("Доходы")));
 }
 
@@ -251,7 +251,7 @@ TEST_F(OrgCard, ClearingABankKeepsItsAccount)
         else
             QTest::keyClick(bank2, Qt::Key_Delete);
         EXPECT_EQ(bank2->text(), QString()) << how;
-        card->BitBtn1Click();
+        card->storeAndClose();
         auto t = openTable(QStringLiteral("SPR_ORG"));
         t->go(recNo);
         EXPECT_EQ(t->integer(QStringLiteral("BANK2")), 0) << how;
@@ -288,7 +288,7 @@ TEST_F(OrgCard, BankPickReachesTheCardThatAsked)
     EXPECT_EQ(first->bankCode(1), 1);
 
     const uint32_t recNo = recNoOfCode(4);
-    second->BitBtn1Click();
+    second->storeAndClose();
     auto t = openTable(QStringLiteral("SPR_ORG"));
     t->go(recNo);
     EXPECT_EQ(t->integer(QStringLiteral("BANK1")), 2);
@@ -304,7 +304,7 @@ TEST_F(OrgCard, ImpossibleUsnoDateWritesNothing)
     Control(card, "DateUSNO")->setText(QStringLiteral("31.02.2024"));
     {
         kvtest::BalloonAnswerer ok;
-        card->BitBtn1Click();
+        card->storeAndClose();
         EXPECT_EQ(ok.texts, QStringList {QStringLiteral("Дата задана неверно !!!")});
     }
     EXPECT_EQ(childCount(), 1);
@@ -375,10 +375,10 @@ TEST_F(OrgCard, OnlyAChangedCardRenewsTheOwnOrganisation)
     TFormSprOrgEdit *card = open(0, QStringLiteral("n"));
     ASSERT_NE(card, nullptr);
     Control(card, "EditName")->setText(QStringLiteral("Новая"));
-    card->BitBtn1Click();
+    card->storeAndClose();
     EXPECT_EQ(host->ownChanged, 0);
     card = open(recNoOfCode(1), QStringLiteral("k"));
-    card->BitBtn1Click();
+    card->storeAndClose();
     EXPECT_EQ(host->ownChanged, 1);
 }
 
@@ -389,7 +389,7 @@ TEST_F(OrgCard, CopyTakesTheFieldsUnderANewCode)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(Control(card, "EditCod")->text(), QStringLiteral("10"));
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Новая организация"));
-    card->BitBtn1Click();
+    card->storeAndClose();
     auto t = openTable(QStringLiteral("SPR_ORG"), QStringLiteral("org1"));
     ASSERT_TRUE(t->seek(QStringLiteral("   10")));
     EXPECT_EQ(t->text(QStringLiteral("INN")), QStringLiteral("7707123458"));

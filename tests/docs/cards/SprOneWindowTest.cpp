@@ -108,7 +108,7 @@ TEST_F(SprOneWindow, NewEntryOfANumberedListIsProposedTheNextNumber)
         EXPECT_EQ(kor->windowTitle(), QStringLiteral("Корректировка"));
         EXPECT_EQ(Control(kor, "EditCode")->text(), expected);
         Control(kor, "EditName")->setText(QStringLiteral("Запись ") + expected);
-        kor->BitBtn1Click();
+        kor->storeAndClose();
         EXPECT_EQ(list->currentRecNo(), kor->recNo());
     }
     EXPECT_EQ(label(list), QStringLiteral("3"));
@@ -122,7 +122,7 @@ TEST_F(SprOneWindow, NewEntryOfANumberedListIsProposedTheNextNumber)
     EXPECT_EQ(kor->mode(), QStringLiteral("n"));
     EXPECT_EQ(Control(kor, "EditCode")->text(), QStringLiteral("4"));
     EXPECT_EQ(Control(kor, "EditName")->text(), QStringLiteral("Запись 2"));
-    kor->BitBtn1Click();
+    kor->storeAndClose();
     EXPECT_EQ(label(list), QStringLiteral("4"));
     auto t = openTable(QStringLiteral("SPRONE"));
     t->go(list->currentRecNo());
@@ -154,10 +154,10 @@ TEST_F(SprOneWindow, RepeatedCodeIsReportedAndNotStored)
     }
     {
         kvtest::BalloonAnswerer ok;
-        kor->BitBtn1Click();
+        kor->storeAndClose();
         EXPECT_EQ(ok.texts, QStringList {QStringLiteral("Повторение кода!")});
         code->clear();
-        kor->BitBtn1Click();
+        kor->storeAndClose();
         EXPECT_EQ(ok.texts.value(1), QStringLiteral("Не указан код!"));
     }
     EXPECT_EQ(openTable(QStringLiteral("SPRONE"))->recordCount(), before);
@@ -172,7 +172,7 @@ TEST_F(SprOneWindow, RepeatedCodeIsReportedAndNotStored)
     }
     code->setText(QStringLiteral("99"));
     Control(kor, "EditName")->setText(QStringLiteral("Новый статус"));
-    kor->BitBtn1Click();
+    kor->storeAndClose();
     EXPECT_EQ(label(list), QStringLiteral("20"));
     auto *grid = Control<QTableView>(list, "RxDBGrid1");
     EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(), QStringLiteral("99"));

@@ -95,7 +95,7 @@ TEST_F(TFormDocChooserTest, PickAfterTheCallerClosedDoesNothing)
     TFormDoc *w = chooser(QStringLiteral("BANK"), QStringLiteral("1"));
     root.host->closeChild(caller);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w->SbSelectClick();
+    w->chooseCurrent();
     EXPECT_TRUE(picks.empty());
     EXPECT_TRUE(isOpen(w));
 }
@@ -112,7 +112,7 @@ TEST_F(TFormDocChooserTest, OwnOrganisationChooserAsksToMarkAnUnmarkedOne)
 
     {
         DialogAnswerer no(Qt::Key_Escape);
-        w->SbSelectClick();
+        w->chooseCurrent();
         ASSERT_EQ(no.texts.size(), 2);
         EXPECT_EQ(no.texts[0],
             QStringLiteral("Организация \"") + root.dm->NameOrg(4, false).trimmed()
@@ -123,7 +123,7 @@ TEST_F(TFormDocChooserTest, OwnOrganisationChooserAsksToMarkAnUnmarkedOne)
     EXPECT_EQ(root.host->ownOrg, 1);
 
     DialogAnswerer yes(Qt::Key_Return);
-    w->SbSelectClick();
+    w->chooseCurrent();
     EXPECT_EQ(yes.texts.size(), 1);
     EXPECT_EQ(root.host->ownOrg, 4);
     EXPECT_FALSE(isOpen(w));

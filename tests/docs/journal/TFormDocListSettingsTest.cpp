@@ -27,10 +27,10 @@ TEST(TFormDocListSettings, StoredColoursReloadEveryJournalOfTheKind)
     auto *colours
         = qobject_cast<TFormSetupColor *>(root.host->findChild(TFormSetupColor::windowName(QStringLiteral("PP"))));
     ASSERT_NE(colours, nullptr);
-    colours->NewConditionClick();
+    colours->addCondition();
     QTest::keyClicks(colours->findChild<QLineEdit *>(QStringLiteral("EditComment")), QStringLiteral("Крупные"));
     QTest::keyClicks(colours->findChild<QLineEdit *>(QStringLiteral("EditCondition")), QStringLiteral("SUM>50"));
-    colours->BitBtnSaveClick();
+    colours->store();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(first->rules().ruleCount(), before + 1);

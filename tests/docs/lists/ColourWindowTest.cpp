@@ -125,10 +125,10 @@ TEST_F(ColourWindowTest, DeletingARuleAndLeavingWithoutStoring)
     TFormSetupColor *w = openWindow();
     ASSERT_NE(w, nullptr);
     w->selectRule(0);
-    w->DeleteConditionClick(); // the default look stays
+    w->deleteCondition(); // the default look stays
     EXPECT_EQ(w->rules().size(), 4u);
     w->selectRule(1);
-    w->DeleteConditionClick();
+    w->deleteCondition();
     ASSERT_EQ(w->rules().size(), 3u);
     EXPECT_EQ(w->rules()[1].comment, QStringLiteral("Платежи в бюджет"));
     EXPECT_EQ(control<QTextEdit>(w, "RichEdit1")->document()->blockCount(), 3);
@@ -140,8 +140,8 @@ TEST_F(ColourWindowTest, DeletingARuleAndLeavingWithoutStoring)
     w = openWindow();
     ASSERT_NE(w, nullptr);
     w->selectRule(3);
-    w->DeleteConditionClick();
-    w->BitBtnSaveClick();
+    w->deleteCondition();
+    w->store();
     settle();
     const auto rules = kv::docs::ColourRulesText::decode(storedColours());
     ASSERT_EQ(rules.size(), 3u);
@@ -155,9 +155,9 @@ TEST_F(ColourWindowTest, AKindWithoutRecordShowsAndStoresNothing)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->rules().empty());
     EXPECT_FALSE(control<QPushButton>(w, "BtnNewCondition")->isEnabled());
-    w->NewConditionClick();
+    w->addCondition();
     EXPECT_TRUE(w->rules().empty());
-    w->BitBtnSaveClick();
+    w->store();
     settle();
     EXPECT_EQ(dm->listSettings().forms().recordCount(), count);
 }

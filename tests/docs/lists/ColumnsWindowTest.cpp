@@ -31,7 +31,7 @@ protected:
 
     TFormColumns *openColumns(TestJournal *journal)
     {
-        TFormColumns::Execute(*host, QStringLiteral("PP"), journal->objectName());
+        TFormColumns::Execute(*host, journal);
         return qobject_cast<TFormColumns *>(host->findChild(TFormColumns::windowName(QStringLiteral("PP"))));
     }
 
@@ -63,7 +63,9 @@ const QStringList kDeliveredOrder = {"NUM", "DAT", "SUM", "NAME_POL", "WHAT", "S
 
 TEST_F(ColumnsWindowTest, WithoutTheJournalNothingIsShown)
 {
-    TFormColumns::Execute(*host, QStringLiteral("PP"), QStringLiteral("FormDocPP"));
+    TFormColumns::Execute(*host, nullptr);
+    QWidget plain;
+    TFormColumns::Execute(*host, &plain);
     EXPECT_TRUE(host->area.subWindowList().isEmpty());
 }
 
@@ -111,7 +113,7 @@ TEST_F(ColumnsWindowTest, MovingTheThirdFieldUpTwiceMakesItTheFirstColumn)
     button(w, "SbUp")->click();
     button(w, "SbUp")->click();
     EXPECT_FALSE(button(w, "SbUp")->isEnabled());
-    w->BitBtnSaveClick();
+    w->store();
     settle();
 
     EXPECT_EQ(journal->columnsSet, 1);
@@ -139,7 +141,7 @@ TEST_F(ColumnsWindowTest, CheckingEditingAndUncheckingColumns)
     caption->setText(QStringLiteral("Новая, \"колонка\""));
     emit caption->editingFinished();
     w->findChild<QCheckBox *>(QStringLiteral("CheckUseSprav"))->setChecked(true);
-    w->BitBtnSaveClick();
+    w->store();
     settle();
 
     QStringList want = kDeliveredOrder;
@@ -156,7 +158,7 @@ TEST_F(ColumnsWindowTest, EscapeClosesWithoutStoringAndASecondCallReusesTheWindo
     TestJournal *journal = openJournal(0);
     TFormColumns *w = openColumns(journal);
     ASSERT_NE(w, nullptr);
-    TFormColumns::Execute(*host, QStringLiteral("PP"), journal->objectName());
+    TFormColumns::Execute(*host, journal);
     EXPECT_EQ(host->area.subWindowList().size(), 2);
     select(w, 2);
     button(w, "SbUp")->click();

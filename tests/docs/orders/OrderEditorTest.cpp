@@ -194,7 +194,7 @@ TEST_F(OrderEditorTest, ValuesTheTableCannotTakeStopTheStore)
         ASSERT_NE(form, nullptr);
         control<QLineEdit>(form, c.control)->setText(QString::fromUtf8(c.text));
         kvtest::BalloonAnswerer answer;
-        form->BitBtn1Click();
+        form->storeAndClose();
         settle();
         ASSERT_EQ(answer.texts.size(), 1) << c.text;
         EXPECT_TRUE(answer.texts[0].startsWith(QString::fromUtf8(c.message))) << answer.texts[0].toStdString();
@@ -215,7 +215,7 @@ TEST_F(OrderEditorTest, PayeeWithoutCardGivesEmptyNamesAndStores)
     EXPECT_TRUE(control<QLineEdit>(form, "NamePol")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>(form, "BankPol")->text().isEmpty());
     EXPECT_EQ(control<QComboBox>(form, "RsPol")->count(), 0);
-    form->BitBtn1Click();
+    form->storeAndClose();
     settle();
     ASSERT_EQ(root.orderCount(), 1u);
     EXPECT_EQ(root.readOrder(1).orgPol, 4242);
@@ -244,7 +244,7 @@ TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
     TFormPP *form = open(0, QStringLiteral("n"));
     ASSERT_NE(form, nullptr);
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("50"));
-    form->BitBtnPrintClick();
+    form->storeAndPrint();
     settle();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].what, QStringLiteral("print"));
@@ -254,7 +254,7 @@ TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
     EXPECT_EQ(subWindows(), 1) << "print keeps the editor open";
 
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("60"));
-    form->BitBtn1Click();
+    form->storeAndClose();
     settle();
     EXPECT_EQ(root.orderCount(), 1u);
     EXPECT_DOUBLE_EQ(root.readOrder(1).sum, 60);

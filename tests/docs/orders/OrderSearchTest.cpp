@@ -186,7 +186,7 @@ TEST_F(FindWindowTest, FindsOrdersAndMovesTheJournal)
     form->applyPeriod(QStringLiteral("I Квартал"));
     EXPECT_EQ(control<QLineEdit>("DateEdit2")->text(), QStringLiteral("31.03.2010"));
     control<QComboBox>("cbText")->setEditText(QStringLiteral("налоговый"));
-    form->BtnFindClick();
+    form->search();
     EXPECT_EQ(form->resultCount(), 1);
     EXPECT_EQ(control<QLabel>("LabelKol")->text(), QStringLiteral("1"));
     EXPECT_TRUE(control<QPushButton>("BtnGo")->isEnabled());
@@ -217,7 +217,7 @@ TEST_F(FindWindowTest, ReportsImpossibleDatesAndEmptyResults)
         control<QLineEdit>("DateEdit1")->setText(QString::fromUtf8(c.start));
         control<QLineEdit>("DateEdit2")->setText(QStringLiteral("31.12.1990"));
         kvtest::BalloonAnswerer answer;
-        form->BtnFindClick();
+        form->search();
         ASSERT_EQ(answer.texts.size(), 1) << c.start;
         EXPECT_EQ(answer.texts[0], QString::fromUtf8(c.message));
         EXPECT_EQ(form->resultCount(), 0);
