@@ -1,7 +1,6 @@
 #include "BankService.h"
 
-#include "CodeKey.h"
-#include "SeekSettings.h"
+#include "CodeLookup.h"
 #include "SettingsService.h"
 
 namespace kv::storage {
@@ -9,8 +8,7 @@ namespace kv::storage {
 kv::dbf::Table *BankService::seek(qint64 code)
 {
     kv::dbf::Table &t = table_.get();
-    const SeekSettings exact = SeekSettings::exactSeek();
-    return t.seek(CodeKey(code)) ? &t : nullptr;
+    return SeekCode(t, code) ? &t : nullptr;
 }
 
 QString BankService::name(int code, bool shortName)
@@ -18,9 +16,7 @@ QString BankService::name(int code, bool shortName)
     kv::dbf::Table *t = seek(code);
     if (!t)
         return QString();
-    QString name = shortName ? t->text(QStringLiteral("NAME_SHORT")) : QString();
-    if (name.trimmed().isEmpty())
-        name = t->text(QStringLiteral("NAME"));
+    const QString name = RecordName(*t, shortName);
     if (!settings_.flag(QStringLiteral("BANKNP")))
         return name;
     QString kind = t->text(QStringLiteral("TNP")).trimmed();

@@ -1,7 +1,6 @@
 #include "OrganisationService.h"
 
-#include "CodeKey.h"
-#include "SeekSettings.h"
+#include "CodeLookup.h"
 
 namespace kv::storage {
 
@@ -19,19 +18,13 @@ QStringList OrganisationCard::accountsAt(int bank) const
 kv::dbf::Table *OrganisationService::seek(qint64 code)
 {
     kv::dbf::Table &t = table_.get();
-    const SeekSettings exact = SeekSettings::exactSeek();
-    return t.seek(CodeKey(code)) ? &t : nullptr;
+    return SeekCode(t, code) ? &t : nullptr;
 }
 
 QString OrganisationService::name(int code, bool shortName)
 {
     kv::dbf::Table *t = seek(code);
-    if (!t)
-        return QString();
-    QString name = shortName ? t->text(QStringLiteral("NAME_SHORT")) : QString();
-    if (name.trimmed().isEmpty())
-        name = t->text(QStringLiteral("NAME"));
-    return name;
+    return t ? RecordName(*t, shortName) : QString();
 }
 
 OrganisationCard OrganisationService::card(int code)
