@@ -2,25 +2,14 @@
 
 #include "EngineSettings.h"
 #include "ReferenceKeys.h"
+#include "SeekSettings.h"
 #include "TDMform.h"
 
 namespace kv::docs {
 
 namespace {
 
-// Switches soft seek for one lookup and back.
-class SoftSeekScope {
-public:
-    explicit SoftSeekScope(bool on)
-        : saved_(kv::dbf::EngineSettings::instance().softSeek)
-    {
-        kv::dbf::EngineSettings::instance().softSeek = on;
-    }
-    ~SoftSeekScope() { kv::dbf::EngineSettings::instance().softSeek = saved_; }
-
-private:
-    bool saved_;
-};
+using kv::storage::SeekSettings;
 
 const QString kNpp = QStringLiteral("NPP");
 const QString kCodc = QStringLiteral("CODC");
@@ -88,7 +77,7 @@ uint32_t SprOneEntries::findCode(const QString &code, uint32_t except)
                                             : SprOneCodeKey(section_.listKey, code);
     uint32_t found = 0;
     {
-        SoftSeekScope exactSeek(false);
+        const SeekSettings exactSeek(false, kv::dbf::EngineSettings::instance().exact);
         for (bool ok = table_.seek(key); ok && !table_.eof(); ok = table_.next()) {
             const bool sameCode = section_.numbered() ? table_.integer(kNpp) == code.trimmed().toInt()
                                                       : table_.text(kCodc) == code.trimmed();
@@ -141,7 +130,7 @@ uint32_t SprOneEntries::search(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return 0;
-    SoftSeekScope soft(true);
+    const SeekSettings soft(true, kv::dbf::EngineSettings::instance().exact);
     table_.seek(SprOneSearchKey(order_, section_.listKey, typed));
     if (table_.eof())
         table_.last();
