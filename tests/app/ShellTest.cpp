@@ -5,6 +5,7 @@
 #include "ChildLookup.h"
 #include "ReferenceSections.h"
 #include "ReportMenuModel.h"
+#include "SettingsService.h"
 #include "SetupRecord.h"
 #include "TForm1.h"
 #include "TFormPict.h"
@@ -259,7 +260,7 @@ TEST(MainWindow, ClosingWritesTheOwnOrganisationBack)
         main.SetOwnOrganisation(3);
         EXPECT_TRUE(main.close());
     }
-    EXPECT_EQ(SetupRecord::number(root.dm->TableSet, QStringLiteral("ORGSELF")), 3);
+    EXPECT_EQ(root.dm->settings().number(QStringLiteral("ORGSELF")), 3);
 }
 
 TEST(StartupWindow, KeysCloseOnlyOnceTheFiltersAreChecked)

@@ -205,16 +205,16 @@ TEST(UsersWindow, RightsByLevel)
     CurrentUser accountant = *UserStore(u.t).find(QStringLiteral("buh"));
     accountant.loggedIn = true;
     TFormParoL own(*u.root.dm, accountant, {});
-    EXPECT_FALSE(own.PageControl1->isTabVisible(0));
-    EXPECT_TRUE(own.PageControl1->isTabVisible(1));
-    EXPECT_FALSE(own.PageControl1->isTabVisible(3));
+    EXPECT_FALSE(own.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->isTabVisible(0));
+    EXPECT_TRUE(own.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->isTabVisible(1));
+    EXPECT_FALSE(own.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->isTabVisible(3));
 
     CurrentUser nobody;
     TFormParoL all(*u.root.dm, nobody, {});
-    EXPECT_TRUE(all.PageControl1->isTabVisible(0));
-    EXPECT_FALSE(all.PageControl1->isTabVisible(1));
-    EXPECT_EQ(all.GridUsers->rowCount(), 2);
-    EXPECT_EQ(all.GridUsers->item(1, 2)->text(), QStringLiteral("Бухгалтер"));
+    EXPECT_TRUE(all.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->isTabVisible(0));
+    EXPECT_FALSE(all.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->isTabVisible(1));
+    EXPECT_EQ(all.findChild<QTableWidget *>(QStringLiteral("GridUsers"))->rowCount(), 2);
+    EXPECT_EQ(all.findChild<QTableWidget *>(QStringLiteral("GridUsers"))->item(1, 2)->text(), QStringLiteral("Бухгалтер"));
 }
 
 TEST(UsersWindow, NewUserDeleteAndSwitch)

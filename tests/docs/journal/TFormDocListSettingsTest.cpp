@@ -28,7 +28,7 @@ TEST(TFormDocListSettings, StoredColoursReloadEveryJournalOfTheKind)
         = qobject_cast<TFormSetupColor *>(root.host->findChild(TFormSetupColor::windowName(QStringLiteral("PP"))));
     ASSERT_NE(colours, nullptr);
     colours->addCondition();
-    QTest::keyClicks(colours->findChild<QLineEdit *>(QStringLiteral("EditComment")), QStringLiteral("Крупные"));
+    QTest::keyClicks(colours->findChild<QLineEdit *>(QStringLiteral("EditComment")), QStringLiteral("Big"));
     QTest::keyClicks(colours->findChild<QLineEdit *>(QStringLiteral("EditCondition")), QStringLiteral("SUM>50"));
     colours->store();
     QCoreApplication::processEvents();
