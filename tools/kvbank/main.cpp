@@ -6,6 +6,7 @@
 // standard error, nothing changed), 2 wrong arguments, 3 a statement that
 // matches no order.
 #include "BikImport.h"
+#include "DataModuleListener.h"
 #include "DbfError.h"
 #include "ExchangeError.h"
 #include "ExchangeText.h"
@@ -48,6 +49,14 @@ void warn(const QString &text)
 {
     std::cerr << text.toStdString() << '\n';
 }
+
+// What the table checks have to say goes to standard error.
+class StderrListener : public kv::storage::DataModuleListener {
+public:
+    void showMessage(const QString &text) override { warn(text); }
+    void showCaptionedMessage(const QString &caption, const QString &text) override { warn(caption + QStringLiteral(" ") + text); }
+    void showWarning(const QString &text) override { warn(text); }
+};
 
 int usage()
 {
@@ -185,7 +194,8 @@ int main(int argc, char **argv)
     if (!parse(app.arguments(), args))
         return usage();
     try {
-        kv::storage::TDMform dm(args.root);
+        StderrListener listener;
+        kv::storage::TDMform dm(args.root, &listener);
         // The tables are checked and brought up to date as the program does at start.
         if (!kv::storage::StartupCheck(dm).run())
             return 1;

@@ -53,7 +53,7 @@ TEST(ExchangeTextTest, WritesWindows1251WithCrLfAndReadsItBack)
 TEST(ExchangeTextTest, CharacterOutsideWindows1251IsRefusedNamingOrderAndField)
 {
     ExchangeFile f = smallFile();
-    f.documents[0].add(QStringLiteral("НазначениеПлатежа"), QStringLiteral("Оплата €"));
+    f.documents[0].add(QStringLiteral("НазначениеПлатежа"), QStringLiteral("Оплата ☃"));
     try {
         ExchangeText::write(f);
         FAIL() << "written";

@@ -101,7 +101,7 @@ TEST_F(OrderExportTest, KvbankExportsByNumbersOrInterval)
 TEST_F(OrderExportTest, TextOutsideWindows1251LeavesTheEarlierFileWhole)
 {
     auto o = kvtest::supplierOrder(20, QDate(2025, 5, 5), 10);
-    o.purpose = QStringLiteral("Оплата ☃");
+    o.purpose = QStringLiteral("Оплата ═"); // the tables' code page has it, Windows-1251 has not
     root.addOrder(o);
     const QString out = root.path(QStringLiteral("TXT/out.txt"));
     kvtest::writeAll(out, "earlier");

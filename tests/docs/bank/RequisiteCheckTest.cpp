@@ -17,6 +17,11 @@ struct AccountCase {
     bool correspondent, holds;
 };
 
+void PrintTo(const AccountCase &c, std::ostream *os)
+{
+    *os << c.bik << ' ' << c.account;
+}
+
 class AccountKeyTest : public ::testing::TestWithParam<AccountCase> {};
 
 TEST_P(AccountKeyTest, ControlKeyAgainstTheBik)
@@ -40,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Published, AccountKeyTest,
         // one digit changed, or the account of another bank
         AccountCase {"044525225", "30101810400000000226", true, false},
         AccountCase {"044525225", "30101810500000000225", true, false},
-        AccountCase {"044525974", "30101810400000000225", true, false},
+        AccountCase {"043469743", "30101810400000000225", true, false}, // a bank of another region
         AccountCase {"017003983", "40102810445370000058", true, false},
         AccountCase {"044525225", "40702810938000012345", true, false}, // not a correspondent account
         // settlement accounts of the delivered organisations
@@ -61,6 +66,11 @@ struct TextCase {
     const char *value;
     bool passes;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << '"' << c.value << '"';
+}
 
 class InnTest : public ::testing::TestWithParam<TextCase> {};
 
