@@ -36,6 +36,7 @@ QString makeRoot(const QTemporaryDir &dir, const QString &name, int orders)
 {
     const QString root = dir.path() + QLatin1Char('/') + name;
     kvtest::makeRoot(root, QStringLiteral("1234"));
+    QDir().mkpath(root + QStringLiteral("/TXT"));
     Table banks;
     banks.open(root + QStringLiteral("/DBF/SPR_BANK.dbf"));
     banks.openIndex();
