@@ -242,7 +242,10 @@ private:
     void cutMemoLeftovers();
     // Rebuilds every open tag from the records, keeping the current order.
     void rebuildOpenTags(const Progress &progress = {});
-    std::vector<CdxEntry> collectEntries(const Tag &tag, const Progress &progress, int share);
+    // Keys of every record for each of the tags, the records read once;
+    // progress runs from 0 to share.
+    std::vector<std::vector<CdxEntry>> collectEntries(const std::vector<const Tag *> &tags,
+                                                      const Progress &progress, int share);
 
     void loadRecord(uint32_t recno);
     void loadBlank();

@@ -244,7 +244,7 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         if (p != reported)
             progress(reported = p);
     };
-    std::vector<CdxEntry> entries = collectEntries(probe, progress ? collecting : Progress(), 70);
+    std::vector<CdxEntry> entries = std::move(collectEntries({&probe}, progress ? collecting : Progress(), 70)[0]);
     cdx_->createTag(info, std::move(entries), [&](int p) {
         if (progress) {
             const int percent = 70 + p * 30 / 100;
@@ -261,19 +261,23 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         progress(100);
 }
 
-std::vector<CdxEntry> Table::collectEntries(const Tag &tag, const Progress &progress, int share)
+std::vector<std::vector<CdxEntry>> Table::collectEntries(const std::vector<const Tag *> &tags,
+                                                         const Progress &progress, int share)
 {
-    std::vector<CdxEntry> entries;
+    // One read of the records for all the tags.
+    std::vector<std::vector<CdxEntry>> entries(tags.size());
     const uint32_t count = header_.recordCount;
-    entries.reserve(count);
+    for (auto &e : entries)
+        e.reserve(count);
     int reported = -1;
     const bool wasFast = fastRead_;
     fastRead_ = true; // the lock is held: read ahead in large blocks
     try {
         for (uint32_t r = 1; r <= count; ++r) {
             const std::string record = readRecordBytes(r);
-            if (passesFor(tag, record, r))
-                entries.push_back(CdxEntry{keyFor(tag, record, r), r});
+            for (size_t i = 0; i < tags.size(); ++i)
+                if (passesFor(*tags[i], record, r))
+                    entries[i].push_back(CdxEntry{keyFor(*tags[i], record, r), r});
             if (progress) {
                 const int percent = int(uint64_t(r) * uint64_t(share) / count);
                 if (percent != reported)

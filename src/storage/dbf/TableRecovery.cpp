@@ -100,34 +100,15 @@ void Table::cutMemoLeftovers()
 void Table::rebuildOpenTags(const Progress &progress)
 {
     const QString wasOrder = currentTagName();
-    // One read of the records for all tags.
-    std::vector<std::vector<CdxEntry>> entries(tags_.size());
-    const uint32_t count = header_.recordCount;
-    for (auto &e : entries)
-        e.reserve(count);
-    int reported = -1;
-    const bool wasFast = fastRead_;
-    fastRead_ = true; // the lock is held: read ahead in large blocks
-    try {
-        for (uint32_t r = 1; r <= count; ++r) {
-            const std::string record = readRecordBytes(r);
-            for (size_t i = 0; i < tags_.size(); ++i)
-                if (passesFor(*tags_[i], record, r))
-                    entries[i].push_back(CdxEntry{keyFor(*tags_[i], record, r), r});
-            if (progress && int(uint64_t(r) * 60 / count) != reported)
-                progress(reported = int(uint64_t(r) * 60 / count));
-        }
-    } catch (...) {
-        fastRead_ = wasFast;
-        throw;
-    }
-    fastRead_ = wasFast;
-    readAheadCount_ = 0;
+    std::vector<const Tag *> tags;
+    for (const auto &tag : tags_)
+        tags.push_back(tag.get());
+    std::vector<std::vector<CdxEntry>> entries = collectEntries(tags, progress, 60);
     for (size_t i = 0; i < tags_.size(); ++i) {
         cdx_->createTag(tags_[i]->info, std::move(entries[i]));
         std::vector<CdxEntry>().swap(entries[i]);
         if (progress)
-            progress(reported = 60 + int(40 * (i + 1) / tags_.size()));
+            progress(60 + int(40 * (i + 1) / tags_.size()));
     }
     cursor_.reset();
     order_ = -1;
