@@ -1,11 +1,13 @@
 #include "TFormSprOrgEdit.h"
 
 #include "BankService.h"
+#include "CardWarnings.h"
 #include "CashDesks.h"
 #include "DateParse.h"
 #include "DocsHost.h"
 #include "MessageDialogs.h"
 #include "ReferenceKeys.h"
+#include "RequisiteCheck.h"
 #include "TDMform.h"
 #include "ui_TFormSprOrgEdit.h"
 
@@ -236,6 +238,7 @@ void TFormSprOrgEdit::storeAndClose()
         ui_->DateUSNO->setFocus();
         return;
     }
+    warnRequisites();
     // A new card took its code when it opened; another card stored since
     // may have used it, and two organisations must never share a code.
     code_ = freeCode(code_, QStringLiteral("Spr_Org"));
@@ -246,6 +249,28 @@ void TFormSprOrgEdit::storeAndClose()
     if (changing())
         host().ownOrganisationChanged();
     closeCard();
+}
+
+void TFormSprOrgEdit::warnRequisites()
+{
+    using kv::common::RequisiteCheck;
+    CardWarnings::Findings findings {
+        {ui_->EditINN, RequisiteCheck::inn(ui_->EditINN->text().remove(QLatin1Char(' ')))},
+        {ui_->EditKpp, RequisiteCheck::kpp(ui_->EditKpp->text().remove(QLatin1Char(' ')))},
+    };
+    // Each account against the BIK of the bank beside it.
+    for (int n = 1; n <= 5; ++n) {
+        auto *account = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n));
+        const int bank = bankCode(n);
+        if (!account || bank <= 0)
+            continue;
+        const kv::storage::BankCard card = dm().banks().card(bank);
+        if (!card.found)
+            continue;
+        const QString bik = card.bik;
+        findings.emplace_back(account, RequisiteCheck::account(account->text().remove(QLatin1Char(' ')), bik));
+    }
+    CardWarnings::show(findings, ui_->BitBtn1);
 }
 
 void TFormSprOrgEdit::closeWithoutStoring()

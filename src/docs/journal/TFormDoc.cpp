@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace kv::docs {
 
@@ -191,6 +193,19 @@ void TFormDoc::buildMenus()
     viewMenu_ = new QMenu(this);
     viewMenu_->addAction(ui_->actColumns);
     viewMenu_->addAction(ui_->actColours);
+    if (kind_.kind == QLatin1String("PP")) {
+        // The exchange with the bank, also in the grid's context menu.
+        viewMenu_->addSeparator();
+        const std::pair<const char *, std::function<void()>> bank[] = {
+            {"Выгрузить поручение в банк...", [this] { host_.exportToBank(ownOrg_, currentRecNo()); }},
+            {"Выгрузить в банк поручения за период...", [this] { host_.exportToBank(ownOrg_, 0); }},
+            {"Загрузить выписку банка...", [this] { host_.importStatement(ownOrg_); }},
+        };
+        for (const auto &[caption, run] : bank) {
+            QAction *a = viewMenu_->addAction(QString::fromUtf8(caption), this, run);
+            ui_->RxDBGrid1->addAction(a);
+        }
+    }
     ui_->SbView->setMenu(viewMenu_);
 
     filterMenu_ = new FilterMenu(this);

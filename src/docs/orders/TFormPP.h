@@ -46,6 +46,7 @@ public:
     void storeAndPrint(); // "Печать": store, stay open, print
     void closeWithoutStoring(); // "Закрыть": close without storing
     void insertVatPhrase(); // append the VAT phrase to the purpose
+    void fillSingleTaxPayment(); // the single tax payment: payee and budget fields
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
