@@ -39,7 +39,7 @@ TEST(RtfReader, TextAsOtherWritersEncodeIt)
         const char *blocks; // block texts joined by '|'
     };
     const Case cases[] = {
-        {"1251 bytes under a charset 0 font", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
+        {"1251 bytes under a font without charset", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
          "Привет"},
         {"charset 204 font in a 1252 file", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset0 Arial;}}\\f0\\'c0\\f1\\'c0}",
          "АÀ"},
