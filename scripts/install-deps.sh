@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxbase64-dev
   # Lua 5.4, the peer of the language benchmark (bench/lang)
   lua5.4 liblua5.4-dev
+  # archivers that read our archives and write the ones we restore (tests, bench/archive)
+  zip unzip p7zip-full
   # independent readers of our files, used by the interop tests
   python3 python3-dbfread python3-dbf libdbd-xbase-perl pgdbf
   # an independent reader and writer of RTF, DOCX and XLSX, and pdftotext,

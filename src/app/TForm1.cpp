@@ -24,6 +24,9 @@
 #include "TFormPending.h"
 #include "TFormPict.h"
 #include "TFormPicture.h"
+#include "StatusGauge.h"
+#include "TFormArchiv.h"
+#include "TFormArchivFrom.h"
 #include "TFormReindex.h"
 #include "TFormSetup.h"
 #include "TFormSprOne.h"
@@ -302,9 +305,9 @@ void TForm1::createMenus()
     add(mService_, QStringLiteral("mitCalc"), QStringLiteral("Калькулятор"), Glyph::Calculator, &TForm1::ShowCalculator);
     mService_->addSeparator();
     add(mService_, QStringLiteral("mitArcSave"), QStringLiteral("Сохранить в архиве"), Glyph::ArchiveSave,
-        [this] { notReady(QStringLiteral("Сохранение в архиве")); });
+        &TForm1::ShowArchiveSave);
     add(mService_, QStringLiteral("mitArcRestore"), QStringLiteral("Восстановить из архива"), Glyph::ArchiveRestore,
-        [this] { notReady(QStringLiteral("Восстановление из архива")); });
+        &TForm1::ShowArchiveRestore);
     mService_->addSeparator();
     actPassword_ = add(mService_, QStringLiteral("mitParol"), QStringLiteral("Парольная защита"), Glyph::PasswordOff,
                        &TForm1::ShowUsers);
@@ -745,6 +748,26 @@ void TForm1::ShowReindex()
     auto *form = new TFormReindex(dm_, [this, self] { CloseOtherChildren(*self); });
     *self = form;
     OpenChild(form);
+}
+
+void TForm1::ShowArchiveSave()
+{
+    StatusGauge gauge(statusBar(), gauge_);
+    TFormArchiv form(dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
+    form.Execute();
+}
+
+void TForm1::ShowArchiveRestore()
+{
+    StatusGauge gauge(statusBar(), gauge_);
+    TFormArchivFrom form(dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
+    // Menus and the own organisation come from the restored tables.
+    form.restored = [this] {
+        BuildReportsMenu();
+        BuildReferenceItems();
+        RefreshOwnOrganisation();
+    };
+    form.Execute();
 }
 
 void TForm1::ShowAbout()

@@ -148,6 +148,15 @@ void TDMform::CloseAll()
         t->close();
 }
 
+void TDMform::CloseEveryTable()
+{
+    for (Table *t : {&TableSet, &TableSRC, &TableIdComp, &TableUSE, &TableOne, &TableOt, &TableSelect, &TableSys,
+                     &TableParm, &TableBank, &TableBankSp, &TableOrg, &TableOrgSp, &TableOrgWork, &TablePp, &TableWork,
+                     &TableDocNum, &TablePS, &TableInfo, &TableForm, &TableKbk, &TableW1, &TableW2, &TableW3, &TableW4,
+                     &TableW5})
+        t->close();
+}
+
 void TDMform::SetOrder(Table &table, const QString &tag)
 {
     table.setOrder(tag);
@@ -361,6 +370,8 @@ int TDMform::IdComp()
     TableIdComp.post();
     computerId_ = int(TableIdComp.integer(QStringLiteral("ID")));
     computerName_ = TableIdComp.text(QStringLiteral("COMPUTER")).trimmed();
+    if (presence_.id() != computerId_)
+        presence_.announce(root_, computerId_);
     SetOrder(TableIdComp, QStringLiteral("COMP2"));
     return computerId_;
 }

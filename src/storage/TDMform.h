@@ -3,6 +3,7 @@
 // open service every window uses, name lookups, numbering, the computer
 // register, the report period and the values windows leave here for each
 // other. No widgets: what would be shown goes through DataModuleListener.
+#include "StationPresence.h"
 #include "TableCatalog.h"
 
 #include "Table.h"
@@ -57,6 +58,9 @@ public:
     bool CreateDBF(const QString &fileName, Table &table, const std::vector<StrucDbf> &structure);
     void OpenAll();
     void CloseAll();
+    // Closes every table object, those opened on demand too: before files
+    // are replaced under them.
+    void CloseEveryTable();
     void SetOrder(Table &table, const QString &tag);
     void SoftSeek(bool on);
     void ExactSeek(bool on);
@@ -80,6 +84,7 @@ public:
     int RetCod(const QString &tableName);
 
     // ------------------------------------------------ computers
+    // Registers this computer in IDCOMP and marks it as working on the root.
     int IdComp();
     int computerId() const { return computerId_; }
     const QString &computerName() const { return computerName_; }
@@ -122,6 +127,7 @@ private:
     QString root_;
     DataModuleListener *listener_ = nullptr;
     int computerId_ = 0;
+    StationPresence presence_;
     QString computerName_;
     QDate dateFrom_, dateTo_;
     QString dateFromText_, dateToText_;
