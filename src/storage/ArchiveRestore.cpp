@@ -87,6 +87,21 @@ QString safeRelative(QString name)
     return parts.join(QLatin1Char('/'));
 }
 
+// Directory entries: a trailing slash, or the directory bit of the Unix
+// mode or of the DOS attributes (7-Zip writes some without the slash).
+bool isDirectory(zip_t *za, zip_uint64_t index, const QString &name)
+{
+    if (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')))
+        return true;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFDIR)
+        return true;
+    return (attributes & 0x10) != 0;
+}
+
 bool isLink(zip_t *za, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
@@ -263,8 +278,8 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
             throw ArchiveError(Kind::UnsafeEntry,
                                QStringLiteral("Архив %1 отвергнут: файл \"%2\" в нем указывает за пределы каталога программы")
                                    .arg(QDir::toNativeSeparators(archivePath), name));
-        if (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')))
-            continue; // a directory entry: directories follow from the files
+        if (isDirectory(zip.get(), zip_uint64_t(i), name))
+            continue; // directories follow from the files
         Entry e;
         e.index = zip_uint64_t(i);
         e.relative = relative;
@@ -394,6 +409,8 @@ void ArchiveRestore::commit(const QString &root, const Interrupt &interrupt)
         // Directories are matched without regard to letter case, so an
         // archive's "dbf/PP.DBF" replaces the root's "DBF/PP.dbf".
         const QString target = kv::dbf::resolvePathCase(QDir(root).filePath(relative));
+        if (QFileInfo(target).isDir())
+            continue; // a file cannot take a directory's place; the rest goes on
         QDir().mkpath(QFileInfo(target).path());
         renameOrThrow(from, target);
         if (first && interrupt)

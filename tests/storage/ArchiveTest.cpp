@@ -388,7 +388,7 @@ TEST_F(ArchiveTest, FullDiskKeepsTheOldArchiveAndTheData)
 TEST_F(ArchiveTest, RestoreIsRefusedWhileAnotherWorkstationHasTheDataOpen)
 {
     const QString path = newArchive(QString());
-    const Files before = snapshot(root());
+    const Files before = dataFiles(root());
     {
         StationPresence other;
         other.announce(root(), 2);
@@ -417,7 +417,7 @@ TEST_F(ArchiveTest, RestoreIsRefusedWhileAnotherWorkstationHasTheDataOpen)
             EXPECT_TRUE(e.message().contains(QStringLiteral("PP.dbf"))) << e.message().toStdString();
         }
     }
-    EXPECT_EQ(snapshot(root()), before);
+    EXPECT_EQ(dataFiles(root()), before);
     ArchiveRestore(root()).restore(path, QString());
     EXPECT_EQ(dataFiles(root()).at(QStringLiteral("DBF/SPR_ORG.dbf")), newFiles.at(QStringLiteral("DBF/SPR_ORG.dbf")));
 }
