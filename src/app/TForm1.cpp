@@ -10,6 +10,7 @@
 #include "ReferenceSections.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
+#include "TFormReport.h"
 #include "RootConfig.h"
 #include "SetupRecord.h"
 #include "ShellDocsHost.h"
@@ -613,12 +614,19 @@ void TForm1::CloseOtherChildren(QWidget *keep)
             w->close();
 }
 
-void TForm1::openReport(uint32_t recNo, const QString &caption)
+void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
 {
-    auto *child = new TFormPending(caption, QStringLiteral("Окно выполнения отчета"));
+    kv::reports::ReportWindowCallbacks callbacks;
+    callbacks.registerTab = [this](QWidget *window) {
+        if (QMdiSubWindow *w = OpenChild(window))
+            w->setWindowIcon(pictures_->glyph(Glyph::Report));
+    };
+    callbacks.notReady = [this](const QString &what) { notReady(what); };
+    callbacks.definitionEditLocked = SetupRecord::logical(dm_.TableSet, QStringLiteral("OTEDIT"));
+    auto *child = new kv::reports::TFormReport(dm_, callbacks);
     child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
-    child->setWindowIcon(pictures_->glyph(Glyph::Report));
-    OpenChild(child);
+    if (!child->Execute(int(recNo)))
+        delete child;
 }
 
 void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
