@@ -166,7 +166,8 @@ void registerAndParameters()
     doc = active<TPrintForm>(main);
     ASSERT_NE(doc, nullptr);
     const QString large_ = doc->document()->toPlainText();
-    EXPECT_TRUE(large_.contains(QStringLiteral("120 000.00").replace(QLatin1Char(' '), QChar(0x00A0)))) << large_.toStdString();
+    // plain text shows the thousands separator as a blank
+    EXPECT_TRUE(large_.contains(QStringLiteral("120 000.00"))) << large_.toStdString();
     EXPECT_FALSE(large_.contains(QStringLiteral("Казначейство"))) << "payments to counterparties only";
     EXPECT_FALSE(large_.contains(QStringLiteral("ИП Петров")));
 }
