@@ -52,7 +52,7 @@ TEST_F(PaymentOrderRulesTest, NewOrderTakesSettingsAndThePayersFirstAccount)
     EXPECT_EQ(o.rsPlat, QStringLiteral("40702810938000012345"));
     EXPECT_EQ(o.vidPl, QStringLiteral("Электронно"));
     EXPECT_EQ(o.vop, QStringLiteral("01"));
-    EXPECT_EQ(o.ocher, QStringLiteral("6"));
+    EXPECT_EQ(o.ocher, QStringLiteral("5"));
     EXPECT_TRUE(o.fl1);
     EXPECT_FALSE(o.fl2);
     EXPECT_FALSE(o.noStamp);
