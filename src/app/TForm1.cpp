@@ -6,6 +6,7 @@
 #include "KeyboardService.h"
 #include "MessageContext.h"
 #include "MessageDialogs.h"
+#include "OwnOrganisation.h"
 #include "ProductInfo.h"
 #include "ReferenceSections.h"
 #include "ReportMenu.h"
@@ -112,6 +113,10 @@ TForm1::TForm1(TDMform &dm, QWidget *parent)
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setBackground(QColor(128, 144, 168));
+    // A child window taller or wider than the area (a small screen) is
+    // reached by scrolling the area.
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tabs_ = new TWindowTabs(mdi_, central);
     tabs_->setFixedHeight(tabs_->sizeHint().height());
     column->addWidget(colorPanel_);
@@ -160,11 +165,18 @@ bool TForm1::Startup()
     dm_.InitDbSet();
     move(0, 0);
     lastDoc_ = SetupRecord::text(dm_.TableSet, QStringLiteral("LASTDOC"));
-    SetOwnOrganisation(int(SetupRecord::number(dm_.TableSet, QStringLiteral("ORGSELF"))));
+    // On a first start no organisation is chosen yet: the one the reference
+    // book marks as own is.
+    SetOwnOrganisation(kv::docs::OwnOrganisation::choose(
+        dm_, int(SetupRecord::number(dm_.TableSet, QStringLiteral("ORGSELF")))));
     setWindowTitle(ProductInfo::title());
     dm_.IdComp();
     labelComp_->setText(dm_.computerName());
     labelUser_->setText(user_.displayName().isEmpty() ? QStringLiteral("Не задан") : user_.displayName());
+    // The whole screen first, for a desktop whose window manager does not
+    // maximise (or where there is none); maximised as well where it does.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
     showMaximized();
     OpenJournal(QStringLiteral("PP"));
     return true;
@@ -194,6 +206,7 @@ bool TForm1::CheckUsers()
                                   ? SetupRecord::text(dm_.TableSet, QStringLiteral("SOUNDPAR"))
                                   : QString();
         TSecretForm login(store, sound);
+        login.setDefaultPassword(kv::storage::RootConfig(dm_.root()).adminPassword());
         ok = login.Execute(user_);
     }
     dm_.TableUSE.close();
@@ -578,7 +591,8 @@ void bringForward(QMdiArea *area, QMdiSubWindow *w)
 
 QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
 {
-    const QString extra = kind == QLatin1String("PP") ? orgKey_ : QString();
+    // The orders of all organisations (no own one chosen) carry no key.
+    const QString extra = kind == QLatin1String("PP") && orgSelf_ > 0 ? orgKey_ : QString();
     if (QMdiSubWindow *existing = FindJournal(kind, extra)) {
         bringForward(mdi_, existing);
         return existing;
