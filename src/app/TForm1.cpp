@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "CardWindows.h"
+#include "BankCommands.h"
 #include "ChildLookup.h"
 #include "EngineSettings.h"
 #include "KeyboardService.h"
@@ -302,6 +303,8 @@ void TForm1::createMenus()
     add(mRefs_, QStringLiteral("mitBank"), QStringLiteral("Банки"), Glyph::Banks,
         [this] { OpenJournal(QStringLiteral("BANK")); });
     add(mRefs_, QStringLiteral("mitKbk"), QStringLiteral("КБК"), Glyph::Kbk, [this] { OpenJournal(QStringLiteral("KBK")); });
+    add(mRefs_, QStringLiteral("mitBik"), QStringLiteral("Загрузить справочник БИК..."), Glyph::Banks,
+        [this] { BankCommands::importBikAsk(this, dm_); });
     mRefs_->addSeparator();
 
     mReports_ = new ReportMenu(QStringLiteral("Отчеты"), this);

@@ -271,6 +271,9 @@ const std::vector<StrucDbf> kSprBank = {
     {QStringLiteral("DATLIC"), 'D', 8, 0},
     {QStringLiteral("NUMSV"), 'C', 20, 0},
     {QStringLiteral("DATSV"), 'D', 8, 0},
+    // The day the bank left the Bank of Russia's BIK directory; the card
+    // stays, because orders refer to it.
+    {QStringLiteral("DAT_OUT"), 'D', 8, 0},
 };
 
 const std::vector<StrucDbf> kPp = {
@@ -314,6 +317,8 @@ const std::vector<StrucDbf> kPp = {
     {QStringLiteral("INSNDS"), 'N', 2, 0},
     {QStringLiteral("OK"), 'L', 1, 0},
     {QStringLiteral("AUTHOR"), 'C', 20, 0},
+    // The day the bank's statement showed the order executed.
+    {QStringLiteral("DAT_EXEC"), 'D', 8, 0},
 };
 
 const std::vector<StrucDbf> kNone;

@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -168,6 +169,26 @@ TEST(Screenshots, ShellOnTheDeliveredData)
             camera.shoot(&main, QStringLiteral("order-editor-scrolled.png"));
         }
 
+        // The warnings before storing: the payer's account no longer fits the
+        // key of its bank; the first balloon is photographed over the editor.
+        if (auto *account = order->findChild<QComboBox *>(QStringLiteral("RsPlat")))
+            account->setCurrentText(QStringLiteral("40702810938000012346"));
+        QTimer answerer;
+        answerer.setInterval(300);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<kv::common::TfRgnDialog *>(w); b && b->isVisible() && !b->property("kvShot").toBool()) {
+                    b->setProperty("kvShot", true);
+                    if (!camera.saved.contains(QStringLiteral("order-warning.png")))
+                        camera.shoot(&main, QStringLiteral("order-warning.png"));
+                    QTest::keyClick(b, Qt::Key_Return);
+                }
+        });
+        answerer.start();
+        if (auto *save = order->findChild<QPushButton *>(QStringLiteral("BitBtn1")))
+            save->click();
+        answerer.stop();
+
         QTimer::singleShot(400, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *b = qobject_cast<kv::common::TfRgnDialog *>(w); b && b->isVisible()) {
@@ -179,5 +200,5 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         main.hide();
     }
     kv::common::MessageContext::setDataModule(nullptr);
-    EXPECT_EQ(camera.saved.size(), 15) << camera.saved.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(camera.saved.size(), 16) << camera.saved.join(QLatin1Char(' ')).toStdString();
 }

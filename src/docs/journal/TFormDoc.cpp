@@ -28,6 +28,8 @@
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace kv::docs {
 
@@ -141,6 +143,19 @@ void TFormDoc::buildMenus()
     viewMenu_->addAction(
         QStringLiteral("Колонки списка"), this, [this] { TFormColumns::Execute(host_, kind_.kind, objectName()); });
     viewMenu_->addAction(QStringLiteral("Цвета списка"), this, [this] { TFormSetupColor::Execute(host_, kind_.kind); });
+    if (kind_.kind == QLatin1String("PP")) {
+        // The exchange with the bank, also in the grid's context menu.
+        viewMenu_->addSeparator();
+        const std::pair<const char *, std::function<void()>> bank[] = {
+            {"Выгрузить поручение в банк...", [this] { host_.exportToBank(ownOrg_, currentRecNo()); }},
+            {"Выгрузить в банк поручения за период...", [this] { host_.exportToBank(ownOrg_, 0); }},
+            {"Загрузить выписку банка...", [this] { host_.importStatement(ownOrg_); }},
+        };
+        for (const auto &[caption, run] : bank) {
+            QAction *a = viewMenu_->addAction(QString::fromUtf8(caption), this, run);
+            ui_->RxDBGrid1->addAction(a);
+        }
+    }
     ui_->SbView->setMenu(viewMenu_);
 
     filterMenu_ = new FilterMenu(this);

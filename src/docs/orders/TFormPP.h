@@ -48,6 +48,7 @@ public:
     void BitBtnPrintClick(); // "Печать": store, stay open, print
     void BitBtn2Click(); // "Закрыть": close without storing
     void SbInsertNdsClick(); // append the VAT phrase to the purpose
+    void SbEnpClick(); // the single tax payment: payee and budget fields
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
