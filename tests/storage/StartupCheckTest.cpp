@@ -166,7 +166,7 @@ TEST_F(StartupCheckTest, NarrowDecimalsRebuildPaymentOrdersKeepingEveryRecord)
     pp.open(dbf(QStringLiteral("PP.dbf")));
     pp.openIndex();
     EXPECT_EQ(pp.fieldDecimals(QStringLiteral("SUM")), 2);
-    EXPECT_EQ(pp.fieldCount(), 40);
+    EXPECT_EQ(pp.fieldCount(), 41);
     EXPECT_EQ(pp.tagNames(), (QStringList{QStringLiteral("PP1"), QStringLiteral("PP2")}));
     EXPECT_EQ(pp.recordCount(), 49u) << "deleted records stay behind while deleted records are hidden";
     pp.go(20);
