@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -214,10 +215,20 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "building a root of %u orders and %u organisations...\n", orders / 10, orgs / 10);
     fillRoot(smallRoot.path(), orders / 10, orgs / 10);
 
+    // The journal of an own organisation with 100 orders, against the
+    // large one: opening must not grow with the orders.
+    QTemporaryDir tinyRoot;
+    const uint32_t tinyOrders = 100 * kOwnOrganisations, tinyOrgs = std::max<uint32_t>(10, orgs / 1000);
+    std::fprintf(stderr, "building a root of %u orders and %u organisations...\n", tinyOrders, tinyOrgs);
+    fillRoot(tinyRoot.path(), tinyOrders, tinyOrgs);
+
     measure(smallRoot.path(), orgs / 10); // warm the page cache and the code once
     const Figures big = measure(largeRoot.path(), orgs);
     const Figures little = measure(smallRoot.path(), orgs / 10);
+    measure(tinyRoot.path(), tinyOrgs);
+    const Figures tiny = measure(tinyRoot.path(), tinyOrgs);
     print("journal_open_pp", orders, orders / 10, big.open, little.open);
+    print("journal_open_pp", orders, tinyOrders, big.open, tiny.open);
     print("journal_scroll_top_pp", orders, orders / 10, big.scrollTop, little.scrollTop);
     print("journal_filter_pp", orders, orders / 10, big.filter, little.filter);
     print("journal_open_org", orgs, orgs / 10, big.orgOpen, little.orgOpen);

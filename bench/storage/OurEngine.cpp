@@ -42,10 +42,11 @@ public:
                              });
         Table t;
         t.open(path_, Table::Mode::Exclusive);
-        // Tags first, on the empty table: each append then keeps them up to date.
+        // Tags first, on the empty table; the bulk load builds them once
+        // from all the records at its end, as a reindex does.
         t.createTag(kTag1, kKey1);
         t.createTag(kTag2, kKey2);
-        t.beginBatch();
+        t.beginBulkAppend();
         for (const PaymentRecord &r : data.records()) {
             const Party &party = data.parties()[r.party];
             t.append();
@@ -58,7 +59,7 @@ public:
             t.setText(QStringLiteral("RS_POL"), party.account.text);
             t.post();
         }
-        t.endBatch();
+        t.endBulkAppend();
         t.close();
     }
 
@@ -117,8 +118,7 @@ public:
 
     void rebuildIndexes() override
     {
-        table_.createTag(kTag1, kKey1);
-        table_.createTag(kTag2, kKey2);
+        table_.reindex();
         table_.flush();
     }
 

@@ -1,5 +1,6 @@
 #include "ShellDocsHost.h"
 
+#include "BankCommands.h"
 #include "CardWindows.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
@@ -101,5 +102,23 @@ void ShellDocsHost::openDocument(const QString &title, const QString &path)
 }
 
 bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo) { return main_.PrintByKind(kind, recNo, 0); }
+
+void ShellDocsHost::exportToBank(int ownOrg, uint32_t recNo)
+{
+    QWidget *anchor = main_.mdiArea()->activeSubWindow() ? main_.mdiArea()->activeSubWindow()->widget() : &main_;
+    if (recNo > 0) {
+        BankCommands::exportOrdersAsk(anchor, dataModule(), ownOrg, {recNo}, QDate(), QDate());
+        return;
+    }
+    QDate from, to;
+    if (BankCommands::askInterval(anchor, from, to))
+        BankCommands::exportOrdersAsk(anchor, dataModule(), ownOrg, {}, from, to);
+}
+
+void ShellDocsHost::importStatement(int ownOrg)
+{
+    QWidget *anchor = main_.mdiArea()->activeSubWindow() ? main_.mdiArea()->activeSubWindow()->widget() : &main_;
+    BankCommands::importStatementAsk(anchor, dataModule(), ownOrg);
+}
 
 } // namespace kv::app

@@ -73,6 +73,13 @@ public:
     // printable form of its key; when there is none, shows "Не нахожу
     // отчет" with the kind's caption and gives false.
     virtual bool printRecord(const QString &kind, uint32_t recNo) = 0;
+
+    // ------------------------------------------------ exchange with the bank
+    // Orders of the own organisation to the bank's file: the record, or
+    // (recNo 0) those of a period the user gives; a statement of the bank
+    // read back. Hosts without the exchange leave them undone.
+    virtual void exportToBank(int ownOrg, uint32_t recNo) { (void)ownOrg, (void)recNo; }
+    virtual void importStatement(int ownOrg) { (void)ownOrg; }
 };
 
 } // namespace kv::docs

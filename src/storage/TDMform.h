@@ -12,7 +12,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
+
+namespace kv::reports {
+class ReportDefinitions;
+}
 
 namespace kv::storage {
 
@@ -77,6 +82,12 @@ public:
     QStringList GetRS(int orgCode, int bankCode);
     // Record number of the form definition with this system key, or 0.
     int FindOt(const QString &id);
+
+    // ------------------------------------------------ report definitions
+    // The definitions service (MASSOT, PS, INFO); the calls below are its.
+    kv::reports::ReportDefinitions &reports();
+    void SavePS(const QString &key, const QString &text);
+    QString InitPS(const QString &key, const QString &name);
     static void GetName(const QString &kind, QString &name);
 
     // ------------------------------------------------ numbering
@@ -132,6 +143,7 @@ private:
     QDate dateFrom_, dateTo_;
     QString dateFromText_, dateToText_;
     std::vector<TDbInfo> dbSet_;
+    std::unique_ptr<kv::reports::ReportDefinitions> reports_;
 };
 
 } // namespace kv::storage

@@ -271,6 +271,9 @@ const std::vector<StrucDbf> kSprBank = {
     {QStringLiteral("DATLIC"), 'D', 8, 0},
     {QStringLiteral("NUMSV"), 'C', 20, 0},
     {QStringLiteral("DATSV"), 'D', 8, 0},
+    // The day the bank left the Bank of Russia's BIK directory; the card
+    // stays, because orders refer to it.
+    {QStringLiteral("DAT_OUT"), 'D', 8, 0},
 };
 
 const std::vector<StrucDbf> kPp = {
@@ -281,7 +284,7 @@ const std::vector<StrucDbf> kPp = {
     {QStringLiteral("ORG_PLAT"), 'N', 10, 0},
     {QStringLiteral("BANK_PLAT"), 'N', 10, 0},
     {QStringLiteral("RS_PLAT"), 'C', 20, 0},
-    {QStringLiteral("NAME_POL"), 'C', 50, 0},
+    {QStringLiteral("NAME_POL"), 'C', 160, 0},
     {QStringLiteral("ORG_POL"), 'N', 10, 0},
     {QStringLiteral("BANK_POL"), 'N', 10, 0},
     {QStringLiteral("RS_POL"), 'C', 20, 0},
@@ -296,7 +299,7 @@ const std::vector<StrucDbf> kPp = {
     {QStringLiteral("NAZN"), 'C', 8, 0},
     {QStringLiteral("OCHER"), 'C', 10, 0},
     {QStringLiteral("REZPOLE"), 'C', 10, 0},
-    {QStringLiteral("CODE"), 'C', 8, 0},
+    {QStringLiteral("CODE"), 'C', 25, 0},
     {QStringLiteral("SROK_PL"), 'C', 10, 0},
     {QStringLiteral("STATUS"), 'C', 2, 0},
     {QStringLiteral("P4"), 'C', 20, 0},
@@ -314,6 +317,8 @@ const std::vector<StrucDbf> kPp = {
     {QStringLiteral("INSNDS"), 'N', 2, 0},
     {QStringLiteral("OK"), 'L', 1, 0},
     {QStringLiteral("AUTHOR"), 'C', 20, 0},
+    // The day the bank's statement showed the order executed.
+    {QStringLiteral("DAT_EXEC"), 'D', 8, 0},
 };
 
 const std::vector<StrucDbf> kNone;

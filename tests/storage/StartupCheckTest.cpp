@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace kv::storage;
@@ -165,7 +166,7 @@ TEST_F(StartupCheckTest, NarrowDecimalsRebuildPaymentOrdersKeepingEveryRecord)
     pp.open(dbf(QStringLiteral("PP.dbf")));
     pp.openIndex();
     EXPECT_EQ(pp.fieldDecimals(QStringLiteral("SUM")), 2);
-    EXPECT_EQ(pp.fieldCount(), 40);
+    EXPECT_EQ(pp.fieldCount(), 41);
     EXPECT_EQ(pp.tagNames(), (QStringList{QStringLiteral("PP1"), QStringLiteral("PP2")}));
     EXPECT_EQ(pp.recordCount(), 49u) << "deleted records stay behind while deleted records are hidden";
     pp.go(20);
@@ -280,4 +281,58 @@ TEST_F(StartupCheckTest, InterruptedUpgradeNeverLosesTheTable)
         EXPECT_TRUE(t.check().isEmpty());
         EXPECT_TRUE(QDir(root.path(QStringLiteral("DBF"))).entryList({QStringLiteral("*.new"), QStringLiteral("*.upgrade")}).isEmpty());
     }
+}
+
+// A workstation died in the middle of appending orders with their memos:
+// records after the header's count, memo blocks only they use, keys of
+// records that were never committed. The start-up check leaves exactly the
+// committed orders, which every reader then sees.
+TEST_F(StartupCheckTest, LeftoversOfADeadWriterAreCutAtStart)
+{
+    const QString pp = dbf(QStringLiteral("PP.dbf"));
+    uint64_t committedLength = 0, memoLength = 0;
+    {
+        Table t;
+        t.open(pp);
+        t.openIndex();
+        for (int n = 1; n <= 3; ++n) {
+            t.append();
+            t.setInteger(QStringLiteral("NUM"), n);
+            t.setInteger(QStringLiteral("ORG_PLAT"), 1);
+            t.setText(QStringLiteral("NAME_POL"), QStringLiteral("Получатель %1").arg(n));
+            t.post();
+        }
+        t.close();
+        committedLength = uint64_t(QFileInfo(pp).size());
+        memoLength = uint64_t(QFileInfo(dbf(QStringLiteral("PP.fpt"))).size());
+        // What a batch that never ended leaves: its records past the count,
+        // their keys in the index, the header marked as being written.
+        t.open(pp, Table::Mode::Exclusive);
+        t.openIndex();
+        t.beginBatch();
+        for (int n = 4; n <= 400; ++n) {
+            t.append();
+            t.setInteger(QStringLiteral("NUM"), n);
+            t.setInteger(QStringLiteral("ORG_PLAT"), 1);
+            t.setText(QStringLiteral("NAME_POL"), QStringLiteral("Получатель %1").arg(n));
+            t.post();
+        }
+        t.flush(); // records and keys on disk: the state a kill leaves between the flush and the header
+    }
+    QByteArray bytes = kvtest::readAll(pp);
+    ASSERT_GT(uint64_t(bytes.size()), committedLength);
+    bytes[4] = 3; // the count the dead batch never moved
+    bytes[5] = bytes[6] = bytes[7] = 0;
+    bytes[30] = 1;
+    kvtest::writeAll(pp, bytes);
+
+    EXPECT_TRUE(runCheck());
+    EXPECT_EQ(uint64_t(QFileInfo(pp).size()), committedLength);
+    EXPECT_LE(uint64_t(QFileInfo(dbf(QStringLiteral("PP.fpt"))).size()), memoLength);
+    EXPECT_EQ(kvtest::readAll(pp)[30], '\0');
+    Table t;
+    t.open(pp);
+    t.openIndex();
+    EXPECT_EQ(t.recordCount(), 3u);
+    EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
 }

@@ -36,12 +36,13 @@ int usage()
     err(QStringLiteral(
         "Использование:\n"
         "  kvdbf create T.dbf ИМЯ:ТИП[:ДЛИНА[:ДЕС]] ...   создать таблицу FoxPro (C N D L M)\n"
-        "  kvdbf append T.dbf ФАЙЛ.csv                     добавить строки CSV (UTF-8, заголовок - имена полей)\n"
+        "  kvdbf append T.dbf ФАЙЛ.csv [--bulk]            добавить строки CSV (UTF-8, заголовок - имена полей);\n"
+        "                                                  --bulk: монопольно, теги перестраиваются в конце\n"
         "  kvdbf index T.dbf [-]ТЕГ=ВЫРАЖЕНИЕ ...          построить теги структурного индекса (- по убыванию)\n"
         "  kvdbf reindex T.dbf                             перестроить все теги индекса\n"
         "  kvdbf tags T.dbf                                перечислить теги индекса\n"
         "  kvdbf dump T.dbf [--tag ТЕГ]                    вывести структуру и записи\n"
-        "  kvdbf check T.dbf [--password П]                проверить таблицу, мемо и индекс\n"
+        "  kvdbf check T.dbf [--password П] [--repair]     проверить таблицу, мемо и индекс (--repair: исправить)\n"
         "  kvdbf mkroot КАТАЛОГ [--data КАТАЛОГ_ДАННЫХ]    создать корень данных из поставляемого набора"));
     return 2;
 }
@@ -91,8 +92,15 @@ int cmdCreate(const QStringList &args)
     return 0;
 }
 
-int cmdAppend(const QStringList &args)
+// Rows are appended as a workstation appends them: the table opened shared,
+// each row under the change lock with the index kept up to date, so several
+// appends and the program's own users may work at once. With --bulk the
+// table is held exclusively, the rows go in one batch and the tags are
+// rebuilt once at the end: far faster for large loads.
+int cmdAppend(const QStringList &argsIn)
 {
+    QStringList args = argsIn;
+    const bool bulk = args.removeAll(QStringLiteral("--bulk")) > 0;
     if (args.size() != 2)
         return usage();
     std::ifstream in(args[1].toLocal8Bit().toStdString(), std::ios::binary);
@@ -105,11 +113,13 @@ int cmdAppend(const QStringList &args)
     if (!header.isEmpty() && header[0].startsWith(QChar(0xFEFF)))
         header[0].remove(0, 1);
     Table table;
-    table.open(args[0], Table::Mode::Exclusive);
+    table.open(args[0], bulk ? Table::Mode::Exclusive : Table::Mode::Shared);
     try {
         table.openIndex();
-    } catch (const DbfError &) {
-        // No index yet: nothing to maintain.
+    } catch (const DbfError &e) {
+        // No index yet: nothing to maintain. A damaged one is not written over.
+        if (e.kind() != DbfError::Kind::IndexCorrupt || !e.message().startsWith(QStringLiteral("Не найден")))
+            throw;
     }
     std::vector<int> columns;
     for (const QString &name : header) {
@@ -120,9 +130,19 @@ int cmdAppend(const QStringList &args)
     }
     QStringList row;
     int count = 0;
-    table.beginBatch();
+    // Shared: the change lock is taken for a group of rows at a time, so
+    // others wait a moment at most and the index pages are written once a group.
+    constexpr int kRowsPerLock = 500;
+    if (bulk)
+        table.beginBulkAppend();
+    else
+        table.beginBatch();
     try {
         while (csv.next(row)) {
+            if (!bulk && count > 0 && count % kRowsPerLock == 0) {
+                table.endBatch();
+                table.beginBatch();
+            }
             if (row.size() == 1 && row[0].isEmpty())
                 continue;
             if (row.size() != int(columns.size()))
@@ -137,10 +157,17 @@ int cmdAppend(const QStringList &args)
         }
     } catch (...) {
         table.cancel();
-        table.endBatch();
+        if (bulk)
+            table.endBulkAppend();
+        else
+            table.endBatch();
         throw;
     }
-    table.endBatch();
+    if (bulk)
+        table.endBulkAppend();
+    else
+        table.endBatch();
+    table.close();
     err(QStringLiteral("Добавлено записей: %1").arg(count));
     return 0;
 }
@@ -176,8 +203,7 @@ int cmdReindex(const QStringList &args)
     Table table;
     table.open(args[0], Table::Mode::Exclusive);
     table.openIndex();
-    for (const QString &name : table.tagNames())
-        table.createTag(name, table.tagExpression(name), QString(), table.tagDescending(name));
+    table.reindex();
     return 0;
 }
 
@@ -227,14 +253,19 @@ int cmdDump(const QStringList &args)
     return 0;
 }
 
-int cmdCheck(const QStringList &args)
+int cmdCheck(const QStringList &argsIn)
 {
+    QStringList args = argsIn;
+    const bool repair = args.removeAll(QStringLiteral("--repair")) > 0;
     if (args.size() != 1 && !(args.size() == 3 && args[1] == QLatin1String("--password")))
         return usage();
     EngineSettings::instance().deletedHidden = false;
     Table table;
     if (args.size() == 3)
         table.setPassword(args[2]);
+    // A plain check changes nothing; a repair opens for writing, which by
+    // itself undoes what a writer that died half-way left behind.
+    table.setReadOnly(!repair);
     table.open(args[0], Table::Mode::Shared);
     QStringList faults;
     try {
@@ -242,6 +273,10 @@ int cmdCheck(const QStringList &args)
     } catch (const DbfError &e) {
         if (e.kind() != DbfError::Kind::IndexCorrupt || !e.message().startsWith(QStringLiteral("Не найден")))
             faults << e.message();
+    }
+    if (repair && faults.isEmpty()) {
+        for (const QString &done : table.repair())
+            out(QStringLiteral("Исправлено: %1\n").arg(done));
     }
     faults << table.check();
     for (const QString &fault : faults)

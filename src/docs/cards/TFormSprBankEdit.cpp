@@ -1,7 +1,9 @@
 #include "TFormSprBankEdit.h"
 
+#include "CardWarnings.h"
 #include "DocsHost.h"
 #include "ReferenceKeys.h"
+#include "RequisiteCheck.h"
 #include "TDMform.h"
 #include "ui_TFormSprBankEdit.h"
 
@@ -64,6 +66,11 @@ bool TFormSprBankEdit::Execute(uint32_t recNo, const QString &mode)
 
 void TFormSprBankEdit::BitBtn1Click()
 {
+    using kv::common::RequisiteCheck;
+    const QString bik = ui_->EditBIK->text().remove(QLatin1Char(' '));
+    const QString ks = ui_->EditKS->text().remove(QLatin1Char(' '));
+    CardWarnings::show({{ui_->EditBIK, RequisiteCheck::bik(bik)}, {ui_->EditKS, RequisiteCheck::correspondentAccount(ks, bik)}},
+        ui_->BitBtn1);
     code_ = freeCode(code_, QStringLiteral("Spr_Bank"));
     ui_->EditCod->setText(QString::number(code_));
     const bool stored = storeRecord(ui_->BitBtn1, QStringLiteral("Банк удален из справочника, карточка не записана"), [this] {

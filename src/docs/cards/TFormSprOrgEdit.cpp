@@ -1,10 +1,12 @@
 #include "TFormSprOrgEdit.h"
 
+#include "CardWarnings.h"
 #include "CashDesks.h"
 #include "DateParse.h"
 #include "DocsHost.h"
 #include "MessageDialogs.h"
 #include "ReferenceKeys.h"
+#include "RequisiteCheck.h"
 #include "TDMform.h"
 #include "ui_TFormSprOrgEdit.h"
 
@@ -235,6 +237,7 @@ void TFormSprOrgEdit::BitBtn1Click()
         ui_->DateUSNO->setFocus();
         return;
     }
+    warnRequisites();
     // A new card took its code when it opened; another card stored since
     // may have used it, and two organisations must never share a code.
     code_ = freeCode(code_, QStringLiteral("Spr_Org"));
@@ -245,6 +248,28 @@ void TFormSprOrgEdit::BitBtn1Click()
     if (changing())
         host().ownOrganisationChanged();
     closeCard();
+}
+
+void TFormSprOrgEdit::warnRequisites()
+{
+    using kv::common::RequisiteCheck;
+    CardWarnings::Findings findings {
+        {ui_->EditINN, RequisiteCheck::inn(ui_->EditINN->text().remove(QLatin1Char(' ')))},
+        {ui_->EditKpp, RequisiteCheck::kpp(ui_->EditKpp->text().remove(QLatin1Char(' ')))},
+    };
+    // Each account against the BIK of the bank beside it.
+    for (int n = 1; n <= 5; ++n) {
+        auto *account = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n));
+        const int bank = bankEdit(n)->property("tag").toInt();
+        if (!account || bank <= 0)
+            continue;
+        dm().NameBank(bank, false);
+        if (dm().TableBank.eof())
+            continue;
+        const QString bik = dm().TableBank.text(QStringLiteral("BIK")).trimmed();
+        findings.emplace_back(account, RequisiteCheck::account(account->text().remove(QLatin1Char(' ')), bik));
+    }
+    CardWarnings::show(findings, ui_->BitBtn1);
 }
 
 void TFormSprOrgEdit::BitBtn2Click()

@@ -43,6 +43,8 @@ private:
     void setBank(int n, int code);
     void chooseBank(int n);
     void showBankDetails(int n);
+    // Warnings of the INN, the KPP and each account against its bank.
+    void warnRequisites();
     QLineEdit *bankEdit(int n) const;
 
     std::unique_ptr<Ui::FormSprOrgEdit> ui_;

@@ -28,6 +28,8 @@
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace kv::docs {
 
@@ -141,6 +143,19 @@ void TFormDoc::buildMenus()
     viewMenu_->addAction(
         QStringLiteral("Колонки списка"), this, [this] { TFormColumns::Execute(host_, kind_.kind, objectName()); });
     viewMenu_->addAction(QStringLiteral("Цвета списка"), this, [this] { TFormSetupColor::Execute(host_, kind_.kind); });
+    if (kind_.kind == QLatin1String("PP")) {
+        // The exchange with the bank, also in the grid's context menu.
+        viewMenu_->addSeparator();
+        const std::pair<const char *, std::function<void()>> bank[] = {
+            {"Выгрузить поручение в банк...", [this] { host_.exportToBank(ownOrg_, currentRecNo()); }},
+            {"Выгрузить в банк поручения за период...", [this] { host_.exportToBank(ownOrg_, 0); }},
+            {"Загрузить выписку банка...", [this] { host_.importStatement(ownOrg_); }},
+        };
+        for (const auto &[caption, run] : bank) {
+            QAction *a = viewMenu_->addAction(QString::fromUtf8(caption), this, run);
+            ui_->RxDBGrid1->addAction(a);
+        }
+    }
     ui_->SbView->setMenu(viewMenu_);
 
     filterMenu_ = new FilterMenu(this);
@@ -224,6 +239,7 @@ void TFormDoc::Execute(
     }
     openList();
     setUpToolbar();
+    showNewDocumentOwner();
 }
 
 void TFormDoc::setUpToolbar()
@@ -491,6 +507,7 @@ void TFormDoc::FormActivate()
 {
     kv::storage::TDMform &dm = host_.dataModule();
     host_.setHelpTopic(kind_.helpTopic);
+    showNewDocumentOwner();
     if (dm.colorsChanged) {
         dm.colorsChanged = false;
         openList();
@@ -510,9 +527,36 @@ void TFormDoc::FormActivate()
 
 // ---------------------------------------------------------------- commands
 
+int TFormDoc::newDocumentOwner() const
+{
+    if (!kind_.ownScope || ownOrg_ > 0)
+        return ownOrg_;
+    return host_.ownOrganisation();
+}
+
+void TFormDoc::showNewDocumentOwner()
+{
+    if (!kind_.ownScope || ownOrg_ > 0 || isChooser())
+        return;
+    QString owner;
+    try {
+        if (const int code = newDocumentOwner(); code > 0)
+            owner = host_.dataModule().NameOrg(code, true).trimmed();
+    } catch (const std::exception &) {
+        // The title still says that no owner is known.
+    }
+    QString kindTitle;
+    kv::storage::TDMform::GetName(kind_.kind, kindTitle);
+    setWindowTitle(JournalTexts::allOrganisationsTitle(kindTitle, owner));
+    const QString hint = JournalTexts::newDocumentHint(owner);
+    ui_->SbNew->setToolTip(hint);
+    actNew_->setToolTip(hint);
+    actNew_->setStatusTip(hint);
+}
+
 void TFormDoc::NewExecute()
 {
-    host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("n"));
+    host_.openCard(kind_.kind, newDocumentOwner(), currentRecNo(), QStringLiteral("n"));
 }
 
 void TFormDoc::CopyExecute()

@@ -10,9 +10,12 @@
 #include "MessageDialogs.h"
 #include "NumberFormat.h"
 #include "OrderInput.h"
+#include "OrderWarnings.h"
 #include "OrganisationCard.h"
+#include "OwnOrganisation.h"
 #include "PaymentOrderRecord.h"
 #include "PaymentOrderRules.h"
+#include "SingleTaxPayment.h"
 #include "StorageErrors.h"
 #include "SumInWords.h"
 #include "TDMform.h"
@@ -24,9 +27,11 @@
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace kv::docs {
 
@@ -135,6 +140,12 @@ void TFormPP::setUpControls()
     CodeListBox::setUp(ui_->StatPlat, 16, 600);
     CodeListBox::setUp(ui_->BasePlat, 12, 500);
     CodeListBox::setUp(ui_->TypePlat, 11, 500);
+    // On a small screen the form scrolls under its buttons; the field that
+    // gets the focus (by Tab, Enter or a prompt) is scrolled into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && ui_->Body->isAncestorOf(now))
+            ui_->ScrollBody->ensureWidgetVisible(now, 8, 8);
+    });
 
     // Search buttons inside the name boxes and KBK pick from the journals.
     struct Finder {
@@ -177,6 +188,14 @@ void TFormPP::setUpControls()
     connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFormPP::BitBtn2Click);
     connect(ui_->BitBtnPrint, &QPushButton::clicked, this, &TFormPP::BitBtnPrintClick);
     connect(ui_->SbInsertNds, &QToolButton::clicked, this, &TFormPP::SbInsertNdsClick);
+    // The single tax payment in one step, at the end of the budget fields.
+    auto *enp = new QToolButton(ui_->GroupTax);
+    enp->setObjectName(QStringLiteral("SbEnp"));
+    enp->setText(QStringLiteral("ЕНП"));
+    enp->setToolTip(QStringLiteral("Единый налоговый платеж: заполнить получателя и поля 101-110"));
+    if (auto *grid = qobject_cast<QGridLayout *>(ui_->GroupTax->layout()))
+        grid->addWidget(enp, 1, grid->columnCount());
+    connect(enp, &QToolButton::clicked, this, &TFormPP::SbEnpClick);
     connect(ui_->BitBtnHelp, &QPushButton::clicked, this, [this] {
         host_.openDocument(QStringLiteral("Инструкция по заполнению платежного поручения"),
             dm_.tablePath(QStringLiteral("Help"), QStringLiteral("Заполнение ПП"), QStringLiteral(".rvf")));
@@ -208,6 +227,13 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
     mode_ = mode;
     recNo_ = recNo;
     ownOrg_ = ownOrg;
+    // A new order (a copy too) is the own organisation's: without one it
+    // would have no payer.
+    if (mode_ != QLatin1String("k") && !OwnOrganisation::exists(dm_, ownOrg_)) {
+        filling_ = false;
+        ShowError(nullptr, OwnOrganisation::missingPayerMessage());
+        return false;
+    }
     settings_ = OrderSettings::read(dm_);
     if (mode_ != QLatin1String("k"))
         setWindowTitle(QStringLiteral(" Новое платежное поручение"));
@@ -476,6 +502,12 @@ bool TFormPP::store()
     PaymentOrder order;
     if (!collect(order))
         return false;
+    const auto anchor = [this](const QString &field) {
+        QWidget *control = findChild<QWidget *>(OrderWarnings::controlName(field));
+        return control ? control : static_cast<QWidget *>(ui_->BitBtn1);
+    };
+    if (!OrderWarnings::show(dm_, order, anchor, pp_.fieldWidth(QStringLiteral("CODE"))))
+        return false;
     try {
         recNo_ = PaymentOrderRecord::store(pp_, order, mode_ == QLatin1String("n") ? 0 : recNo_);
     } catch (const kv::dbf::DbfError &e) {
@@ -505,6 +537,32 @@ void TFormPP::BitBtnPrintClick()
     // The host shows «Не нахожу отчет "Платежные поручения"» itself when
     // there is no printable form; the order is stored by then.
     host_.printRecord(QStringLiteral("PP"), recNo_);
+}
+
+void TFormPP::SbEnpClick()
+{
+    const OrganisationCard payer = OrganisationCard::read(dm_, ownOrg_);
+    PaymentOrder o;
+    const bool payeeFound = SingleTaxPayment::fill(dm_, o, payer.inn);
+    ui_->StatPlat->setCurrentText(o.status);
+    ui_->KBK->setText(o.p4);
+    ui_->Edit105->setText(o.p5);
+    ui_->BasePlat->setCurrentText(o.p6);
+    ui_->Edit107->setText(o.p7);
+    ui_->Edit108->setText(o.p8);
+    ui_->Edit109->setText(o.p9);
+    ui_->TypePlat->setCurrentText(o.p10);
+    ui_->EditCode->setText(o.code);
+    ui_->EditOcher->setText(o.ocher);
+    if (!payeeFound) {
+        kv::common::ShowWarning(ui_->NamePol,
+            QStringLiteral("В справочнике организаций нет получателя единого налогового платежа (ИНН %1, счет %2)")
+                .arg(SingleTaxPayment::kPayeeInn, SingleTaxPayment::kPayeeAccount));
+        return;
+    }
+    showPayee(o.orgPol, o.namePol);
+    showBank(Side::Payee, o.bankPol);
+    fillAccounts(Side::Payee, dm_.GetRS(o.orgPol, o.bankPol), o.rsPol);
 }
 
 void TFormPP::BitBtn2Click()
@@ -605,7 +663,29 @@ void TFormPP::showEvent(QShowEvent *event)
         subWindow_ = sub;
         connect(sub, &QMdiSubWindow::aboutToActivate, this,
             [this] { QTimer::singleShot(0, this, &TFormPP::handleActivation); });
+        fitIntoArea(sub);
     }
+}
+
+void TFormPP::fitIntoArea(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    if (!area)
+        return;
+    // The whole form with its buttons and the frame around it, but never
+    // more than the area shows: what does not fit scrolls.
+    const QSize frame = sub->size() - size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int rest = layout()->sizeHint().height() - ui_->ScrollBody->sizeHint().height();
+    const QSize body = ui_->Body->sizeHint();
+    const QSize wanted(std::max(layout()->sizeHint().width(), body.width() + bar) + frame.width(),
+        body.height() + rest + frame.height());
+    const QRect room = area->viewport()->rect();
+    sub->resize(wanted.boundedTo(room.size()));
+    QPoint at = sub->pos();
+    at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - sub->width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - sub->height())));
+    sub->move(at);
 }
 
 bool TFormPP::eventFilter(QObject *watched, QEvent *event)

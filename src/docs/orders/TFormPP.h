@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMdiSubWindow;
 
 namespace Ui {
 class FormPP;
@@ -47,6 +48,7 @@ public:
     void BitBtnPrintClick(); // "Печать": store, stay open, print
     void BitBtn2Click(); // "Закрыть": close without storing
     void SbInsertNdsClick(); // append the VAT phrase to the purpose
+    void SbEnpClick(); // the single tax payment: payee and budget fields
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +68,9 @@ private:
     bool store();
     void closeEditor();
     void updateTitle();
+    // Sizes the child window to the whole form, or to the area when that is
+    // smaller (the form then scrolls).
+    void fitIntoArea(QMdiSubWindow *sub);
 
     void showPayer(int code);
     void showPayee(int code, const QString &storedName);

@@ -124,7 +124,7 @@ CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const std::vecto
     KeyOrder order;
     order.keyLength = info.keyLength;
     order.pad = info.keyType == 'C' ? ' ' : 0;
-    order.descending = info.descending;
+    order.descending = info.storedDescending;
     const size_t kl = size_t(info.keyLength);
 
     // Keys side by side: reading them in sorted order then costs one cache
@@ -133,9 +133,9 @@ CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const std::vecto
     std::vector<SortItem> items(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         std::memcpy(keys.data() + i * kl, entries[i].key.data(), kl);
-        items[i] = {0, info.descending ? ~entries[i].recno : entries[i].recno, uint32_t(i)};
+        items[i] = {0, info.storedDescending ? ~entries[i].recno : entries[i].recno, uint32_t(i)};
     }
-    sortByChunks(items, 0, items.size(), 0, keys.data(), kl, info.descending);
+    sortByChunks(items, 0, items.size(), 0, keys.data(), kl, info.storedDescending);
     report(10);
 
     const uint32_t base = cache.end();
@@ -144,7 +144,7 @@ CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const std::vecto
     CdxNode leaf;
     leaf.reset(order, kAttrLeaf);
     long prevLeaf = -1;
-    auto recnoOf = [&info](const SortItem &item) { return info.descending ? ~item.rank : item.rank; };
+    auto recnoOf = [&info](const SortItem &item) { return info.storedDescending ? ~item.rank : item.rank; };
     const uint8_t *prevKey = nullptr;
     uint32_t prevRecno = 0;
     constexpr size_t kAhead = 8; // keys fetched ahead of their turn

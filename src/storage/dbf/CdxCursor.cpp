@@ -60,7 +60,44 @@ struct CdxFile::Cursor::State {
         return p;
     }
 
-    // Compares the first key.size() bytes of an entry with key in tag order.
+    bool backwards() const { return file->d->walksBackwards(tag); }
+
+    // One entry on in the tree's own order.
+    bool stepUp(CdxTree &tree)
+    {
+        if (current())
+            return land(tree, tree.next(pos));
+        bool exact = false;
+        const CdxTree::Pos p = relocate(tree, exact);
+        // Gone: the first entry after it is the next one.
+        if (!exact)
+            return land(tree, p);
+        return land(tree, tree.next(p));
+    }
+
+    // One entry back in the tree's own order.
+    bool stepDown(CdxTree &tree)
+    {
+        if (current())
+            return land(tree, tree.prev(pos));
+        bool exact = false;
+        const CdxTree::Pos p = relocate(tree, exact);
+        return land(tree, p.valid() ? tree.prev(p) : tree.last());
+    }
+
+    // In the tree's order: the first entry whose prefix does not come before
+    // key, and the last whose prefix does not come after it.
+    bool firstNotBefore(CdxTree &tree, const KeyOrder &order, std::string_view key)
+    {
+        return land(tree, tree.lowerBound(prefixBound(order, key, false)));
+    }
+    bool lastNotAfter(CdxTree &tree, const KeyOrder &order, std::string_view key)
+    {
+        const CdxTree::Pos after = tree.lowerBound(prefixBound(order, key, true));
+        return land(tree, after.valid() ? tree.prev(after) : tree.last());
+    }
+
+    // Compares the first key.size() bytes of an entry with key in the tree's order.
     static CdxTree::Bound prefixBound(const KeyOrder &order, std::string_view key, bool after)
     {
         return [descending = order.descending, key, after](const uint8_t *e, uint32_t) {
@@ -85,13 +122,13 @@ CdxFile::Cursor &CdxFile::Cursor::operator=(Cursor &&) noexcept = default;
 bool CdxFile::Cursor::first()
 {
     CdxTree tree = d->tree();
-    return d->land(tree, tree.first());
+    return d->land(tree, d->backwards() ? tree.last() : tree.first());
 }
 
 bool CdxFile::Cursor::last()
 {
     CdxTree tree = d->tree();
-    return d->land(tree, tree.last());
+    return d->land(tree, d->backwards() ? tree.first() : tree.last());
 }
 
 bool CdxFile::Cursor::next()
@@ -99,14 +136,7 @@ bool CdxFile::Cursor::next()
     if (!d->valid)
         return false;
     CdxTree tree = d->tree();
-    if (d->current())
-        return d->land(tree, tree.next(d->pos));
-    bool exact = false;
-    const CdxTree::Pos p = d->relocate(tree, exact);
-    // Gone: the first entry after it is the next one.
-    if (!exact)
-        return d->land(tree, p);
-    return d->land(tree, tree.next(p));
+    return d->backwards() ? d->stepDown(tree) : d->stepUp(tree);
 }
 
 bool CdxFile::Cursor::prev()
@@ -114,11 +144,7 @@ bool CdxFile::Cursor::prev()
     if (!d->valid)
         return false;
     CdxTree tree = d->tree();
-    if (d->current())
-        return d->land(tree, tree.prev(d->pos));
-    bool exact = false;
-    const CdxTree::Pos p = d->relocate(tree, exact);
-    return d->land(tree, p.valid() ? tree.prev(p) : tree.last());
+    return d->backwards() ? d->stepUp(tree) : d->stepDown(tree);
 }
 
 bool CdxFile::Cursor::seek(std::string_view key)
@@ -126,7 +152,9 @@ bool CdxFile::Cursor::seek(std::string_view key)
     CdxTree tree = d->tree();
     const KeyOrder order = d->file->d->order(d->tag);
     key = key.substr(0, size_t(order.keyLength));
-    return d->land(tree, tree.lowerBound(State::prefixBound(order, key, false)));
+    // Walking backwards, the first entry in tag order not above the key is
+    // the tree's last one not above it.
+    return d->backwards() ? d->lastNotAfter(tree, order, key) : d->firstNotBefore(tree, order, key);
 }
 
 bool CdxFile::Cursor::seekLast(std::string_view key)
@@ -134,8 +162,7 @@ bool CdxFile::Cursor::seekLast(std::string_view key)
     CdxTree tree = d->tree();
     const KeyOrder order = d->file->d->order(d->tag);
     key = key.substr(0, size_t(order.keyLength));
-    const CdxTree::Pos after = tree.lowerBound(State::prefixBound(order, key, true));
-    return d->land(tree, after.valid() ? tree.prev(after) : tree.last());
+    return d->backwards() ? d->firstNotBefore(tree, order, key) : d->lastNotAfter(tree, order, key);
 }
 
 bool CdxFile::Cursor::seekEntry(std::string_view key, uint32_t recno)
@@ -163,5 +190,19 @@ const std::string &CdxFile::Cursor::key() const
 uint32_t CdxFile::Cursor::recno() const { return d->valid ? d->recno : 0; }
 
 int CdxFile::Cursor::tag() const { return d->tag; }
+
+uint64_t CdxFile::countRange(int tag, std::string_view low, std::string_view high)
+{
+    Cursor from(*this, tag);
+    Cursor to(*this, tag);
+    const CdxTagInfo &info = d->infos[size_t(tag)];
+    if (!(low.empty() ? from.first() : from.seek(low)) || !(high.empty() ? to.last() : to.seekLast(high)))
+        return 0;
+    // The first entry not before low lies after high: nothing in between.
+    if (!high.empty() && compareKeys(info, from.key(), high, true) > 0)
+        return 0;
+    CdxTree tree = from.d->tree();
+    return d->walksBackwards(tag) ? tree.countBetween(to.d->pos, from.d->pos) : tree.countBetween(from.d->pos, to.d->pos);
+}
 
 } // namespace kv::dbf

@@ -7,6 +7,7 @@
 #include "CdxTree.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -80,7 +81,7 @@ KeyOrder CdxFile::Impl::order(int tag) const
     KeyOrder o;
     o.keyLength = info.keyLength;
     o.pad = padFor(info.keyType);
-    o.descending = info.descending;
+    o.descending = info.storedDescending;
     o.owner = info.headerOffset;
     return o;
 }
@@ -160,7 +161,30 @@ void CdxFile::Impl::loadTags()
         }
         // Decoding the root catches a header that points at something else.
         cache->node(h.root(), order(index));
+        if (info.descending)
+            infos[size_t(index)].storedDescending = storedDescending(index);
     }
+}
+
+bool CdxFile::Impl::storedDescending(int tag)
+{
+    // A tree in ascending order has its smallest entry first; one whose
+    // first entry is the larger was written in descending order. A tag of
+    // one key (or none) reads the same either way and counts as ascending.
+    KeyOrder ascending = order(tag);
+    ascending.descending = false;
+    CdxTree tree(*cache, ascending, headers[size_t(tag)].root());
+    const CdxTree::Pos first = tree.first();
+    const CdxTree::Pos last = tree.last();
+    if (!first.valid() || !last.valid())
+        return false;
+    const CdxNode &a = tree.leafAt(first);
+    const std::string firstKey(a.keyView(first.index));
+    const uint32_t firstRecno = a.recnos[first.index];
+    const CdxNode &b = tree.leafAt(last);
+    return ascending.compare(reinterpret_cast<const uint8_t *>(firstKey.data()), firstRecno, b.key(last.index),
+                             b.recnos[last.index])
+           > 0;
 }
 
 // ---- CdxFile ------------------------------------------------------------------
@@ -267,6 +291,7 @@ void CdxFile::createTag(CdxTagInfo info, std::vector<CdxEntry> entries, const st
                                     .arg(text(info.name))
                                     .arg(info.keyLength));
     d->cache->trim();
+    info.storedDescending = false;
 
     uint32_t headerOffset = 0;
     const CdxHeader header = buildTag(*d->cache, info, entries, progress, headerOffset);
@@ -397,6 +422,8 @@ std::vector<CdxEntry> CdxFile::entries(int tag)
     tree.forEach([&out, kl](const uint8_t *key, uint32_t recno) {
         out.push_back({std::string(reinterpret_cast<const char *>(key), kl), recno});
     });
+    if (d->walksBackwards(tag))
+        std::reverse(out.begin(), out.end());
     return out;
 }
 

@@ -18,7 +18,13 @@ struct CdxTagInfo {
     std::string keyExpr;     // key expression text as stored
     std::string forExpr;     // FOR expression text, empty when none
     int keyLength = 0;       // 1..240
-    bool descending = false; // keys kept in descending order in the tree
+    bool descending = false; // walked from the highest key down (flag of the tag header)
+    // The keys of a descending tag stand in ascending order in the tree, as
+    // other FoxPro-compatible engines keep them, and cursors walk it
+    // backwards. Earlier versions of this program wrote them in descending
+    // order; such a tag is recognised on opening by its first and last keys,
+    // read and maintained as it is, and rewritten ascending by a rebuild.
+    bool storedDescending = false;
     bool unique = false;
     char keyType = 'C';      // 'C': pad byte is a blank; 'N' (numbers, dates): pad byte is 0
     uint32_t headerOffset = 0;
@@ -72,6 +78,10 @@ public:
     std::vector<QString> check();
     // All entries of a tag in tag order (for checks and tests).
     std::vector<CdxEntry> entries(int tag);
+    // The number of entries whose key, cut to the length of the bound, lies
+    // from low to high in tag order; an empty bound leaves that end open.
+    // Costs two descents and a read of the leaf heads in between.
+    uint64_t countRange(int tag, std::string_view low, std::string_view high);
 
     // A position in one tag. Moves re-find their place when the index changed
     // since the last move, so a cursor stays valid across edits.
@@ -102,6 +112,7 @@ public:
         int tag() const;
 
     private:
+        friend class CdxFile;
         struct State;
         std::unique_ptr<State> d;
     };

@@ -23,7 +23,17 @@ struct CdxFile::Impl {
 
     ~Impl();
     cdx::KeyOrder directoryOrder() const;
+    // The order of the tag's tree as stored (ascending unless an older
+    // descending layout was found).
     cdx::KeyOrder order(int tag) const;
+    // Whether the tag's order runs against the tree's: a descending tag
+    // stored ascending.
+    bool walksBackwards(int tag) const
+    {
+        const CdxTagInfo &info = infos[size_t(tag)];
+        return info.descending && !info.storedDescending;
+    }
+    bool storedDescending(int tag);
     void checkTag(int tag) const;
     void requireWritable() const;
     uint32_t fileSize() const;

@@ -26,6 +26,13 @@ public:
     // belongs to another tree.
     CdxNode &node(uint32_t offset, const KeyOrder &order);
     CdxNode &allocate(const KeyOrder &order, uint16_t attr);
+    // The node at offset when it is in memory (it may be newer than the
+    // page on disk), else null.
+    const CdxNode *cached(uint32_t offset) const
+    {
+        const auto it = nodes_.find(offset);
+        return it == nodes_.end() || it->second->released ? nullptr : it->second.get();
+    }
     // The page left every tree: it is not written and may be reused.
     void release(CdxNode &node);
     void touch(CdxNode &node);

@@ -2,6 +2,7 @@
 
 #include "CdxError.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -311,6 +312,49 @@ CdxTree::Pos CdxTree::last()
     for (size_t depth = 1; !n->leaf(); ++depth)
         n = &childOf(*n, n->count() - 1, depth);
     return n->count() ? Pos{n->offset, n->count() - 1} : lastFrom(n->left, n);
+}
+
+uint64_t CdxTree::countBetween(Pos a, Pos b)
+{
+    if (!a.valid() || !b.valid())
+        return 0;
+    if (a.leaf == b.leaf)
+        return b.index >= a.index ? b.index - a.index + 1 : 0;
+    const CdxNode &start = load(a.leaf);
+    uint64_t n = start.count() - a.index;
+    uint32_t offset = start.right;
+    // Leaves built together lie side by side: read their heads in blocks.
+    constexpr uint32_t kBlock = 64 * 1024;
+    std::vector<uint8_t> block;
+    uint32_t blockStart = 0;
+    for (uint32_t steps = 0; offset != b.leaf; ++steps) {
+        if (offset == kNoPage)
+            return 0; // b is not to the right of a
+        if (steps > cache_.end() / kPage)
+            corrupt(QStringLiteral("ссылки между листами зациклены"));
+        if (offset % kPage != 0 || offset < kHeaderSize || uint64_t(offset) + kPage > cache_.end())
+            corrupt(QStringLiteral("ссылка на узел %1 вне файла").arg(offset));
+        uint32_t right = kNoPage;
+        if (const CdxNode *c = cache_.cached(offset)) {
+            if (!c->leaf())
+                corrupt(QStringLiteral("ссылка с листа на внутренний узел %1").arg(offset));
+            n += c->count();
+            right = c->right;
+        } else {
+            if (block.empty() || offset < blockStart || offset + 12 > blockStart + block.size()) {
+                blockStart = offset;
+                block.resize(std::min<uint32_t>(kBlock, cache_.end() - offset));
+                cache_.read(offset, block.data(), block.size());
+            }
+            const uint8_t *head = block.data() + (offset - blockStart);
+            if (!(le16(head) & kAttrLeaf))
+                corrupt(QStringLiteral("ссылка с листа на внутренний узел %1").arg(offset));
+            n += le16(head + 2);
+            right = le32(head + 8);
+        }
+        offset = right;
+    }
+    return n + b.index + 1;
 }
 
 const CdxNode &CdxTree::leafAt(Pos p)

@@ -37,6 +37,10 @@ public:
     Pos next(Pos p);
     Pos prev(Pos p);
     const CdxNode &leafAt(Pos p);
+    // Entries from a to b, both included (0 when b comes before a). Only
+    // the leaves of a and b are decoded: of those between, the page head
+    // gives the entry count and the link to the next.
+    uint64_t countBetween(Pos a, Pos b);
 
     // Every entry in order, found through the child links.
     void forEach(const std::function<void(const uint8_t *key, uint32_t recno)> &visit);

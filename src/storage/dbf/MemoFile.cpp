@@ -2,6 +2,7 @@
 
 #include "DbfError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kv::dbf {
@@ -162,6 +163,36 @@ uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binar
         file_.writeExact(0, b, 4);
     }
     return target;
+}
+
+uint32_t MemoFile::endOf(uint32_t block) const
+{
+    if (block == 0 || format_ != Format::Fpt)
+        return block;
+    const uint64_t at = uint64_t(block) * blockSize_;
+    unsigned char head[8];
+    if (at < kHeaderSize || file_.readSome(at, head, 8) != 8)
+        return block;
+    const uint64_t length = std::min<uint64_t>(be32(head + 4), kMaxMemo);
+    return uint32_t(std::min<uint64_t>(0xFFFFFFFFu, block + (8 + length + blockSize_ - 1) / blockSize_));
+}
+
+bool MemoFile::cutFrom(uint32_t endBlock)
+{
+    if (format_ != Format::Fpt)
+        return false;
+    const uint32_t minBlock = (kHeaderSize + blockSize_ - 1) / blockSize_;
+    endBlock = std::max(endBlock, minBlock);
+    const uint64_t end = uint64_t(endBlock) * blockSize_;
+    const bool longer = file_.size() > end;
+    if (!longer && nextFreeBlock() <= endBlock)
+        return false;
+    if (longer)
+        file_.truncate(end);
+    unsigned char b[4];
+    putBe32(b, endBlock);
+    file_.writeExact(0, b, 4);
+    return true;
 }
 
 } // namespace kv::dbf

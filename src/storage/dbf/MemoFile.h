@@ -34,6 +34,13 @@ public:
     // at the end. Empty bytes give 0. Call with the table's write lock held.
     uint32_t write(uint32_t oldBlock, const std::string &bytes, bool binary);
 
+    // The block after the last one of the memo that starts at block; block
+    // itself when nothing readable is there.
+    uint32_t endOf(uint32_t block) const;
+    // Drops every block from endBlock on (never the header's): the memos of
+    // records that were never committed. Returns whether anything was cut.
+    bool cutFrom(uint32_t endBlock);
+
 private:
     uint32_t nextFreeBlock() const;
     std::string readDbt(uint32_t block) const;

@@ -95,7 +95,12 @@ void Table::open(const QString &dbfPath, Mode mode)
     if (!QFileInfo::exists(real))
         throw DbfError(DbfError::Kind::Io, QStringLiteral("Не нахожу файл %1").arg(dbfPath));
     try {
-        file_ = PosixFile::openBest(real, writable_);
+        if (readOnlyWanted_) {
+            file_ = PosixFile::open(real, PosixFile::Access::ReadOnly);
+            writable_ = false;
+        } else {
+            file_ = PosixFile::openBest(real, writable_);
+        }
         path_ = real;
         mode_ = mode;
         if (mode == Mode::Exclusive) {
@@ -120,6 +125,7 @@ void Table::open(const QString &dbfPath, Mode mode)
         std::string bytes(std::min<uint64_t>(headerLength, size), '\0');
         file_.readSome(0, bytes.data(), bytes.size());
         header_ = DbfHeader::parse(bytes, size, real);
+        markOnDisk_ = bytes.size() > 30 && bytes[30] != 0;
 
         if (!header_.passwordCheck.empty() && !passwordMatches(header_.passwordCheck, password_))
             throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверный пароль таблицы %1").arg(real));
@@ -135,6 +141,16 @@ void Table::open(const QString &dbfPath, Mode mode)
     } catch (...) {
         close();
         throw;
+    }
+    // A writer that died half-way left its mark or records after the count:
+    // the first write lock undoes that (the index waits for openIndex).
+    if (writable_ && (markOnDisk_ || hasLeftovers())) {
+        try {
+            WriteLock lock(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
     }
     loadBlank();
     eof_ = bof_ = header_.recordCount == 0;
@@ -174,6 +190,7 @@ void Table::close()
     readDepth_ = writeDepth_ = batchDepth_ = 0;
     readLocked_ = false;
     headerDirty_ = false;
+    markOnDisk_ = recoveryPending_ = false;
     fastRead_ = false;
     readAhead_.clear();
     readAheadCount_ = 0;
@@ -265,11 +282,27 @@ void Table::beginWrite()
         throw DbfError(DbfError::Kind::Usage, QStringLiteral("Таблица %1 открыта только для чтения").arg(path_));
     if (writeDepth_++ > 0)
         return;
-    if (mode_ == Mode::Shared) {
-        if (readLocked_)
-            file_.unlock(kUpdateLockByte); // never upgrade a read lock in place: two upgraders would wait forever
-        file_.lock(kUpdateLockByte, PosixFile::LockType::Write);
-        refreshFromDisk();
+    try {
+        if (mode_ == Mode::Shared) {
+            if (readLocked_)
+                file_.unlock(kUpdateLockByte); // never upgrade a read lock in place: two upgraders would wait forever
+            file_.lock(kUpdateLockByte, PosixFile::LockType::Write);
+            refreshFromDisk();
+        }
+        if (markOnDisk_ || hasLeftovers())
+            recoverInterruptedWrite();
+        setWritingMark(true);
+    } catch (...) {
+        --writeDepth_;
+        if (mode_ == Mode::Shared) {
+            if (readDepth_ > 0 && readLocked_)
+                file_.lock(kUpdateLockByte, PosixFile::LockType::Read);
+            else {
+                file_.unlock(kUpdateLockByte);
+                readLocked_ = false;
+            }
+        }
+        throw;
     }
 }
 
@@ -284,6 +317,8 @@ void Table::endWrite()
             cdx_->flush();
         if (headerDirty_)
             writeHeaderCount();
+        if (!recoveryPending_)
+            setWritingMark(false);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -301,8 +336,9 @@ void Table::endWrite()
 
 void Table::refreshFromDisk()
 {
-    unsigned char b[8];
-    file_.readExact(0, b, 8);
+    unsigned char b[32];
+    file_.readExact(0, b, 32);
+    markOnDisk_ = b[30] != 0;
     const uint32_t count = uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 | uint32_t(b[7]) << 24;
     if (count != header_.recordCount) {
         header_.recordCount = count;

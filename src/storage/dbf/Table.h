@@ -43,6 +43,9 @@ public:
     // Opening. Throws DbfError: Locked when another open holds the table in
     // a conflicting mode, Corrupt for a damaged file, Usage for a wrong password.
     void open(const QString &dbfPath, Mode mode = Mode::Shared);
+    // Set before open: opens the files for reading only, as a checker does
+    // that must not change what it looks at.
+    void setReadOnly(bool on) { readOnlyWanted_ = on; }
     void close();
     bool isOpen() const { return file_.isOpen(); }
     const QString &path() const { return path_; }
@@ -90,6 +93,9 @@ public:
     QString currentTagName() const;
     QString tagExpression(const QString &tagName) const;
     bool tagDescending(const QString &tagName) const;
+    // Rebuilds every tag of the open index from the records, read once for
+    // all of them (exclusive use only).
+    void reindex(const Progress &progress = {});
     // Builds a tag from the records and keeps it up to date from then on.
     void createTag(const QString &name, const QString &keyExpression, const QString &forExpression = QString(),
                    bool descending = false, const Progress &progress = {});
@@ -122,6 +128,11 @@ public:
     ExprValue evaluate(const QString &expression);
     bool evaluateLogical(const QString &expression);
     uint32_t visibleCount();
+    // Keys of the current order inside the range, deleted records included,
+    // counted from the index's leaf pages without reading a record; the
+    // record count in natural order. Equals visibleCount() when no filter is
+    // set and no record of the range is deleted.
+    uint32_t keyCount();
 
     // Editing. Setting a field starts an edit of the current record; post()
     // writes it and maintains every tag. append() starts a new blank record.
@@ -186,11 +197,21 @@ public:
     // they cost one lock and one write of the index pages.
     void beginBatch();
     void endBatch();
+    // A bulk load (exclusive use only): a batch in which changes skip the
+    // index, whose tags are all rebuilt once at its end. Seeks and tag
+    // order are not to be used inside it.
+    void beginBulkAppend();
+    void endBulkAppend();
     void flush();
 
     // Checks the table, its memo file and its index against each other.
     // Returns the faults found, in Russian; empty when all is sound.
     QStringList check();
+    // Mends what check() finds that can be mended without losing a
+    // committed record: bytes after the last record and memo blocks only
+    // they used are cut, a damaged or stale index is rebuilt. Needs the
+    // table open for writing; returns what was done, in Russian.
+    QStringList repair();
 
 private:
     enum class State { Browse, Edit, Append };
@@ -210,6 +231,21 @@ private:
     void endWrite();
     void refreshFromDisk();
     void writeHeaderCount();
+
+    // Crash recovery (TableRecovery.cpp). A writer marks the header while it
+    // changes the table; a mark found by the next writer means one died
+    // half-way, and what it left is undone before anything else is written.
+    void setWritingMark(bool on);
+    bool hasLeftovers() const;
+    void recoverInterruptedWrite();
+    void cutRecordLeftovers();
+    void cutMemoLeftovers();
+    // Rebuilds every open tag from the records, keeping the current order.
+    void rebuildOpenTags(const Progress &progress = {});
+    // Keys of every record for each of the tags, the records read once;
+    // progress runs from 0 to share.
+    std::vector<std::vector<CdxEntry>> collectEntries(const std::vector<const Tag *> &tags,
+                                                      const Progress &progress, int share);
 
     void loadRecord(uint32_t recno);
     void loadBlank();
@@ -248,6 +284,7 @@ private:
     Mode mode_ = Mode::Shared;
     bool writable_ = false;
     bool oem_ = true;
+    bool readOnlyWanted_ = false;
     bool fastRead_ = false;
     QString password_;
     DbfHeader header_;
@@ -276,7 +313,10 @@ private:
     int writeDepth_ = 0;
     bool readLocked_ = false; // the outermost read holds the update lock
     int batchDepth_ = 0;
+    bool bulk_ = false;
     bool headerDirty_ = false;
+    bool markOnDisk_ = false;      // the writing mark as last read or written
+    bool recoveryPending_ = false; // a dead writer's index awaits a process that opens it
 
     // Records appended inside a batch, written in one go when it ends.
     std::string appendBuffer_;

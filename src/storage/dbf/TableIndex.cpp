@@ -40,15 +40,21 @@ void Table::openIndex(const QString &cdxPath)
     const QString real = resolvePathCase(path);
     if (!QFileInfo::exists(real))
         throw DbfError(DbfError::Kind::IndexCorrupt, QStringLiteral("Не найден индексный файл %1").arg(path));
-    ReadLock lock(*this);
-    try {
-        cdx_ = CdxFile::open(real, !writable_);
-        compileTags();
-    } catch (...) {
-        tags_.clear();
-        cdx_.reset();
-        throw;
+    {
+        ReadLock lock(*this);
+        try {
+            cdx_ = CdxFile::open(real, !writable_);
+            compileTags();
+        } catch (...) {
+            tags_.clear();
+            cdx_.reset();
+            throw;
+        }
     }
+    // A writer died with changes of the index half-written: rebuild it now
+    // that its tags are known.
+    if (writable_ && (markOnDisk_ || recoveryPending_))
+        WriteLock lock(*this);
 }
 
 void Table::closeIndex()
@@ -169,6 +175,8 @@ bool Table::passesFor(const Tag &tag, const std::string &record, uint32_t recno)
 
 void Table::updateKeys(const std::string &oldRecord, const std::string &newRecord, uint32_t recno, bool isNew)
 {
+    if (bulk_)
+        return; // every tag is rebuilt when the bulk load ends
     for (const auto &tag : tags_) {
         const bool hadKey = !isNew && passesFor(*tag, oldRecord, recno);
         const bool hasKey = passesFor(*tag, newRecord, recno);
@@ -227,33 +235,16 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         file_.writeExact(28, &flags, 1);
     }
 
-    std::vector<CdxEntry> entries;
-    const uint32_t count = header_.recordCount;
-    entries.reserve(count);
     Tag probe;
     probe.info = info;
     probe.key = std::move(key);
     probe.forExpr = std::move(forExpr);
     int reported = -1;
-    const bool wasFast = fastRead_;
-    fastRead_ = true; // the lock is held: read ahead in large blocks
-    try {
-        for (uint32_t r = 1; r <= count; ++r) {
-            const std::string record = readRecordBytes(r);
-            if (passesFor(probe, record, r))
-                entries.push_back(CdxEntry{keyFor(probe, record, r), r});
-            if (progress) {
-                const int percent = int(uint64_t(r) * 70 / count);
-                if (percent != reported)
-                    progress(reported = percent);
-            }
-        }
-    } catch (...) {
-        fastRead_ = wasFast;
-        throw;
-    }
-    fastRead_ = wasFast;
-    readAheadCount_ = 0;
+    const Progress collecting = [&](int p) {
+        if (p != reported)
+            progress(reported = p);
+    };
+    std::vector<CdxEntry> entries = std::move(collectEntries({&probe}, progress ? collecting : Progress(), 70)[0]);
     cdx_->createTag(info, std::move(entries), [&](int p) {
         if (progress) {
             const int percent = 70 + p * 30 / 100;
@@ -268,6 +259,38 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         setOrder(wasOrder);
     if (progress && reported != 100)
         progress(100);
+}
+
+std::vector<std::vector<CdxEntry>> Table::collectEntries(const std::vector<const Tag *> &tags,
+                                                         const Progress &progress, int share)
+{
+    // One read of the records for all the tags.
+    std::vector<std::vector<CdxEntry>> entries(tags.size());
+    const uint32_t count = header_.recordCount;
+    for (auto &e : entries)
+        e.reserve(count);
+    int reported = -1;
+    const bool wasFast = fastRead_;
+    fastRead_ = true; // the lock is held: read ahead in large blocks
+    try {
+        for (uint32_t r = 1; r <= count; ++r) {
+            const std::string record = readRecordBytes(r);
+            for (size_t i = 0; i < tags.size(); ++i)
+                if (passesFor(*tags[i], record, r))
+                    entries[i].push_back(CdxEntry{keyFor(*tags[i], record, r), r});
+            if (progress) {
+                const int percent = int(uint64_t(r) * uint64_t(share) / count);
+                if (percent != reported)
+                    progress(reported = percent);
+            }
+        }
+    } catch (...) {
+        fastRead_ = wasFast;
+        throw;
+    }
+    fastRead_ = wasFast;
+    readAheadCount_ = 0;
+    return entries;
 }
 
 std::string Table::encodeSeekKey(const QVariant &key, bool padToKeyLength) const

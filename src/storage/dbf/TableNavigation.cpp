@@ -8,6 +8,8 @@
 #include "Table.h"
 #include "TableInternals.h"
 
+#include <algorithm>
+
 namespace kv::dbf {
 
 bool Table::visibleRecord(const std::string &record, uint32_t recno) const
@@ -315,6 +317,8 @@ uint32_t Table::visibleCount()
                 ++n;
         return n;
     }
+    if (!filter_ && !hideDeleted)
+        return keyCount();
     // Walk a cursor of our own so that the current position stays put.
     CdxFile::Cursor walk(*cdx_, tags_[size_t(order_)]->cdxIndex);
     const CdxTagInfo &info = tags_[size_t(order_)]->info;
@@ -331,6 +335,17 @@ uint32_t Table::visibleCount()
             ++n;
     }
     return n;
+}
+
+uint32_t Table::keyCount()
+{
+    finishEdit();
+    ReadLock lock(*this);
+    if (order_ < 0)
+        return header_.recordCount;
+    const int tag = tags_[size_t(order_)]->cdxIndex;
+    const uint64_t n = range_ ? cdx_->countRange(tag, range_->low, range_->high) : cdx_->countRange(tag, {}, {});
+    return uint32_t(std::min<uint64_t>(n, 0xFFFFFFFFu));
 }
 
 } // namespace kv::dbf

@@ -50,7 +50,7 @@ TEST_F(BankCard, NewBankStoredTrimmedAndReadBack)
         {"EditName", QStringLiteral("  ООО \"Банк Тулы\"  "), "NAME", QStringLiteral("ООО \"Банк Тулы\"")},
         {"EditNameShort", QStringLiteral(" Банк Тулы"), "NAME_SHORT", QStringLiteral("Банк Тулы")},
         {"EditStat", QStringLiteral("БНКР"), "INFO", QStringLiteral("БНКР")},
-        {"EditKS", QStringLiteral("30101810700000000777"), "KS", QStringLiteral("30101810700000000777")},
+        {"EditKS", QStringLiteral("30101810600000000777"), "KS", QStringLiteral("30101810600000000777")},
         {"EditBIK", QStringLiteral("047003777"), "BIK", QStringLiteral("047003777")},
         {"EditRKC", QStringLiteral("047003001"), "RKC", QStringLiteral("047003001")},
         {"EditIndex", QStringLiteral("300000"), "INDEX", QStringLiteral("300000")},

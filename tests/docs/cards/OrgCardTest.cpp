@@ -97,7 +97,7 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
         {"EditName", QStringLiteral("Общество с ограниченной ответственностью \"Ромашка\"")},
         {"EditNameShort", QStringLiteral("ООО \"Ромашка\"")},
         {"EditFIOIP", QStringLiteral("Петров Петр Петрович")},
-        {"EditINN", QStringLiteral("7701234567")},
+        {"EditINN", QStringLiteral("7701234560")},
         {"EditKpp", QStringLiteral("770101001")},
         {"EditOGRN", QStringLiteral("1027700000001")},
         {"EditFR", QStringLiteral("Иванов И. И.")},
@@ -121,7 +121,7 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
         {"EditCodIFNS", QStringLiteral("7107")},
         {"EditNameIFNS", QStringLiteral("ИФНС по Тульской области")},
         {"Edit1", QStringLiteral("40702810900000000001")},
-        {"Edit2", QStringLiteral("40702810900000000002")},
+        {"Edit2", QStringLiteral("40702810200000000002")},
     };
     for (const auto &[name, value] : texts)
         Control(card, name)->setText(value);
@@ -139,8 +139,8 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
     ASSERT_TRUE(t->seek(QStringLiteral("   10")));
     const uint32_t recNo = t->recNo();
     EXPECT_EQ(t->text(QStringLiteral("NAME")), texts[0].second);
-    EXPECT_EQ(t->text(QStringLiteral("INN")), QStringLiteral("7701234567"));
-    EXPECT_EQ(t->text(QStringLiteral("RS2")), QStringLiteral("40702810900000000002"));
+    EXPECT_EQ(t->text(QStringLiteral("INN")), QStringLiteral("7701234560"));
+    EXPECT_EQ(t->text(QStringLiteral("RS2")), QStringLiteral("40702810200000000002"));
     EXPECT_EQ(t->integer(QStringLiteral("BANK2")), 3);
     EXPECT_EQ(t->integer(QStringLiteral("BANK1")), 0);
     EXPECT_DOUBLE_EQ(t->number(QStringLiteral("NDS")), 20.0);
@@ -210,6 +210,10 @@ TEST_F(OrgCard, UnchangedCardKeepsEveryField)
         expectSameRecord(before, rawRecord(recNo), code);
     }
     EXPECT_EQ(host->ownChanged, 9);
+    // The impossible KPP is warned of, and stored as it was.
+    EXPECT_EQ(stray->texts.size(), 1);
+    EXPECT_TRUE(stray->texts.value(0).startsWith(QStringLiteral("КПП"))) << stray->texts.join(QLatin1Char('|')).toStdString();
+    stray->texts.clear();
 }
 
 TEST_F(OrgCard, TaxFormIsWrittenWhenChosen)
@@ -301,6 +305,9 @@ TEST_F(OrgCard, BankPickReachesTheCardThatAsked)
     auto t = openTable(QStringLiteral("SPR_ORG"));
     t->go(recNo);
     EXPECT_EQ(t->integer(QStringLiteral("BANK1")), 2);
+    // The account stayed at the bank it was opened in: its key does not fit the new BIK.
+    EXPECT_EQ(stray->texts, QStringList {QStringLiteral("Неверный контрольный ключ счета 40702810802000034512 для БИК 044525974")});
+    stray->texts.clear();
 }
 
 TEST_F(OrgCard, ImpossibleUsnoDateWritesNothing)

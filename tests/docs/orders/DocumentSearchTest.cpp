@@ -96,7 +96,7 @@ protected:
 
 TEST_F(DocumentSearchTest, FieldsComeFromTheDataDictionaryInOrder)
 {
-    ASSERT_EQ(fields.size(), 40u);
+    ASSERT_EQ(fields.size(), 41u);
     EXPECT_EQ(fields[0].name, QStringLiteral("NUM"));
     EXPECT_EQ(fields[4].name, QStringLiteral("ORG_POL"));
     EXPECT_EQ(fields[4].sprav, QStringLiteral("ОРГ"));
@@ -183,7 +183,7 @@ protected:
 TEST_F(FindWindowTest, FindsOrdersAndMovesTheJournal)
 {
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(control<QListWidget>("LBRec")->count(), 40);
+    EXPECT_EQ(control<QListWidget>("LBRec")->count(), 41);
     EXPECT_EQ(control<QLineEdit>("DateEdit1")->text(),
         QStringLiteral("01.01.") + QString::number(QDate::currentDate().year()));
 

@@ -287,7 +287,11 @@ TEST_F(CdxRoundTrip, IndexDumpReadsOurTagsInOurOrder)
     EXPECT_EQ(indexDump(path(), "char", ""), (std::vector<std::string>{"AMOUNT", "GROWN", "NAME", "NAMEDESC"}));
     for (const char *tag : {"NAME", "NAMEDESC", "GROWN"}) {
         SCOPED_TRACE(tag);
-        EXPECT_EQ(dumpRows(indexDump(path(), "char", tag)), rows(file->entries(file->findTag(tag)), true));
+        std::vector<Row> ours = rows(file->entries(file->findTag(tag)), true);
+        // A descending tag keeps its keys ascending in the tree, which index_dump lists.
+        if (file->tags()[size_t(file->findTag(tag))].descending)
+            std::reverse(ours.begin(), ours.end());
+        EXPECT_EQ(dumpRows(indexDump(path(), "char", tag)), ours);
     }
     // Numbers come back as values: compare them, not their spelling.
     const std::vector<Row> dumped = dumpRows(indexDump(path(), "num", "AMOUNT"));

@@ -141,6 +141,9 @@ def test_our_table_read_by_others(work):
             key, recno = line.rsplit(b" ", 1)
             entries.append((key, int(recno)))
         order = [recno for recno, _, _ in dump(table, tag)]
+        if tag == "CNTD":
+            # a descending tag keeps its keys ascending in the tree, as other engines do, and is walked backwards
+            order.reverse()
         check([r for _, r in entries] == order, "index_dump %s: record order equals ours" % tag)
         for key, recno in entries:
             values = by_recno[recno]

@@ -1,0 +1,23 @@
+#pragma once
+// The client-bank exchange file as text: written in Windows-1251 with CR LF
+// line ends, read in the code page its header names.
+#include "ExchangeSection.h"
+
+#include <QByteArray>
+
+namespace kv::bank {
+
+class ExchangeText {
+public:
+    static const QString kSignature;
+
+    // Throws ExchangeError naming the document and the key when a value
+    // holds a character Windows-1251 cannot hold; nothing is written then.
+    static QByteArray write(const ExchangeFile &file);
+    // Throws ExchangeError naming the line of the first fault: not an
+    // exchange file, a section not closed, a line that is no key=value,
+    // a file without its end.
+    static ExchangeFile read(const QByteArray &bytes);
+};
+
+} // namespace kv::bank

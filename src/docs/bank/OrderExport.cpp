@@ -1,0 +1,162 @@
+#include "OrderExport.h"
+
+#include "DbfError.h"
+#include "ExchangeError.h"
+#include "ExchangeText.h"
+#include "OrderDocument.h"
+#include "OrderParty.h"
+#include "PaymentOrderRecord.h"
+#include "TDMform.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace kv::bank {
+
+using kv::docs::PaymentOrder;
+
+namespace {
+
+QString key5(int code)
+{
+    return QString::number(code).rightJustified(5, QLatin1Char(' '));
+}
+
+void sortByDate(std::vector<PaymentOrder> &orders)
+{
+    std::stable_sort(orders.begin(), orders.end(), [](const PaymentOrder &a, const PaymentOrder &b) {
+        return std::tie(a.dat, a.num) < std::tie(b.dat, b.num);
+    });
+}
+
+// Parties read once per organisation, bank and account: an export of many
+// orders to few payees reads each card once.
+class PartyCache {
+public:
+    explicit PartyCache(kv::storage::TDMform &dm) : dm_(dm) {}
+    const kv::docs::OrderParty &get(int org, int bank, const QString &account)
+    {
+        const auto key = std::make_tuple(org, bank, account);
+        auto it = cache_.find(key);
+        if (it == cache_.end())
+            it = cache_.emplace(key, kv::docs::OrderParty::read(dm_, org, bank, account)).first;
+        return it->second;
+    }
+
+private:
+    kv::storage::TDMform &dm_;
+    std::map<std::tuple<int, int, QString>, kv::docs::OrderParty> cache_;
+};
+
+} // namespace
+
+std::vector<PaymentOrder> OrderExport::select(kv::storage::TDMform &dm, const Selection &sel)
+{
+    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), dm.TableW1);
+    kv::dbf::Table &pp = dm.TableW1;
+    pp.setOrder(QStringLiteral("pp2"));
+    const QString org = key5(sel.org);
+    const QString low = org + (sel.from.isValid() ? sel.from.toString(QStringLiteral("yyyyMMdd")) : QString());
+    const QString high = org + (sel.to.isValid() ? sel.to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999"));
+    pp.setRange(low, high);
+    std::vector<PaymentOrder> orders;
+    const bool fast = pp.fastRead();
+    pp.setFastRead(true);
+    try {
+        for (bool more = pp.first(); more; more = pp.next()) {
+            if (!sel.numbers.isEmpty() && !sel.numbers.contains(pp.integer(QStringLiteral("NUM"))))
+                continue;
+            orders.push_back(kv::docs::PaymentOrderRecord::read(pp));
+        }
+    } catch (...) {
+        pp.setFastRead(fast);
+        pp.clearRange();
+        throw;
+    }
+    pp.setFastRead(fast);
+    pp.clearRange();
+    sortByDate(orders);
+    return orders;
+}
+
+std::vector<PaymentOrder> OrderExport::records(kv::storage::TDMform &dm, const QList<uint32_t> &recNos)
+{
+    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), dm.TableW1);
+    kv::dbf::Table &pp = dm.TableW1;
+    std::vector<PaymentOrder> orders;
+    for (uint32_t recNo : recNos) {
+        pp.go(recNo);
+        if (pp.eof() || pp.isDeleted())
+            continue;
+        orders.push_back(kv::docs::PaymentOrderRecord::read(pp));
+    }
+    sortByDate(orders);
+    return orders;
+}
+
+ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<PaymentOrder> &orders,
+    const QDate &from, const QDate &to, const QDateTime &created)
+{
+    ExchangeFile file;
+    QDate first = from, last = to;
+    QStringList accounts;
+    PartyCache parties(dm);
+    file.documents.reserve(orders.size());
+    for (const PaymentOrder &o : orders) {
+        if (!from.isValid() && (!first.isValid() || o.dat < first))
+            first = o.dat;
+        if (!to.isValid() && (!last.isValid() || o.dat > last))
+            last = o.dat;
+        if (!o.rsPlat.isEmpty() && !accounts.contains(o.rsPlat))
+            accounts << o.rsPlat;
+        const kv::docs::OrderParty &payer = parties.get(o.orgPlat, o.bankPlat, o.rsPlat);
+        const kv::docs::OrderParty &payee = parties.get(o.orgPol, o.bankPol, o.rsPol);
+        file.documents.push_back(OrderDocument::section(o, payer, payee));
+    }
+    ExchangeSection &h = file.header;
+    h.add(QStringLiteral("ВерсияФормата"), QStringLiteral("1.03"));
+    h.add(QStringLiteral("Кодировка"), QStringLiteral("Windows"));
+    h.add(QStringLiteral("Отправитель"), QStringLiteral("Платежные поручения"));
+    h.add(QStringLiteral("ДатаСоздания"), OrderDocument::dateText(created.date()));
+    h.add(QStringLiteral("ВремяСоздания"), created.time().toString(QStringLiteral("HH:mm:ss")));
+    h.add(QStringLiteral("ДатаНачала"), OrderDocument::dateText(first.isValid() ? first : created.date()));
+    h.add(QStringLiteral("ДатаКонца"), OrderDocument::dateText(last.isValid() ? last : created.date()));
+    for (const QString &account : accounts)
+        h.add(QStringLiteral("РасчСчет"), account);
+    h.add(QStringLiteral("Документ"), OrderDocument::kKind);
+    return file;
+}
+
+QByteArray OrderExport::encode(const ExchangeFile &file)
+{
+    const QByteArray bytes = ExchangeText::write(file);
+    const ExchangeFile back = ExchangeText::read(bytes);
+    auto same = [](const ExchangeSection &a, const ExchangeSection &b) {
+        return a.kind == b.kind && a.values == b.values;
+    };
+    bool equal = same(file.header, back.header) && file.documents.size() == back.documents.size()
+        && file.accounts.size() == back.accounts.size();
+    for (size_t i = 0; equal && i < file.documents.size(); ++i)
+        equal = same(file.documents[i], back.documents[i]);
+    for (size_t i = 0; equal && i < file.accounts.size(); ++i)
+        equal = same(file.accounts[i], back.accounts[i]);
+    if (!equal)
+        throw ExchangeError(QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
+    return bytes;
+}
+
+void OrderExport::save(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw ExchangeError(QStringLiteral("Не могу записать файл %1: %2").arg(path, out.errorString()));
+}
+
+QString OrderExport::proposedName(int org, const QDate &date)
+{
+    return QStringLiteral("pp_%1_%2.txt").arg(org).arg(date.toString(QStringLiteral("yyyyMMdd")));
+}
+
+} // namespace kv::bank

@@ -1,0 +1,51 @@
+#include "SingleTaxPayment.h"
+
+#include "OrganisationCard.h"
+#include "TDMform.h"
+
+namespace kv::docs {
+
+const QString SingleTaxPayment::kKbk = QStringLiteral("18201061201010000510");
+const QString SingleTaxPayment::kPayeeInn = QStringLiteral("7727406020");
+const QString SingleTaxPayment::kPayeeKpp = QStringLiteral("770801001");
+const QString SingleTaxPayment::kPayeeAccount = QStringLiteral("03100643000000018500");
+const QString SingleTaxPayment::kPayeeBik = QStringLiteral("017003983");
+
+void SingleTaxPayment::fill(PaymentOrder &o, const QString &payerInn)
+{
+    o.status = payerInn.trimmed().size() == 12 ? QStringLiteral("13") : QStringLiteral("01");
+    o.p4 = kKbk;
+    o.p5 = QStringLiteral("0");
+    o.p6 = QStringLiteral("0");
+    o.p7 = QStringLiteral("0");
+    o.p8 = QStringLiteral("0");
+    o.p9 = QStringLiteral("0");
+    o.p10.clear();
+    o.code = QStringLiteral("0");
+    o.ocher = QStringLiteral("5");
+}
+
+bool SingleTaxPayment::fill(kv::storage::TDMform &dm, PaymentOrder &o, const QString &payerInn)
+{
+    fill(o, payerInn);
+    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), dm.TableOrgWork);
+    kv::dbf::Table &orgs = dm.TableOrgWork;
+    for (bool more = orgs.first(); more; more = orgs.next()) {
+        if (orgs.text(QStringLiteral("INN")).trimmed() != kPayeeInn)
+            continue;
+        const int code = int(orgs.integer(QStringLiteral("COD")));
+        const OrganisationCard card = OrganisationCard::read(dm, code);
+        for (size_t n = 0; n < card.accounts.size(); ++n) {
+            if (card.accounts[n] != kPayeeAccount)
+                continue;
+            o.orgPol = code;
+            o.namePol = card.name;
+            o.bankPol = card.banks[n];
+            o.rsPol = kPayeeAccount;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kv::docs

@@ -1,0 +1,193 @@
+// Undoing what a writer that died half-way left behind. Every writer marks
+// byte 30 of the header (reserved, zero in files of other programs) for as
+// long as it holds the write lock; the lock dies with its process, the mark
+// does not. The next writer that finds the mark cuts the records after the
+// header's count and the memo blocks only they used, and rebuilds the index,
+// whose pages may have been written in part.
+#include "DbfError.h"
+#include "Table.h"
+#include "TableInternals.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace kv::dbf {
+
+namespace {
+constexpr uint64_t kWritingMarkOffset = 30;
+constexpr char kEndOfData = '\x1A';
+} // namespace
+
+void Table::setWritingMark(bool on)
+{
+    if (markOnDisk_ == on)
+        return;
+    const char mark = on ? 1 : 0;
+    file_.writeExact(kWritingMarkOffset, &mark, 1);
+    markOnDisk_ = on;
+}
+
+bool Table::hasLeftovers() const
+{
+    const uint64_t dataEnd = recordOffset(header_.recordCount + 1);
+    const uint64_t size = file_.size();
+    if (size <= dataEnd)
+        return false;
+    if (size > dataEnd + 1)
+        return true;
+    char last = 0;
+    file_.readExact(dataEnd, &last, 1);
+    return last != kEndOfData;
+}
+
+void Table::recoverInterruptedWrite()
+{
+    const bool writerDied = markOnDisk_;
+    if (hasLeftovers())
+        cutRecordLeftovers();
+    if (!writerDied || (recoveryPending_ && !cdx_))
+        return; // nothing died, or this process already cut what it could
+    if (memo_.isOpen())
+        cutMemoLeftovers();
+    if (cdx_) {
+        rebuildOpenTags();
+        recoveryPending_ = false;
+    } else {
+        // Only a process that opens the index can rebuild it: the mark stays
+        // for the next one.
+        const QFileInfo fi(path_);
+        recoveryPending_ = QFileInfo::exists(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".cdx"));
+    }
+}
+
+void Table::cutRecordLeftovers()
+{
+    const uint64_t dataEnd = recordOffset(header_.recordCount + 1);
+    file_.truncate(dataEnd);
+    file_.writeExact(dataEnd, &kEndOfData, 1);
+    readAheadCount_ = 0;
+}
+
+void Table::cutMemoLeftovers()
+{
+    std::vector<int> memoFields;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (internal::logicalType(header_, header_.layout.field(i)) == 'M')
+            memoFields.push_back(i);
+    if (memoFields.empty())
+        return;
+    uint32_t used = 0;
+    const bool wasFast = fastRead_;
+    fastRead_ = true;
+    try {
+        for (uint32_t r = 1; r <= header_.recordCount; ++r) {
+            const std::string record = readRecordBytes(r);
+            for (int i : memoFields) {
+                const uint32_t block = memoBlock(record, i);
+                if (block)
+                    used = std::max(used, memo_.endOf(block));
+            }
+        }
+    } catch (...) {
+        fastRead_ = wasFast;
+        throw;
+    }
+    fastRead_ = wasFast;
+    readAheadCount_ = 0;
+    memo_.cutFrom(used);
+}
+
+void Table::rebuildOpenTags(const Progress &progress)
+{
+    const QString wasOrder = currentTagName();
+    std::vector<const Tag *> tags;
+    for (const auto &tag : tags_)
+        tags.push_back(tag.get());
+    std::vector<std::vector<CdxEntry>> entries = collectEntries(tags, progress, 60);
+    for (size_t i = 0; i < tags_.size(); ++i) {
+        cdx_->createTag(tags_[i]->info, std::move(entries[i]));
+        std::vector<CdxEntry>().swap(entries[i]);
+        if (progress)
+            progress(60 + int(40 * (i + 1) / tags_.size()));
+    }
+    cursor_.reset();
+    order_ = -1;
+    cursorSynced_ = false;
+    compileTags();
+    if (!wasOrder.isEmpty())
+        setOrder(wasOrder);
+}
+
+void Table::reindex(const Progress &progress)
+{
+    if (mode_ != Mode::Exclusive)
+        throw DbfError(DbfError::Kind::Usage,
+                       QStringLiteral("Для построения индекса таблица %1 должна быть открыта монопольно").arg(path_));
+    if (!cdx_)
+        return;
+    finishEdit();
+    WriteLock lock(*this);
+    rebuildOpenTags(progress);
+}
+
+void Table::beginBulkAppend()
+{
+    if (mode_ != Mode::Exclusive)
+        throw DbfError(DbfError::Kind::Usage,
+                       QStringLiteral("Для пакетной загрузки таблица %1 должна быть открыта монопольно").arg(path_));
+    beginBatch();
+    bulk_ = true;
+}
+
+void Table::endBulkAppend()
+{
+    if (!bulk_)
+        return;
+    finishEdit();
+    bulk_ = false;
+    std::exception_ptr failure;
+    try {
+        flushAppends();
+        if (cdx_)
+            rebuildOpenTags();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    endBatch();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QStringList Table::repair()
+{
+    if (!isOpen() || !writable_)
+        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Для исправления таблица %1 должна быть открыта для записи").arg(path_));
+    finishEdit();
+    QStringList done;
+    WriteLock lock(*this);
+    if (hasLeftovers()) {
+        cutRecordLeftovers();
+        done << QStringLiteral("Отрезаны незавершенные записи после записи %1").arg(header_.recordCount);
+    }
+    if (memo_.isOpen()) {
+        const uint64_t before = QFileInfo(memo_.path()).size();
+        cutMemoLeftovers();
+        if (uint64_t(QFileInfo(memo_.path()).size()) < before)
+            done << QStringLiteral("Отрезаны блоки мемо-файла, на которые не ссылается ни одна запись");
+    }
+    if (cdx_) {
+        const QStringList faults = check();
+        bool indexFault = false;
+        for (const QString &f : faults)
+            indexFault = indexFault || f.startsWith(QStringLiteral("Тег")) || f.startsWith(QStringLiteral("Каталог"))
+                || f.contains(QStringLiteral(".cdx"), Qt::CaseInsensitive);
+        if (indexFault) {
+            rebuildOpenTags();
+            done << QStringLiteral("Индекс перестроен");
+        }
+    }
+    recoveryPending_ = false;
+    return done;
+}
+
+} // namespace kv::dbf

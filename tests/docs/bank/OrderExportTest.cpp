@@ -1,0 +1,117 @@
+// Export of orders to the bank on the delivered root: a tax payment and a
+// supplier payment written, read back by our reader with every field, the
+// bytes checked, and the same through kvbank.
+#include "BankTestSupport.h"
+#include "ExchangeError.h"
+#include "ExchangeText.h"
+#include "OrderExport.h"
+
+using kv::bank::ExchangeFile;
+using kv::bank::ExchangeText;
+using kv::bank::OrderExport;
+
+namespace {
+
+class OrderExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root.addOrder(kvtest::taxOrder(*root.dm, 11, QDate(2025, 3, 3)));
+        root.addOrder(kvtest::supplierOrder(12, QDate(2025, 3, 4), 120));
+        root.addOrder(kvtest::supplierOrder(13, QDate(2025, 4, 1), 50)); // outside March
+        root.addOrder(12, QDate(2025, 3, 4), 4, 99); // another payer's number 12
+    }
+    kvtest::OrdersRoot root;
+};
+
+TEST_F(OrderExportTest, TaxAndSupplierPaymentsRoundTripWithEveryField)
+{
+    auto &dm = *root.dm;
+    const auto orders = OrderExport::select(dm, {1, {}, QDate(2025, 3, 1), QDate(2025, 3, 31)});
+    ASSERT_EQ(orders.size(), 2u);
+    const QDateTime created(QDate(2025, 3, 31), QTime(10, 5, 0));
+    const ExchangeFile file = OrderExport::build(dm, orders, QDate(2025, 3, 1), QDate(2025, 3, 31), created);
+    const QByteArray bytes = OrderExport::encode(file);
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+
+    const ExchangeFile back = ExchangeText::read(bytes);
+    EXPECT_EQ(back.header.value(QStringLiteral("ВерсияФормата")), QStringLiteral("1.03"));
+    EXPECT_EQ(back.header.value(QStringLiteral("Кодировка")), QStringLiteral("Windows"));
+    EXPECT_EQ(back.header.value(QStringLiteral("ДатаНачала")), QStringLiteral("01.03.2025"));
+    EXPECT_EQ(back.header.value(QStringLiteral("ДатаКонца")), QStringLiteral("31.03.2025"));
+    EXPECT_EQ(back.header.value(QStringLiteral("РасчСчет")), QStringLiteral("40702810938000012345"));
+    ASSERT_EQ(back.documents.size(), 2u);
+
+    const auto &tax = back.documents[0];
+    const std::pair<const char *, const char *> taxValues[] = {
+        {"Номер", "11"}, {"Дата", "03.03.2025"}, {"Сумма", "1234.50"},
+        {"ПлательщикСчет", "40702810938000012345"}, {"ПлательщикИНН", "7707123458"}, {"ПлательщикКПП", "770701001"},
+        {"ПлательщикБИК", "044525225"}, {"ПлательщикКорсчет", "30101810400000000225"}, {"ПлательщикБанк1", "ПАО СБЕРБАНК"},
+        {"ПлательщикБанк2", "г. Москва"},
+        {"ПолучательСчет", "03100643000000018500"}, {"ПолучательИНН", "7727406020"}, {"ПолучательКПП", "770801001"},
+        {"ПолучательБИК", "017003983"}, {"ПолучательКорсчет", "40102810445370000059"},
+        {"Получатель1", "Казначейство России (ФНС России)"},
+        {"ВидОплаты", "01"}, {"Очередность", "5"}, {"Код", "0"}, {"СтатусСоставителя", "01"},
+        {"ПоказательКБК", "18201061201010000510"}, {"ОКАТО", "0"}, {"ПоказательОснования", "0"},
+        {"ПоказательПериода", "0"}, {"ПоказательНомера", "0"}, {"ПоказательДаты", "0"},
+        {"НазначениеПлатежа", "Единый налоговый платеж НДС не облагается"},
+    };
+    for (const auto &[key, value] : taxValues)
+        EXPECT_EQ(tax.value(QString::fromUtf8(key)), QString::fromUtf8(value)) << key;
+
+    const auto &supplier = back.documents[1];
+    EXPECT_EQ(supplier.value(QStringLiteral("Номер")), QStringLiteral("12"));
+    EXPECT_EQ(supplier.value(QStringLiteral("Сумма")), QStringLiteral("120.00"));
+    EXPECT_EQ(supplier.value(QStringLiteral("Получатель1")), QStringLiteral("ООО \"Канцторг\""));
+    EXPECT_EQ(supplier.value(QStringLiteral("ПолучательИНН")), QStringLiteral("7718976539"));
+    EXPECT_EQ(supplier.value(QStringLiteral("ПолучательБИК")), QStringLiteral("044525593"));
+    EXPECT_FALSE(supplier.has(QStringLiteral("СтатусСоставителя"))) << "no budget fields for a supplier";
+    EXPECT_FALSE(supplier.has(QStringLiteral("ПоказательКБК")));
+    // what was built is what was read
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(back.documents[i].values, file.documents[i].values);
+}
+
+TEST_F(OrderExportTest, KvbankExportsByNumbersOrInterval)
+{
+    const QString out = root.path(QStringLiteral("TXT/out.txt"));
+    int code = -1;
+    std::string said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 12,13 "
+            + kvtest::quote(out), &code);
+    ASSERT_EQ(code, 0) << said;
+    ExchangeFile file = ExchangeText::read(kvtest::readAll(out));
+    ASSERT_EQ(file.documents.size(), 2u);
+    EXPECT_EQ(file.documents[0].value(QStringLiteral("Номер")), QStringLiteral("12"));
+    EXPECT_EQ(file.documents[0].value(QStringLiteral("Сумма")), QStringLiteral("120.00")) << "organisation 4's 12 left out";
+    EXPECT_EQ(file.documents[1].value(QStringLiteral("Номер")), QStringLiteral("13"));
+
+    said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --from 01.03.2025 --to 31.03.2025 "
+            + kvtest::quote(out), &code);
+    ASSERT_EQ(code, 0) << said;
+    file = ExchangeText::read(kvtest::readAll(out));
+    ASSERT_EQ(file.documents.size(), 2u);
+    EXPECT_EQ(file.documents[0].value(QStringLiteral("Номер")), QStringLiteral("11"));
+
+    said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 99 " + kvtest::quote(out), &code);
+    EXPECT_EQ(code, 1) << said;
+    said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 " + kvtest::quote(out), &code);
+    EXPECT_EQ(code, 2) << "neither numbers nor an interval";
+}
+
+TEST_F(OrderExportTest, TextOutsideWindows1251LeavesTheEarlierFileWhole)
+{
+    auto o = kvtest::supplierOrder(20, QDate(2025, 5, 5), 10);
+    o.purpose = QStringLiteral("Оплата ═"); // the tables' code page has it, Windows-1251 has not
+    root.addOrder(o);
+    const QString out = root.path(QStringLiteral("TXT/out.txt"));
+    kvtest::writeAll(out, "earlier");
+    int code = -1;
+    const std::string said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 20 "
+            + kvtest::quote(out), &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("№ 20"), std::string::npos) << said;
+    EXPECT_NE(said.find("НазначениеПлатежа"), std::string::npos) << said;
+    EXPECT_EQ(kvtest::readAll(out), QByteArray("earlier"));
+}
+
+} // namespace
