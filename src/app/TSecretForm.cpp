@@ -4,6 +4,7 @@
 #include "MessageDialogs.h"
 #include "ShellPictures.h"
 #include "SoundPlayer.h"
+#include "TFormNewPassword.h"
 #include "UserStore.h"
 
 #include <QApplication>
@@ -163,9 +164,26 @@ bool TSecretForm::BitBtn1Click()
         Edit1->selectAll();
         return false;
     }
+    if (!replaceDefaultPassword())
+        return false;
     loggedIn_ = true;
     user_.loggedIn = true;
     accept();
+    return true;
+}
+
+bool TSecretForm::replaceDefaultPassword()
+{
+    if (defaultPassword_.trimmed().isEmpty() || Edit1->text().trimmed() != defaultPassword_.trimmed())
+        return true;
+    TFormNewPassword ask(user_.name, defaultPassword_, this);
+    if (ask.exec() != QDialog::Accepted) {
+        ShowWarning(BitBtn1, QStringLiteral("Вход с паролем по умолчанию возможен\r\nтолько со сменой пароля"), 10, 10);
+        Edit1->setFocus();
+        return false;
+    }
+    users_.updateOwn(user_, ask.password(), user_.surname, user_.firstName, user_.patronymic);
+    Edit1->clear();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "IndexRepair.h"
 #include "PathCase.h"
 #include "RootConfig.h"
+#include "ReportDefinitions.h"
 #include "StorageErrors.h"
 
 #include <QDir>
@@ -146,6 +147,17 @@ void TDMform::CloseAll()
     for (Table *t : {&TableSRC, &TableOt, &TableOne, &TableIdComp, &TableSet, &TableSelect, &TableUSE, &TableSys,
                      &TablePp, &TableBank, &TableOrg, &TableBankSp, &TableOrgSp, &TableOrgWork})
         t->close();
+    // The service's handles go too: a restore or repair replaces their files.
+    reports_.reset();
+}
+
+void TDMform::CloseEveryTable()
+{
+    for (Table *t : {&TableSet, &TableSRC, &TableIdComp, &TableUSE, &TableOne, &TableOt, &TableSelect, &TableSys,
+                     &TableParm, &TableBank, &TableBankSp, &TableOrg, &TableOrgSp, &TableOrgWork, &TablePp, &TableWork,
+                     &TableDocNum, &TablePS, &TableInfo, &TableForm, &TableKbk, &TableW1, &TableW2, &TableW3, &TableW4,
+                     &TableW5})
+        t->close();
 }
 
 void TDMform::SetOrder(Table &table, const QString &tag)
@@ -242,20 +254,27 @@ QStringList TDMform::GetRS(int orgCode, int bankCode)
 
 int TDMform::FindOt(const QString &id)
 {
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), TableOt);
-    const QString wanted = id.trimmed();
-    int firstMatch = 0;
-    for (bool ok = TableOt.first(); ok; ok = TableOt.next()) {
-        if (TableOt.text(QStringLiteral("ID_SYSTEM")).trimmed() != wanted)
-            continue;
-        if (TableOt.logical(QStringLiteral("ACTIVE")))
-            return int(TableOt.recNo());
-        if (firstMatch == 0)
-            firstMatch = int(TableOt.recNo());
-    }
-    if (firstMatch > 0)
-        TableOt.go(uint32_t(firstMatch));
-    return firstMatch;
+    return int(reports().FindOt(id));
+}
+
+kv::reports::ReportDefinitions &TDMform::reports()
+{
+    if (!reports_)
+        reports_ = std::make_unique<kv::reports::ReportDefinitions>(
+            [this](const QString &table, const QString &tag, Table &handle) {
+                OpenApDBF(QStringLiteral("DBF"), table, tag, handle);
+            });
+    return *reports_;
+}
+
+void TDMform::SavePS(const QString &key, const QString &text)
+{
+    reports().SavePS(key, text);
+}
+
+QString TDMform::InitPS(const QString &key, const QString &name)
+{
+    return reports().InitPS(key, name);
 }
 
 void TDMform::GetName(const QString &kind, QString &name)
@@ -361,6 +380,8 @@ int TDMform::IdComp()
     TableIdComp.post();
     computerId_ = int(TableIdComp.integer(QStringLiteral("ID")));
     computerName_ = TableIdComp.text(QStringLiteral("COMPUTER")).trimmed();
+    if (presence_.id() != computerId_)
+        presence_.announce(root_, computerId_);
     SetOrder(TableIdComp, QStringLiteral("COMP2"));
     return computerId_;
 }

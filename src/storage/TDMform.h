@@ -3,6 +3,7 @@
 // open service every window uses, name lookups, numbering, the computer
 // register, the report period and the values windows leave here for each
 // other. No widgets: what would be shown goes through DataModuleListener.
+#include "StationPresence.h"
 #include "TableCatalog.h"
 
 #include "Table.h"
@@ -11,7 +12,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
+
+namespace kv::reports {
+class ReportDefinitions;
+}
 
 namespace kv::storage {
 
@@ -57,6 +63,9 @@ public:
     bool CreateDBF(const QString &fileName, Table &table, const std::vector<StrucDbf> &structure);
     void OpenAll();
     void CloseAll();
+    // Closes every table object, those opened on demand too: before files
+    // are replaced under them.
+    void CloseEveryTable();
     void SetOrder(Table &table, const QString &tag);
     void SoftSeek(bool on);
     void ExactSeek(bool on);
@@ -73,6 +82,12 @@ public:
     QStringList GetRS(int orgCode, int bankCode);
     // Record number of the form definition with this system key, or 0.
     int FindOt(const QString &id);
+
+    // ------------------------------------------------ report definitions
+    // The definitions service (MASSOT, PS, INFO); the calls below are its.
+    kv::reports::ReportDefinitions &reports();
+    void SavePS(const QString &key, const QString &text);
+    QString InitPS(const QString &key, const QString &name);
     static void GetName(const QString &kind, QString &name);
 
     // ------------------------------------------------ numbering
@@ -80,6 +95,7 @@ public:
     int RetCod(const QString &tableName);
 
     // ------------------------------------------------ computers
+    // Registers this computer in IDCOMP and marks it as working on the root.
     int IdComp();
     int computerId() const { return computerId_; }
     const QString &computerName() const { return computerName_; }
@@ -122,10 +138,12 @@ private:
     QString root_;
     DataModuleListener *listener_ = nullptr;
     int computerId_ = 0;
+    StationPresence presence_;
     QString computerName_;
     QDate dateFrom_, dateTo_;
     QString dateFromText_, dateToText_;
     std::vector<TDbInfo> dbSet_;
+    std::unique_ptr<kv::reports::ReportDefinitions> reports_;
 };
 
 } // namespace kv::storage

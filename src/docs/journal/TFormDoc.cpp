@@ -239,6 +239,7 @@ void TFormDoc::Execute(
     }
     openList();
     setUpToolbar();
+    showNewDocumentOwner();
 }
 
 void TFormDoc::setUpToolbar()
@@ -506,6 +507,7 @@ void TFormDoc::FormActivate()
 {
     kv::storage::TDMform &dm = host_.dataModule();
     host_.setHelpTopic(kind_.helpTopic);
+    showNewDocumentOwner();
     if (dm.colorsChanged) {
         dm.colorsChanged = false;
         openList();
@@ -525,9 +527,36 @@ void TFormDoc::FormActivate()
 
 // ---------------------------------------------------------------- commands
 
+int TFormDoc::newDocumentOwner() const
+{
+    if (!kind_.ownScope || ownOrg_ > 0)
+        return ownOrg_;
+    return host_.ownOrganisation();
+}
+
+void TFormDoc::showNewDocumentOwner()
+{
+    if (!kind_.ownScope || ownOrg_ > 0 || isChooser())
+        return;
+    QString owner;
+    try {
+        if (const int code = newDocumentOwner(); code > 0)
+            owner = host_.dataModule().NameOrg(code, true).trimmed();
+    } catch (const std::exception &) {
+        // The title still says that no owner is known.
+    }
+    QString kindTitle;
+    kv::storage::TDMform::GetName(kind_.kind, kindTitle);
+    setWindowTitle(JournalTexts::allOrganisationsTitle(kindTitle, owner));
+    const QString hint = JournalTexts::newDocumentHint(owner);
+    ui_->SbNew->setToolTip(hint);
+    actNew_->setToolTip(hint);
+    actNew_->setStatusTip(hint);
+}
+
 void TFormDoc::NewExecute()
 {
-    host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("n"));
+    host_.openCard(kind_.kind, newDocumentOwner(), currentRecNo(), QStringLiteral("n"));
 }
 
 void TFormDoc::CopyExecute()

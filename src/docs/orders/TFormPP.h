@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMdiSubWindow;
 
 namespace Ui {
 class FormPP;
@@ -67,6 +68,9 @@ private:
     bool store();
     void closeEditor();
     void updateTitle();
+    // Sizes the child window to the whole form, or to the area when that is
+    // smaller (the form then scrolls).
+    void fitIntoArea(QMdiSubWindow *sub);
 
     void showPayer(int code);
     void showPayee(int code, const QString &storedName);
