@@ -100,6 +100,13 @@ TSecretForm::TSecretForm(UserStore &users, const QString &soundPath, QWidget *pa
     ComboBox1->setCurrentIndex(0);
 }
 
+TSecretForm::~TSecretForm()
+{
+    // Focus moves while the child widgets are destroyed must not reach a
+    // form that is already half gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TSecretForm::markFocused(QWidget *now)
 {
     const bool user = now && (now == ComboBox1 || ComboBox1->isAncestorOf(now));

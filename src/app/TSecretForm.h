@@ -21,6 +21,7 @@ class TSecretForm : public QDialog {
 public:
     // soundPath: the sound of the login window (FS_PAR/SOUNDPAR), or "".
     TSecretForm(UserStore &users, const QString &soundPath = QString(), QWidget *parent = nullptr);
+    ~TSecretForm() override;
 
     // The built-in default password: a user who logs in with it is asked
     // for a new one before the login succeeds.

@@ -127,7 +127,11 @@ TEST(ArchiveWindows, RestoreWithWrongPasswordChangesNothingAndWithTheRightOneRep
         kvtest::BalloonAnswerer answers;
         form.EditPassword->setText(QStringLiteral("неверно"));
         EXPECT_FALSE(form.BitBtn1Click());
-        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Неверный пароль архива")});
+        // A wrong traditional password passes its one-byte check now and
+        // then and is caught when the data do not match: the message then
+        // also names the file.
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts.front().startsWith(QStringLiteral("Неверный пароль архива"))) << answers.texts.front().toStdString();
     }
     EXPECT_TRUE(form.RichView1->toPlainText().contains(QStringLiteral("Ошибка при распаковке файлов!!!")));
     EXPECT_EQ(kvtest::readAll(root.dir.path(QStringLiteral("DBF/SPR_ORG.dbf"))), oldOrg);

@@ -124,6 +124,9 @@ TFormPP::TFormPP(DocsHost &host)
 
 TFormPP::~TFormPP()
 {
+    // Child widgets losing the focus while they are destroyed would still
+    // reach the scroll handler, which uses the form's widgets.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     openEditors().removeAll(this);
     openEditors().removeAll(nullptr);
 }
