@@ -4,7 +4,7 @@
 # directory; a root that does not exist yet is created first.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" run
 
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMVEL_TESTS=OFF >/dev/null
 cmake --build "$here/build" --target kamvel kvdbf

@@ -4,7 +4,7 @@
 # Extra arguments go to ctest (for example: -L storage).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" test
 
 build="$here/build-test"
 # Real files of other programs for the tests: KV_FIXTURES when set, else the

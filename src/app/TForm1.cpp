@@ -11,11 +11,13 @@
 #include "MessageContext.h"
 #include "MessageDialogs.h"
 #include "OrganisationService.h"
+#include "OwnOrganisation.h"
 #include "ProductInfo.h"
 #include "ReferenceSections.h"
 #include "ReferenceService.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
+#include "TFormReport.h"
 #include "RootConfig.h"
 #include "SettingsService.h"
 #include "SetupRecord.h"
@@ -32,6 +34,9 @@
 #include "TFormPending.h"
 #include "TFormPict.h"
 #include "TFormPicture.h"
+#include "StatusGauge.h"
+#include "TFormArchiv.h"
+#include "TFormArchivFrom.h"
 #include "TFormReindex.h"
 #include "TFormSetup.h"
 #include "TFormSprOne.h"
@@ -113,6 +118,10 @@ TForm1::TForm1(TDMform &dm, QWidget *parent)
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setBackground(QColor(128, 144, 168));
+    // A child window taller or wider than the area (a small screen) is
+    // reached by scrolling the area.
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tabs_ = new TWindowTabs(mdi_, central);
     tabs_->setFixedHeight(tabs_->sizeHint().height());
     column->addWidget(colorPanel_);
@@ -160,11 +169,18 @@ bool TForm1::Startup()
     dm_.InitDbSet();
     move(0, 0);
     lastDoc_ = dm_.settings().text(QStringLiteral("LASTDOC"));
-    SetOwnOrganisation(int(dm_.settings().number(QStringLiteral("ORGSELF"))));
+    // On a first start no organisation is chosen yet: the one the reference
+    // book marks as own is.
+    SetOwnOrganisation(
+        kv::docs::OwnOrganisation::choose(dm_, int(dm_.settings().number(QStringLiteral("ORGSELF")))));
     setWindowTitle(ProductInfo::title());
     dm_.IdComp();
     labelComp_->setText(dm_.computerName());
     labelUser_->setText(user_.displayName().isEmpty() ? QStringLiteral("Не задан") : user_.displayName());
+    // The whole screen first, for a desktop whose window manager does not
+    // maximise (or where there is none); maximised as well where it does.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
     showMaximized();
     OpenJournal(QStringLiteral("PP"));
     return true;
@@ -193,6 +209,7 @@ bool TForm1::CheckUsers()
             ? dm_.settings().text(QStringLiteral("SOUNDPAR"))
             : QString();
         TSecretForm login(store, sound);
+        login.setDefaultPassword(kv::storage::RootConfig(dm_.root()).adminPassword());
         ok = login.Execute(user_);
     }
     dm_.TableUSE.close();
@@ -313,9 +330,9 @@ void TForm1::createMenus()
     add(mService_, QStringLiteral("mitCalc"), QStringLiteral("Калькулятор"), Glyph::Calculator, &TForm1::ShowCalculator);
     mService_->addSeparator();
     add(mService_, QStringLiteral("mitArcSave"), QStringLiteral("Сохранить в архиве"), Glyph::ArchiveSave,
-        [this] { notReady(QStringLiteral("Сохранение в архиве")); });
+        &TForm1::ShowArchiveSave);
     add(mService_, QStringLiteral("mitArcRestore"), QStringLiteral("Восстановить из архива"), Glyph::ArchiveRestore,
-        [this] { notReady(QStringLiteral("Восстановление из архива")); });
+        &TForm1::ShowArchiveRestore);
     mService_->addSeparator();
     actPassword_ = add(mService_, QStringLiteral("mitParol"), QStringLiteral("Парольная защита"), Glyph::PasswordOff,
                        &TForm1::ShowUsers);
@@ -593,7 +610,8 @@ void bringForward(QMdiArea *area, QMdiSubWindow *w)
 
 QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
 {
-    const QString extra = kind == QLatin1String("PP") ? orgKey_ : QString();
+    // The orders of all organisations (no own one chosen) carry no key.
+    const QString extra = kind == QLatin1String("PP") && orgSelf_ > 0 ? orgKey_ : QString();
     if (QMdiSubWindow *existing = FindJournal(kind, extra)) {
         bringForward(mdi_, existing);
         return existing;
@@ -627,12 +645,19 @@ void TForm1::CloseOtherChildren(QWidget *keep)
             w->close();
 }
 
-void TForm1::openReport(uint32_t recNo, const QString &caption)
+void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
 {
-    auto *child = new TFormPending(caption, QStringLiteral("Окно выполнения отчета"));
+    kv::reports::ReportWindowCallbacks callbacks;
+    callbacks.registerTab = [this](QWidget *window) {
+        if (QMdiSubWindow *w = OpenChild(window))
+            w->setWindowIcon(pictures_->glyph(Glyph::Report));
+    };
+    callbacks.notReady = [this](const QString &what) { notReady(what); };
+    callbacks.definitionEditLocked = SetupRecord::logical(dm_.TableSet, QStringLiteral("OTEDIT"));
+    auto *child = new kv::reports::TFormReport(dm_, callbacks);
     child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
-    child->setWindowIcon(pictures_->glyph(Glyph::Report));
-    OpenChild(child);
+    if (!child->Execute(int(recNo)))
+        delete child;
 }
 
 void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
@@ -755,6 +780,26 @@ void TForm1::ShowReindex()
     auto *form = new TFormReindex(dm_, [this, self] { CloseOtherChildren(*self); });
     *self = form;
     OpenChild(form);
+}
+
+void TForm1::ShowArchiveSave()
+{
+    StatusGauge gauge(statusBar(), gauge_);
+    TFormArchiv form(dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
+    form.Execute();
+}
+
+void TForm1::ShowArchiveRestore()
+{
+    StatusGauge gauge(statusBar(), gauge_);
+    TFormArchivFrom form(dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
+    // Menus and the own organisation come from the restored tables.
+    form.restored = [this] {
+        BuildReportsMenu();
+        BuildReferenceItems();
+        RefreshOwnOrganisation();
+    };
+    form.Execute();
 }
 
 void TForm1::ShowAbout()

@@ -101,6 +101,8 @@ public slots:
     void ShowSettings();
     void ShowUsers();
     void ShowReindex();
+    void ShowArchiveSave();
+    void ShowArchiveRestore();
     void ShowAbout();
     void ShowCalculator();
     void ShowOwnCard();

@@ -4,6 +4,7 @@
 #include "MessageDialogs.h"
 #include "ShellPictures.h"
 #include "SoundPlayer.h"
+#include "TFormNewPassword.h"
 #include "UserStore.h"
 
 #include <QApplication>
@@ -99,6 +100,13 @@ TSecretForm::TSecretForm(UserStore &users, const QString &soundPath, QWidget *pa
     ComboBox1->setCurrentIndex(0);
 }
 
+TSecretForm::~TSecretForm()
+{
+    // Focus moves while the child widgets are destroyed must not reach a
+    // form that is already half gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TSecretForm::markFocused(QWidget *now)
 {
     const bool user = now && (now == ComboBox1 || ComboBox1->isAncestorOf(now));
@@ -163,9 +171,26 @@ bool TSecretForm::checkPassword()
         Edit1->selectAll();
         return false;
     }
+    if (!replaceDefaultPassword())
+        return false;
     loggedIn_ = true;
     user_.loggedIn = true;
     accept();
+    return true;
+}
+
+bool TSecretForm::replaceDefaultPassword()
+{
+    if (defaultPassword_.trimmed().isEmpty() || Edit1->text().trimmed() != defaultPassword_.trimmed())
+        return true;
+    TFormNewPassword ask(user_.name, defaultPassword_, this);
+    if (ask.exec() != QDialog::Accepted) {
+        ShowWarning(BitBtn1, QStringLiteral("Вход с паролем по умолчанию возможен\r\nтолько со сменой пароля"), 10, 10);
+        Edit1->setFocus();
+        return false;
+    }
+    users_.updateOwn(user_, ask.password(), user_.surname, user_.firstName, user_.patronymic);
+    Edit1->clear();
     return true;
 }
 

@@ -21,6 +21,11 @@ class TSecretForm : public QDialog {
 public:
     // soundPath: the sound of the login window (FS_PAR/SOUNDPAR), or "".
     TSecretForm(UserStore &users, const QString &soundPath = QString(), QWidget *parent = nullptr);
+    ~TSecretForm() override;
+
+    // The built-in default password: a user who logs in with it is asked
+    // for a new one before the login succeeds.
+    void setDefaultPassword(const QString &password) { defaultPassword_ = password; }
 
     // Shows the window modally; true when a user logged in, whose data is
     // then in `user`.
@@ -49,9 +54,13 @@ protected:
 
 private:
     void markFocused(QWidget *now);
+    // False when the user logged in with the default password and gave no
+    // new one.
+    bool replaceDefaultPassword();
 
     UserStore &users_;
     QString sound_;
+    QString defaultPassword_;
     CurrentUser user_;
     bool userKnown_ = false;
     bool loggedIn_ = false;

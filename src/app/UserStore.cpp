@@ -142,6 +142,18 @@ qint64 UserStore::addUser(const QString &name, const QString &password, QChar le
     return id;
 }
 
+QString UserStore::newPasswordProblem(const QString &password, const QString &repeat, const QString &defaultPassword)
+{
+    const QString typed = password.trimmed();
+    if (typed.isEmpty())
+        return QStringLiteral("Задайте новый пароль.");
+    if (repeat.trimmed() != typed)
+        return QStringLiteral("Ошибка при повторе пароля пользователя. Попробуйте еще раз.");
+    if (typed == defaultPassword.trimmed())
+        return QStringLiteral("Новый пароль должен отличаться от пароля по умолчанию.");
+    return QString();
+}
+
 bool UserStore::mayDelete(const QString &name)
 {
     const QString n = name.trimmed();

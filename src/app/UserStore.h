@@ -46,6 +46,9 @@ public:
     // The built-in administrators cannot be deleted (exact names).
     static bool mayDelete(const QString &name);
     void deleteUser(uint32_t recNo);
+    // Why a new password cannot replace the built-in default one: empty,
+    // not repeated alike, or the default itself; "" when it can.
+    static QString newPasswordProblem(const QString &password, const QString &repeat, const QString &defaultPassword);
     // Writes a new password (when not empty) and the trimmed names of a user.
     void updateOwn(CurrentUser &user, const QString &newPassword, const QString &surname, const QString &firstName,
                    const QString &patronymic);

@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kamvel"));
+    // The desktop entry installed with the program, for its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kamvel"));
     QApplication::setApplicationDisplayName(kv::app::ProductInfo::title());
     QApplication::setWindowIcon(kv::app::ShellPictures::icon(kv::app::Glyph::PaymentOrders));
     // The standard dialogs and context menus speak Russian.

@@ -168,13 +168,14 @@ QString SumInWords(double amount, bool alwaysKopecks)
     if (!parts.valid)
         return QString();
     const int kopecks = parts.fraction.toInt();
-    if (parts.whole == QLatin1String("0") && kopecks == 0)
-        return QStringLiteral("ноль");
-    QString text = parts.whole == QLatin1String("0") ? QStringLiteral("ноль") : WholeNumberWords(parts.whole);
+    const bool zero = parts.whole == QLatin1String("0");
+    QString text = zero ? QStringLiteral("ноль") : WholeNumberWords(parts.whole);
     text += QLatin1Char(' ') + RoubleWord(parts.whole);
-    if (kopecks != 0 || alwaysKopecks)
+    // A bare «Ноль рублей» reads like a field left blank: a zero sum
+    // always shows its kopecks.
+    if (kopecks != 0 || alwaysKopecks || zero)
         text += QLatin1Char(' ') + parts.fraction + QLatin1Char(' ') + KopeckWord(kopecks);
-    if (parts.negative)
+    if (parts.negative && (!zero || kopecks != 0))
         text.prepend(QStringLiteral("минус "));
     return Capitalized(text);
 }

@@ -103,4 +103,12 @@ void OpenFileList::clear()
     entries_.clear();
 }
 
+QStringList OpenFileList::names() const
+{
+    QStringList out;
+    for (const Entry &e : entries_)
+        out << e.name;
+    return out;
+}
+
 } // namespace kv::lang

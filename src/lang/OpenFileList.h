@@ -3,6 +3,7 @@
 // list is emptied whenever an analyzer is created; the files it still holds
 // are closed then.
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace kv::lang {
@@ -34,6 +35,8 @@ public:
     // Entries named `from` take the name `to` (after a rename).
     void rename(const QString &from, const QString &to);
     int count() const { return int(entries_.size()); }
+    // The names in list order (the report's copy window offers them).
+    QStringList names() const;
     int openCount() const;
     void clear();
 

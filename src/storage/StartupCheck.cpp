@@ -1,5 +1,6 @@
 #include "StartupCheck.h"
 
+#include "ArchiveRestore.h"
 #include "DataModuleListener.h"
 #include "DbfError.h"
 #include "PathCase.h"
@@ -68,6 +69,7 @@ bool StartupCheck::run()
             throw DbfError(DbfError::Kind::Io, QStringLiteral("Не могу создать каталог %1").arg(QDir(dm_.root()).filePath(dir)));
     }
     StructureUpgrade(dm_).recover();
+    ArchiveRestore::recover(dm_.root());
 
     checkSettings();
 

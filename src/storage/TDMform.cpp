@@ -11,6 +11,7 @@
 #include "PathCase.h"
 #include "ReferenceService.h"
 #include "RootConfig.h"
+#include "ReportDefinitions.h"
 #include "SeekSettings.h"
 #include "SettingsService.h"
 #include "StorageErrors.h"
@@ -138,6 +139,28 @@ void TDMform::CloseAll()
     for (Table *t : {&TableSRC, &TableOt, &TableOne, &TableIdComp, &TableSet, &TableSelect, &TableUSE, &TableSys,
              &TablePp, &TableBank, &TableOrg})
         t->close();
+    closeServiceTables();
+}
+
+void TDMform::closeServiceTables()
+{
+    // The services' handles go too: a restore or repair replaces their files.
+    settings_->closeTables();
+    organisations_->closeTables();
+    banks_->closeTables();
+    reference_->closeTables();
+    numbering_->closeTables();
+    listSettings_->closeTables();
+    reports_.reset();
+}
+
+void TDMform::CloseEveryTable()
+{
+    for (Table *t : {&TableSet, &TableSRC, &TableIdComp, &TableUSE, &TableOne, &TableOt, &TableSelect, &TableSys,
+                     &TableParm, &TableBank, &TableOrg, &TablePp, &TableWork, &TablePS, &TableInfo, &TableKbk, &TableW1,
+                     &TableW2, &TableW3, &TableW4, &TableW5})
+        t->close();
+    closeServiceTables();
 }
 
 void TDMform::SetOrder(Table &table, const QString &tag)
@@ -198,20 +221,27 @@ QStringList TDMform::GetRS(int orgCode, int bankCode)
 
 int TDMform::FindOt(const QString &id)
 {
-    OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), TableOt);
-    const QString wanted = id.trimmed();
-    int firstMatch = 0;
-    for (bool ok = TableOt.first(); ok; ok = TableOt.next()) {
-        if (TableOt.text(QStringLiteral("ID_SYSTEM")).trimmed() != wanted)
-            continue;
-        if (TableOt.logical(QStringLiteral("ACTIVE")))
-            return int(TableOt.recNo());
-        if (firstMatch == 0)
-            firstMatch = int(TableOt.recNo());
-    }
-    if (firstMatch > 0)
-        TableOt.go(uint32_t(firstMatch));
-    return firstMatch;
+    return int(reports().FindOt(id));
+}
+
+kv::reports::ReportDefinitions &TDMform::reports()
+{
+    if (!reports_)
+        reports_ = std::make_unique<kv::reports::ReportDefinitions>(
+            [this](const QString &table, const QString &tag, Table &handle) {
+                OpenApDBF(QStringLiteral("DBF"), table, tag, handle);
+            });
+    return *reports_;
+}
+
+void TDMform::SavePS(const QString &key, const QString &text)
+{
+    reports().SavePS(key, text);
+}
+
+QString TDMform::InitPS(const QString &key, const QString &name)
+{
+    return reports().InitPS(key, name);
 }
 
 void TDMform::GetName(const QString &kind, QString &name)
@@ -278,6 +308,8 @@ int TDMform::IdComp()
     TableIdComp.post();
     computerId_ = int(TableIdComp.integer(QStringLiteral("ID")));
     computerName_ = TableIdComp.text(QStringLiteral("COMPUTER")).trimmed();
+    if (presence_.id() != computerId_)
+        presence_.announce(root_, computerId_);
     SetOrder(TableIdComp, QStringLiteral("COMP2"));
     return computerId_;
 }

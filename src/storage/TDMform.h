@@ -5,6 +5,7 @@
 // objects of the start-up check and the language's table registry, and the
 // named services of the language as thin calls onto the domain services.
 // No widgets: what would be shown goes through DataModuleListener.
+#include "StationPresence.h"
 #include "TableCatalog.h"
 
 #include "Table.h"
@@ -15,6 +16,10 @@
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+namespace kv::reports {
+class ReportDefinitions;
+}
 
 namespace kv::storage {
 
@@ -74,6 +79,9 @@ public:
     bool CreateDBF(const QString &fileName, Table &table, const std::vector<StrucDbf> &structure);
     void OpenAll();
     void CloseAll();
+    // Closes every table object, those opened on demand too: before files
+    // are replaced under them.
+    void CloseEveryTable();
     void SetOrder(Table &table, const QString &tag);
     void SoftSeek(bool on);
     void ExactSeek(bool on);
@@ -90,6 +98,12 @@ public:
     QStringList GetRS(int orgCode, int bankCode);
     // Record number of the form definition with this system key, or 0.
     int FindOt(const QString &id);
+
+    // ------------------------------------------------ report definitions
+    // The definitions service (MASSOT, PS, INFO); the calls below are its.
+    kv::reports::ReportDefinitions &reports();
+    void SavePS(const QString &key, const QString &text);
+    QString InitPS(const QString &key, const QString &name);
     static void GetName(const QString &kind, QString &name);
 
     // ------------------------------------------------ numbering
@@ -97,6 +111,7 @@ public:
     int RetCod(const QString &tableName);
 
     // ------------------------------------------------ computers
+    // Registers this computer in IDCOMP and marks it as working on the root.
     int IdComp();
     int computerId() const { return computerId_; }
     const QString &computerName() const { return computerName_; }
@@ -124,6 +139,8 @@ public:
     const std::vector<TDbInfo> &dbSet() const { return dbSet_; }
 
 private:
+    void closeServiceTables();
+
     QString root_;
     DataModuleListener *listener_ = nullptr;
     std::unique_ptr<SettingsService> settings_;
@@ -133,10 +150,12 @@ private:
     std::unique_ptr<NumberingService> numbering_;
     std::unique_ptr<ListSettingsService> listSettings_;
     int computerId_ = 0;
+    StationPresence presence_;
     QString computerName_;
     QDate dateFrom_, dateTo_;
     QString dateFromText_, dateToText_;
     std::vector<TDbInfo> dbSet_;
+    std::unique_ptr<kv::reports::ReportDefinitions> reports_;
 };
 
 } // namespace kv::storage

@@ -10,10 +10,13 @@
 #include "TForm1.h"
 #include "TFormDoc.h"
 #include "TFormPict.h"
+#include "TFormNewPassword.h"
 #include "TSecretForm.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,7 +68,9 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         TForm1 main(dm);
         // The modal windows of the start are photographed as they come up:
         // the start-up window once its checks are done, then the login,
-        // answered with the default administrator password.
+        // answered with the default administrator password, and the window
+        // that asks for a new one. Keys go through the event loop: the
+        // window they open runs a loop in which this timer fires again.
         QTimer watcher;
         watcher.setInterval(200);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -79,7 +84,13 @@ TEST(Screenshots, ShellOnTheDeliveredData)
                     login->setProperty("kvShot", true);
                     camera.shoot(login, QStringLiteral("login.png"));
                     login->Edit1->setText(QStringLiteral("parol"));
-                    QTest::keyClick(login->Edit1, Qt::Key_Return);
+                    QTimer::singleShot(0, login, [login] { QTest::keyClick(login->Edit1, Qt::Key_Return); });
+                } else if (auto *ask = qobject_cast<TFormNewPassword *>(w)) {
+                    ask->setProperty("kvShot", true);
+                    camera.shoot(ask, QStringLiteral("new-password.png"));
+                    ask->EditNew->setText(QStringLiteral("секрет"));
+                    ask->EditRepeat->setText(QStringLiteral("секрет"));
+                    QTimer::singleShot(0, ask, [ask] { ask->OkClick(); });
                 }
             }
         });
@@ -148,6 +159,21 @@ TEST(Screenshots, ShellOnTheDeliveredData)
             purpose->setPlainText(QStringLiteral("Единый налоговый платеж"));
         QTest::qWait(300);
         camera.shoot(&main, QStringLiteral("order-editor.png"));
+        // On the screen of a common laptop the buttons are in sight, and the
+        // last field scrolls into view when it gets the focus.
+        QWidget *viewport = main.mdiArea()->viewport();
+        for (const char *name : {"BitBtn1", "BitBtnPrint", "BitBtn2"}) {
+            auto *button = order->findChild<QPushButton *>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(viewport->rect().contains(QRect(button->mapTo(viewport, QPoint(0, 0)), button->size())))
+                << name << " is out of sight on a " << main.screen()->size().width() << "x"
+                << main.screen()->size().height() << " screen";
+        }
+        if (auto *last = order->findChild<QWidget *>(QStringLiteral("cbTwo"))) {
+            last->setFocus();
+            QTest::qWait(200);
+            camera.shoot(&main, QStringLiteral("order-editor-scrolled.png"));
+        }
 
         // The warnings before storing: the payer's account no longer fits the
         // key of its bank; the first balloon is photographed over the editor.
@@ -180,5 +206,5 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         main.hide();
     }
     kv::common::MessageContext::setDataModule(nullptr);
-    EXPECT_EQ(camera.saved.size(), 14) << camera.saved.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(camera.saved.size(), 16) << camera.saved.join(QLatin1Char(' ')).toStdString();
 }

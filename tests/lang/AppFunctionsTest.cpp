@@ -62,7 +62,7 @@ TEST_F(AppFunctionsTest, SumsAndNumbersInWords)
 {
     EXPECT_EQ(eval("NUMPROP(0)"), "C:");
     EXPECT_EQ(eval("ЦИФПРОП(1001)"), "C:Одна тысяча один");
-    EXPECT_EQ(eval("SUMPROP(0)"), "C:ноль");
+    EXPECT_EQ(eval("SUMPROP(0)"), "C:Ноль рублей 00 копеек");
     EXPECT_EQ(eval("SUMPROP(1234.56)"), "C:Одна тысяча двести тридцать четыре рубля 56 копеек");
     EXPECT_EQ(eval("СУМПРОП(21, .F.)"), "C:Двадцать один рубль");
     EXPECT_EQ(eval("SUMPROP(21)"), "C:Двадцать один рубль 00 копеек");

@@ -235,6 +235,29 @@ TEST_F(PrintFormTest, ADamagedSaveBackFileIsNotOverwrittenByNothing)
     EXPECT_EQ(saved.toPlainText(), QStringLiteral("новая инструкция"));
 }
 
+TEST_F(PrintFormTest, AMissingSaveBackFileIsNotCreatedEmpty)
+{
+    const QString path = dir.path(QStringLiteral("Заполнение ПП.rvf"));
+    TPrintForm *form = makeForm();
+    form->setLoadFile(path);
+    form->setSaveBackFile(path);
+    form->ExecuteOt();
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Text the user typed and then removed is still his document.
+    TPrintForm *again = makeForm();
+    again->setLoadFile(path);
+    again->setSaveBackFile(path);
+    again->ExecuteOt();
+    typeText(again, QStringLiteral("x"));
+    again->document()->setPlainText(QString());
+    again->document()->setModified(true);
+    script.answers = {QMessageBox::No};
+    EXPECT_TRUE(again->close());
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST_F(PrintFormTest, FindAndReplaceReportThroughTheirMessages)
 {
     TPrintForm *form = makeForm();

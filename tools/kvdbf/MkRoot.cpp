@@ -30,6 +30,20 @@ namespace kvdbf {
 
 namespace {
 
+// The delivered data set: beside an installed program in
+// share/kamvel/data, else the one of the source tree it was built from.
+QString defaultDataDir()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!exe.isEmpty()) {
+        const QString installed =
+            QDir(QFileInfo(exe).absolutePath()).absoluteFilePath(QStringLiteral("../share/kamvel/data"));
+        if (QFileInfo(installed + QStringLiteral("/tables")).isDir())
+            return QDir::cleanPath(installed);
+    }
+    return QStringLiteral(KV_DATA_DIR);
+}
+
 void say(const QString &text)
 {
     const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
@@ -318,7 +332,7 @@ std::vector<FieldDef> readFieldsFile(const QString &path)
 
 int mkroot(const QStringList &args)
 {
-    QString data = QStringLiteral(KV_DATA_DIR);
+    QString data = defaultDataDir();
     QStringList positional;
     bool badOption = false;
     for (int i = 0; i < args.size(); ++i) {

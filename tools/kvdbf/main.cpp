@@ -232,17 +232,16 @@ int cmdDump(const QStringList &args)
     EngineSettings::instance().deletedHidden = false;
     Table table;
     table.open(args[0], Table::Mode::Shared);
+    // Every field as the header declares it, by position: names may repeat
+    // or lie outside ASCII.
     for (int i = 0; i < table.fieldCount(); ++i) {
-        const QString name = table.fieldName(i);
-        out(QStringLiteral("# %1 %2 %3 %4\n")
-                .arg(name, QChar(table.fieldType(name)))
-                .arg(table.fieldWidth(name))
-                .arg(table.fieldDecimals(name)));
+        const FieldDef &f = table.layout().field(i);
+        out(QStringLiteral("# %1 %2 %3 %4\n").arg(table.fieldName(i), QChar::fromLatin1(f.type)).arg(f.width).arg(f.decimals));
     }
-    if (!tag.isEmpty()) {
-        table.openIndex();
+    if (!tag.isEmpty() && table.openIndexForReading())
         table.setOrder(tag);
-    }
+    for (const QString &warning : table.warnings())
+        err(QStringLiteral("Предупреждение: %1").arg(warning));
     table.setFastRead(true);
     for (bool ok = table.first(); ok; ok = table.next()) {
         QString line = QString::number(table.recNo()) + QLatin1Char('\t') + (table.isDeleted() ? QStringLiteral("*") : QString());
@@ -281,6 +280,9 @@ int cmdCheck(const QStringList &argsIn)
     faults << table.check();
     for (const QString &fault : faults)
         out(fault + QLatin1Char('\n'));
+    // Departures that other readers accept are no faults: the table reads.
+    for (const QString &warning : table.warnings())
+        out(QStringLiteral("Предупреждение: %1\n").arg(warning));
     if (faults.isEmpty())
         out(QStringLiteral("Ошибок не найдено: %1 записей, тегов %2\n").arg(table.recordCount()).arg(table.tagCount()));
     return faults.isEmpty() ? 0 : 1;

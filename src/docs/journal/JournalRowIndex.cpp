@@ -3,7 +3,6 @@
 #include "Table.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace kv::docs {
 
@@ -12,7 +11,6 @@ void JournalRowIndex::clear()
     anchors_.clear();
     anchorIndex_.clear();
     count_ = 0;
-    complete_ = true;
 }
 
 namespace {
@@ -43,20 +41,6 @@ private:
 void JournalRowIndex::build(kv::dbf::Table &table)
 {
     clear();
-    if (table.filter().isEmpty() && !table.currentTagName().isEmpty()) {
-        const uint32_t keys = table.keyCount();
-        if (keys > kWalkAtMost) {
-            // Deleted records among the keys shorten the list; the walk
-            // corrects the count when it meets the end.
-            if (!table.first())
-                return;
-            count_ = int(std::min<uint32_t>(keys, uint32_t(std::numeric_limits<int>::max())));
-            anchors_.push_back(table.recNo());
-            anchorIndex_.emplace(table.recNo(), 0);
-            complete_ = false;
-            return;
-        }
-    }
     // One lock for the whole walk; fast reading, switched on below when
     // the records come nearly in file order, also reads ahead.
     kv::dbf::Table::ReadSession session(table);
@@ -82,33 +66,10 @@ void JournalRowIndex::build(kv::dbf::Table &table)
         table.go(anchors_.front());
 }
 
-bool JournalRowIndex::extend(kv::dbf::Table &table) const
-{
-    if (complete_)
-        return false;
-    const int base = int(anchors_.size() - 1) * kStep;
-    table.go(anchors_.back());
-    for (int i = 1; i <= kStep; ++i) {
-        if (!table.next()) {
-            count_ = base + i;
-            complete_ = true;
-            return false;
-        }
-    }
-    anchorIndex_.emplace(table.recNo(), int(anchors_.size()));
-    anchors_.push_back(table.recNo());
-    if (base + kStep >= count_)
-        count_ = base + kStep + 1; // more rows than keys were counted: the table grew
-    return true;
-}
-
 bool JournalRowIndex::moveTo(kv::dbf::Table &table, int row) const
 {
     if (row < 0 || row >= count_)
         return false;
-    while (size_t(row / kStep) >= anchors_.size())
-        if (!extend(table))
-            return false;
     table.go(anchors_[size_t(row / kStep)]);
     if (table.eof())
         return false;
@@ -131,19 +92,6 @@ int JournalRowIndex::rowOf(kv::dbf::Table &table, uint32_t recNo) const
             return std::min(it->second * kStep + steps, count_ - 1);
         if (!table.prev())
             return 0; // before the first row
-    }
-    // Past the anchors found so far: walk on until the record is met.
-    while (!complete_) {
-        const int base = int(anchors_.size() - 1) * kStep;
-        table.go(anchors_.back());
-        for (int i = 0; i < kStep; ++i) {
-            if (table.recNo() == recNo)
-                return base + i;
-            if (!table.next())
-                break;
-        }
-        if (!extend(table))
-            break;
     }
     return -1;
 }

@@ -18,13 +18,8 @@ namespace kv::docs {
 class JournalRowIndex {
 public:
     static constexpr int kStep = 64;
-    // Lists up to this long are walked whole when built. Longer ones without
-    // a filter take their length from the index (the keys of the range,
-    // counted from its leaf pages) and are walked only as far as rows are
-    // asked for, so opening costs the same for any length.
-    static constexpr uint32_t kWalkAtMost = 20000;
 
-    // Counts the table's visible records; the table is left on the first.
+    // Walks the table's visible records; the table is left on the first.
     void build(kv::dbf::Table &table);
     void clear();
 
@@ -40,15 +35,9 @@ public:
     int rowOf(kv::dbf::Table &table, uint32_t recNo) const;
 
 private:
-    // Adds the anchor after the last one; false (and the count corrected)
-    // when the list ends before it.
-    bool extend(kv::dbf::Table &table) const;
-
-    // Anchors past the first are found as rows are asked for.
-    mutable std::vector<uint32_t> anchors_; // record of row i * kStep
-    mutable std::unordered_map<uint32_t, int> anchorIndex_; // record -> i
-    mutable int count_ = 0;
-    mutable bool complete_ = true; // every anchor is known
+    std::vector<uint32_t> anchors_; // record of row i * kStep
+    std::unordered_map<uint32_t, int> anchorIndex_; // record -> i
+    int count_ = 0;
 };
 
 } // namespace kv::docs

@@ -16,6 +16,20 @@ QString JournalTexts::title(const QString &kindTitle, const QString &ownOrgName,
     return text;
 }
 
+QString JournalTexts::allOrganisationsTitle(const QString &kindTitle, const QString &newOwnerName)
+{
+    return kindTitle + QStringLiteral(": все организации (новые - ")
+        + (newOwnerName.isEmpty() ? QStringLiteral("собственная организация не выбрана") : newOwnerName)
+        + QLatin1Char(')');
+}
+
+QString JournalTexts::newDocumentHint(const QString &newOwnerName)
+{
+    return newOwnerName.isEmpty()
+        ? QStringLiteral("Создать новый документ: сначала выберите собственную организацию")
+        : QStringLiteral("Создать новый документ организации ") + newOwnerName;
+}
+
 QString JournalTexts::deleteQuestion(const JournalKind &kind, const QString &number, const QString &date)
 {
     QString text = kind.deleteWord;

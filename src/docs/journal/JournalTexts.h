@@ -17,6 +17,11 @@ public:
     // one, ": выбор" in a chooser; the own-organisation chooser has a title
     // of its own.
     static QString title(const QString &kindTitle, const QString &ownOrgName, bool chooser, bool ownChooser);
+    // The title of the orders of all organisations, naming whose a new
+    // order will be ("" when no own organisation is chosen).
+    static QString allOrganisationsTitle(const QString &kindTitle, const QString &newOwnerName);
+    // The hint of "Новый" there.
+    static QString newDocumentHint(const QString &newOwnerName);
     // "<word>[ № <num> от <date>] будет удален<ending>." and on the next
     // line "Подтвердите удаление !"; the number and date only for orders.
     static QString deleteQuestion(

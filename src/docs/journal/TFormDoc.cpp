@@ -283,6 +283,7 @@ void TFormDoc::Execute(int ownOrg, const QString &currentValue, const QString &c
     }
     openList();
     setUpToolbar();
+    showNewDocumentOwner();
 }
 
 void TFormDoc::setUpToolbar()
@@ -546,6 +547,7 @@ void TFormDoc::listSettingsStored(const QString &kind)
 void TFormDoc::FormActivate()
 {
     host_.setHelpTopic(kind_.helpTopic);
+    showNewDocumentOwner();
     if (listOpen_) {
         const uint32_t keep = currentRecNo();
         try {
@@ -560,9 +562,36 @@ void TFormDoc::FormActivate()
 
 // ---------------------------------------------------------------- commands
 
+int TFormDoc::newDocumentOwner() const
+{
+    if (!kind_.ownScope || ownOrg_ > 0)
+        return ownOrg_;
+    return host_.ownOrganisation();
+}
+
+void TFormDoc::showNewDocumentOwner()
+{
+    if (!kind_.ownScope || ownOrg_ > 0 || isChooser())
+        return;
+    QString owner;
+    try {
+        if (const int code = newDocumentOwner(); code > 0)
+            owner = host_.dataModule().NameOrg(code, true).trimmed();
+    } catch (const std::exception &) {
+        // The title still says that no owner is known.
+    }
+    QString kindTitle;
+    kv::storage::TDMform::GetName(kind_.kind, kindTitle);
+    setWindowTitle(JournalTexts::allOrganisationsTitle(kindTitle, owner));
+    const QString hint = JournalTexts::newDocumentHint(owner);
+    ui_->SbNew->setToolTip(hint);
+    ui_->actNew->setToolTip(hint);
+    ui_->actNew->setStatusTip(hint);
+}
+
 void TFormDoc::NewExecute()
 {
-    host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("n"));
+    host_.openCard(kind_.kind, newDocumentOwner(), currentRecNo(), QStringLiteral("n"));
 }
 
 void TFormDoc::CopyExecute()

@@ -70,6 +70,10 @@ public:
     void chooseCurrent();
     // The window became the active child: refresh the list and counters.
     void FormActivate();
+    // The organisation a new document of this journal belongs to: the
+    // journal's own, or in the orders of all organisations the main
+    // window's own organisation of the moment (0 when none is chosen).
+    int newDocumentOwner() const;
 
     // Sort keys and quick search.
     void applyKey(int keyIndex);
@@ -112,6 +116,9 @@ private:
     void positionOn(uint32_t recNo);
     void selectRow(int row);
     void updateCounters();
+    // The orders of all organisations say in their title and on "Новый"
+    // whose a new order will be.
+    void showNewDocumentOwner();
     void chooseRecord();
     void chooseOwnOrganisation();
     void handBackPick();

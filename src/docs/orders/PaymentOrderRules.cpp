@@ -27,7 +27,7 @@ PaymentOrder PaymentOrderRules::newOrder(
     o.bankPlat = payer.banks[0];
     o.rsPlat = payer.accounts[0];
     o.vop = QStringLiteral("01");
-    o.ocher = QStringLiteral("6");
+    o.ocher = QStringLiteral("5");
     o.fl1 = settings.kopecksInDigits;
     o.fl2 = settings.alwaysKopecks;
     o.noStamp = settings.noStamp;

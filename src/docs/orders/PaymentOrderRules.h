@@ -26,7 +26,8 @@ public:
 
     // A new order of the own organisation dated `today`: the next number of
     // today's year, the payer's first bank and account, the settings'
-    // print flags, "Электронно", operation kind "01" and priority "6".
+    // print flags, "Электронно", operation kind "01" and priority "5" (the
+    // last of the five groups banks accept).
     static PaymentOrder newOrder(
         kv::storage::TDMform &dm, const OrderSettings &settings, int ownOrg, const QDate &today);
     // The copy: every field of the source, the next number and today.

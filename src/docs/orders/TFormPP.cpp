@@ -15,6 +15,7 @@
 #include "OrderWarnings.h"
 #include "OrganisationCard.h"
 #include "OrganisationService.h"
+#include "OwnOrganisation.h"
 #include "PaymentOrderRecord.h"
 #include "PaymentOrderRules.h"
 #include "SingleTaxPayment.h"
@@ -28,9 +29,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace kv::docs {
 
@@ -124,6 +127,9 @@ TFormPP::TFormPP(DocsHost &host)
 
 TFormPP::~TFormPP()
 {
+    // Child widgets losing the focus while they are destroyed would still
+    // reach the scroll handler, which uses the form's widgets.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     openEditors().removeAll(this);
     openEditors().removeAll(nullptr);
 }
@@ -140,6 +146,12 @@ void TFormPP::setUpControls()
     CodeListBox::setUp(ui_->StatPlat, 16, 600);
     CodeListBox::setUp(ui_->BasePlat, 12, 500);
     CodeListBox::setUp(ui_->TypePlat, 11, 500);
+    // On a small screen the form scrolls under its buttons; the field that
+    // gets the focus (by Tab, Enter or a prompt) is scrolled into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && ui_->Body->isAncestorOf(now))
+            ui_->ScrollBody->ensureWidgetVisible(now, 8, 8);
+    });
 
     // Search buttons inside the name boxes and KBK pick from the journals.
     struct Finder {
@@ -219,6 +231,13 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
     mode_ = mode;
     recNo_ = recNo;
     ownOrg_ = ownOrg;
+    // A new order (a copy too) is the own organisation's: without one it
+    // would have no payer.
+    if (mode_ != QLatin1String("k") && !OwnOrganisation::exists(dm_, ownOrg_)) {
+        filling_ = false;
+        ShowError(nullptr, OwnOrganisation::missingPayerMessage());
+        return false;
+    }
     settings_ = OrderSettings::read(dm_);
     if (mode_ != QLatin1String("k"))
         setWindowTitle(QStringLiteral(" Новое платежное поручение"));
@@ -629,6 +648,38 @@ void TFormPP::closeEvent(QCloseEvent *event)
 {
     closing_ = true;
     QWidget::closeEvent(event);
+}
+
+void TFormPP::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    // Fitted once, when the editor first shows in its sub-window.
+    if (sub && subWindow_ != sub) {
+        subWindow_ = sub;
+        fitIntoArea(sub);
+    }
+}
+
+void TFormPP::fitIntoArea(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    if (!area)
+        return;
+    // The whole form with its buttons and the frame around it, but never
+    // more than the area shows: what does not fit scrolls.
+    const QSize frame = sub->size() - size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int rest = layout()->sizeHint().height() - ui_->ScrollBody->sizeHint().height();
+    const QSize body = ui_->Body->sizeHint();
+    const QSize wanted(std::max(layout()->sizeHint().width(), body.width() + bar) + frame.width(),
+        body.height() + rest + frame.height());
+    const QRect room = area->viewport()->rect();
+    sub->resize(wanted.boundedTo(room.size()));
+    QPoint at = sub->pos();
+    at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - sub->width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - sub->height())));
+    sub->move(at);
 }
 
 bool TFormPP::eventFilter(QObject *watched, QEvent *event)

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMdiSubWindow;
 
 namespace Ui {
 class FormPP;
@@ -50,6 +51,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -65,6 +67,9 @@ private:
     bool store();
     void closeEditor();
     void updateTitle();
+    // Sizes the child window to the whole form, or to the area when that is
+    // smaller (the form then scrolls).
+    void fitIntoArea(QMdiSubWindow *sub);
 
     void showPayer(int code);
     void showPayee(int code, const QString &storedName);
@@ -95,6 +100,7 @@ private:
     uint32_t recNo_ = 0;
     bool filling_ = false;
     bool closing_ = false;
+    QPointer<QWidget> subWindow_;
 };
 
 } // namespace kv::docs

@@ -2,9 +2,11 @@
 
 #include "CodePage.h"
 #include "TableChunks.h"
+#include <algorithm>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 namespace kv::reports {
@@ -18,6 +20,25 @@ QString cleanText(const QString &s)
     return out;
 }
 
+// The number or bullet of a list item, indented by its level, as it
+// stands before the item's text on paper; empty outside lists.
+QString listMarker(const QTextBlock &block)
+{
+    const QTextList *list = block.textList();
+    if (!list)
+        return QString();
+    QString marker;
+    switch (list->format().style()) {
+    case QTextListFormat::ListDisc: marker = QString(QChar(0x2022)); break;
+    case QTextListFormat::ListCircle: marker = QString(QChar(0x25E6)); break;
+    case QTextListFormat::ListSquare: marker = QString(QChar(0x25AA)); break;
+    default: marker = list->itemText(block); break;
+    }
+    if (marker.isEmpty())
+        return QString();
+    return QString(4 * std::max(0, list->format().indent() - 1), QLatin1Char(' ')) + marker + QLatin1Char(' ');
+}
+
 QString frameText(QTextFrame::iterator it, QTextFrame::iterator end)
 {
     QStringList parts;
@@ -25,7 +46,8 @@ QString frameText(QTextFrame::iterator it, QTextFrame::iterator end)
         if (QTextFrame *f = it.currentFrame())
             parts.append(frameText(f->begin(), f->end()));
         else
-            parts.append(cleanText(it.currentBlock().text()).replace(QChar(0x2028), QLatin1Char(' ')));
+            parts.append(listMarker(it.currentBlock())
+                         + cleanText(it.currentBlock().text()).replace(QChar(0x2028), QLatin1Char(' ')));
     }
     parts.removeAll(QString());
     return parts.join(QLatin1Char(' '));
@@ -39,7 +61,7 @@ void blockLines(const QTextBlock &block, int width, QStringList &lines)
         return;
     }
     const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
-    const QStringList parts = cleanText(block.text()).split(QChar(0x2028));
+    const QStringList parts = (listMarker(block) + cleanText(block.text())).split(QChar(0x2028));
     for (const QString &line : parts) {
         const int free = width - int(line.size());
         if (free > 0 && (align & Qt::AlignHCenter))

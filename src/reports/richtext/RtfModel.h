@@ -30,6 +30,7 @@ struct RtfParagraph {
     QList<RtfInline> inlines;
     QTextListFormat::Style listStyle = QTextListFormat::ListStyleUndefined;
     int listId = 0; // paragraphs with the same id belong to one list
+    int listLevel = 0; // 0 for the outermost level
 };
 
 struct RtfBlock {

@@ -119,16 +119,26 @@ void RtfModelBuilder::emitParagraph(QTextCursor &cursor, const RtfParagraph &p, 
         lastListId_ = 0;
         return;
     }
-    // Consecutive paragraphs of one list id form one list.
-    QTextList *list = lists_.value(p.listId);
-    if (list && lastListId_ == p.listId) {
+    // Each level of a list is one QTextList, numbered on its own. Its items
+    // run on across other paragraphs, as in Word; an item of a higher level
+    // starts the levels below it anew (1. a. b. 2. a.). Paragraphs numbered
+    // the old way carry no list of their own: they form one while they follow
+    // each other.
+    const auto key = [](int id, int level) { return qint64(id) * 16 + level; };
+    for (int level = p.listLevel + 1; level < 9; ++level)
+        lists_.remove(key(p.listId, level));
+    if (p.listId < 0 && lastListId_ != p.listId)
+        for (int level = 0; level < 9; ++level)
+            lists_.remove(key(p.listId, level));
+    QTextList *list = lists_.value(key(p.listId, p.listLevel));
+    if (list && list->format().style() == p.listStyle) {
         list->add(cursor.block());
     } else {
         QTextListFormat lf;
         lf.setStyle(p.listStyle);
-        lf.setIndent(1);
+        lf.setIndent(p.listLevel + 1);
         list = cursor.createList(lf);
-        lists_[p.listId] = list;
+        lists_[key(p.listId, p.listLevel)] = list;
     }
     lastListId_ = p.listId;
 }
@@ -136,6 +146,7 @@ void RtfModelBuilder::emitParagraph(QTextCursor &cursor, const RtfParagraph &p, 
 void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
 {
     lastListId_ = 0;
+    lists_.clear(); // a list does not reach into a table or out of it
     // Column grid: every boundary any row names.
     std::set<int> edges;
     QList<QList<std::pair<int, int>>> spans; // per row, per cell: left and right boundary
@@ -144,8 +155,22 @@ void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
         int left = row.def.left;
         int prev = left;
         edges.insert(left);
+        // Cells beyond the row's last boundary share the last bounded
+        // cell's width with it, so the row keeps its width on the page.
+        const qsizetype bounded = std::min(row.def.cells.size(), row.cells.size());
+        const qsizetype sharing = bounded > 0 ? row.cells.size() - bounded + 1 : 1;
+        int shareLeft = 0, shareWidth = 0;
         for (qsizetype i = 0; i < row.cells.size(); ++i) {
-            int right = i < row.def.cells.size() ? row.def.cells[i].right : prev + 1440;
+            int right;
+            if (i < bounded - 1 || sharing == 1) {
+                right = i < bounded ? row.def.cells[i].right : prev + 1440;
+            } else {
+                if (i == bounded - 1) {
+                    shareLeft = prev;
+                    shareWidth = std::max(0, row.def.cells[i].right - prev);
+                }
+                right = shareLeft + int(shareWidth * (i - bounded + 2) / sharing);
+            }
             if (right <= prev)
                 right = prev + 15;
             cells.append({prev, right});
@@ -311,6 +336,7 @@ void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
         from = to;
     }
     lastListId_ = 0;
+    lists_.clear();
 }
 
 } // namespace kv::reports

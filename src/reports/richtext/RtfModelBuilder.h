@@ -23,7 +23,7 @@ private:
     void emitTable(QTextCursor &cursor, const RtfTable &table);
 
     QTextDocument &doc_;
-    QHash<int, QTextList *> lists_;
+    QHash<qint64, QTextList *> lists_; // by list id and level
     int lastListId_ = 0;
 };
 

@@ -2,12 +2,14 @@
 
 #include "CodePage.h"
 #include "RichTextError.h"
+#include "RtfCodePages.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 namespace kv::reports {
 
@@ -20,6 +22,14 @@ constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 pixels an inc
 constexpr int kMaxMeasureTwips = 31680;  // 22 inches, the largest page
 
 double px(int twips) { return twips / kTwipsPerPixel; }
+
+// Control words that stand for text: all that is read of groups nested
+// beyond the limit.
+bool isPlainTextWord(const QByteArray &w)
+{
+    return w == "par" || w == "line" || w == "tab" || w == "u" || w == "emdash" || w == "endash" || w == "bullet"
+        || w == "lquote" || w == "rquote" || w == "ldblquote" || w == "rdblquote" || w == "uc";
+}
 
 bool isDestinationToSkip(std::string_view w)
 {
@@ -79,6 +89,9 @@ RtfModel RtfParser::parse()
 {
     for (;;) {
         const RtfToken t = tokens_.next();
+        if (!pendingBytes_.isEmpty() && t.kind != RtfToken::Kind::Text && t.kind != RtfToken::Kind::HexByte)
+            flushBytes();
+        const bool atGroupStart = std::exchange(groupOpened_, false);
         // Only the file's outermost group is the document; what stands
         // before or after it is not read.
         if (stack_.empty() && t.kind != RtfToken::Kind::GroupStart && t.kind != RtfToken::Kind::End)
@@ -87,13 +100,22 @@ RtfModel RtfParser::parse()
         case RtfToken::Kind::End:
             goto done;
         case RtfToken::Kind::GroupStart:
-            if (stack_.size() >= kMaxGroupDepth)
-                throw RichTextError(QStringLiteral("Файл RTF поврежден: слишком глубокая вложенность групп"));
+            // Groups beyond the limit are not kept apart: what they hold is
+            // read as plain text of the group at the limit.
+            if (stack_.size() >= kMaxGroupDepth || overflowDepth_ > 0) {
+                ++overflowDepth_;
+                break;
+            }
             stack_.push_back(state_);
             starPending_ = false;
+            groupOpened_ = true;
             skipChars_ = 0;
             break;
         case RtfToken::Kind::GroupEnd:
+            if (overflowDepth_ > 0) {
+                --overflowDepth_;
+                break;
+            }
             endGroup();
             starPending_ = false;
             skipChars_ = 0;
@@ -105,12 +127,17 @@ RtfModel RtfParser::parse()
                 --skipChars_;
                 break;
             }
+            if (overflowDepth_ > 0 && !isPlainTextWord(t.word))
+                break;
             handleWord(std::string_view(t.word.constData(), size_t(t.word.size())), t.hasParam, t.param);
             starPending_ = false;
             break;
         case RtfToken::Kind::Symbol:
+            // \* opens an optional destination only at the start of a group;
+            // elsewhere the control word after it is read as any other (an
+            // unknown one means nothing) and the group goes on.
             if (t.param == '*') {
-                starPending_ = true;
+                starPending_ = atGroupStart;
                 break;
             }
             if (skipChars_ > 0) {
@@ -142,6 +169,7 @@ RtfModel RtfParser::parse()
         }
     }
 done:
+    flushBytes();
     if (!sawRtf_)
         throw RichTextError(QStringLiteral("Файл не является документом RTF"));
     while (!stack_.empty())
@@ -270,6 +298,8 @@ void RtfParser::handleWord(std::string_view w, bool hasParam, int param)
         } else if (w == "fcharset" && hasParam) {
             fonts_[currentFont_].charset = param;
             ++tablesVersion_;
+        } else if (w == "cpg" && hasParam) {
+            fonts_[currentFont_].codePage = param;
         } else if (w == "u" && hasParam) {
             fontName_ += QChar(char16_t(param < 0 ? param + 65536 : param));
             skipChars_ = state_.uc;
@@ -306,8 +336,8 @@ void RtfParser::handleWord(std::string_view w, bool hasParam, int param)
         else if (!lists_.isEmpty()) {
             if (w == "listlevel")
                 ++lists_.last().level;
-            else if ((w == "levelnfc" || w == "levelnfcn") && lists_.last().level == 0)
-                lists_.last().nfc = param;
+            else if ((w == "levelnfc" || w == "levelnfcn") && lists_.last().level >= 0 && lists_.last().level < 9)
+                lists_.last().nfc[lists_.last().level] = param;
             else if (w == "listid")
                 lists_.last().id = param;
         }
@@ -321,20 +351,34 @@ void RtfParser::handleWord(std::string_view w, bool hasParam, int param)
     case Dest::OldList:
         if (w == "pnlvlblt")
             oldListStyle_ = QTextListFormat::ListDisc;
-        else if (w == "pndec" || w == "pnlvlbody")
-            oldListStyle_ = oldListStyle_ == QTextListFormat::ListDisc ? oldListStyle_ : QTextListFormat::ListDecimal;
+        else if (w == "pnlvl" && hasParam)
+            oldListLevel_ = std::clamp(param, 1, 9) - 1;
+        else if (oldListStyle_ == QTextListFormat::ListDisc)
+            return;
+        else if (w == "pndec" || w == "pnlvlbody" || w == "pnlvlcont")
+            oldListStyle_ = QTextListFormat::ListDecimal;
+        else if (w == "pnucrm")
+            oldListStyle_ = QTextListFormat::ListUpperRoman;
+        else if (w == "pnlcrm")
+            oldListStyle_ = QTextListFormat::ListLowerRoman;
+        else if (w == "pnucltr")
+            oldListStyle_ = QTextListFormat::ListUpperAlpha;
+        else if (w == "pnlcltr")
+            oldListStyle_ = QTextListFormat::ListLowerAlpha;
         return;
     case Dest::NestTableProps:
-        handleTableWord(w, hasParam, param) || (w == "nestrow" ? (endRow(std::max<int>(2, int(tables_.size()))), true)
-                                                               : false);
-        return;
+        // Row properties of a nested table; what else a damaged one holds
+        // is read as the body, as other readers show it.
+        if (handleTableWord(w, hasParam, param))
+            return;
+        break;
     default:
         break;
     }
     if (handleCharWord(w, hasParam, param) || handleParaWord(w, hasParam, param)
         || handleTableWord(w, hasParam, param) || handleDocWord(w, hasParam, param))
         return;
-    if (state_.dest != Dest::Body)
+    if (state_.dest != Dest::Body && state_.dest != Dest::NestTableProps)
         return;
     // Special characters.
     static const struct {
@@ -416,6 +460,7 @@ bool RtfParser::handleParaWord(std::string_view w, bool hasParam, int param)
         p = ParaState();
         pardSeen_ = state_.dest == Dest::Body;
         oldListStyle_ = QTextListFormat::ListStyleUndefined;
+        oldListLevel_ = 0;
     } else if (w == "ql")
         p.align = Qt::AlignLeft;
     else if (w == "qc")
@@ -451,6 +496,8 @@ bool RtfParser::handleParaWord(std::string_view w, bool hasParam, int param)
         p.shading = param;
     else if (w == "ls")
         p.ls = param;
+    else if (w == "ilvl")
+        p.ilvl = std::clamp(param, 0, 8);
     else
         return false;
     return true;
@@ -549,6 +596,14 @@ bool RtfParser::handleDocWord(std::string_view w, bool hasParam, int param)
     auto mm = [](int twips) { return twips / 1440.0 * 25.4; };
     if (w == "ansicpg")
         ansiCodePage_ = param;
+    else if (w == "ansi")
+        ansiCodePage_ = 1252;
+    else if (w == "mac")
+        ansiCodePage_ = 10000;
+    else if (w == "pc")
+        ansiCodePage_ = 437;
+    else if (w == "pca")
+        ansiCodePage_ = 850;
     else if (w == "deff") {
         defaultFont_ = param;
         state_.ch.font = param;
@@ -602,24 +657,24 @@ void RtfParser::handleSymbol(char c)
     }
 }
 
-QString RtfParser::decode(const QByteArray &bytes) const
+int RtfParser::textCodePage() const
 {
-    int charset = -1;
-    if (state_.dest == Dest::Body) {
-        const auto it = fonts_.constFind(state_.ch.font);
-        if (it != fonts_.constEnd())
-            charset = it->charset;
+    const auto it = fonts_.constFind(state_.ch.font);
+    if (it != fonts_.constEnd()) {
+        if (it->codePage > 0)
+            return it->codePage;
+        if (const int cp = codePageForCharset(it->charset))
+            return cp;
     }
-    const std::string_view view(bytes.constData(), size_t(bytes.size()));
-    if (charset == 204)
-        return dbf::CodePage::cp1251().decode(view);
-    if (charset == 2 || (charset > 0 && charset != 204))
-        return dbf::CodePage::latin1().decode(view);
-    if (ansiCodePage_ == 1251)
-        return dbf::CodePage::cp1251().decode(view);
-    if (ansiCodePage_ == 866)
-        return dbf::CodePage::cp866().decode(view);
-    return dbf::CodePage::latin1().decode(view);
+    return ansiCodePage_;
+}
+
+void RtfParser::flushBytes()
+{
+    if (pendingBytes_.isEmpty())
+        return;
+    const QByteArray bytes = std::exchange(pendingBytes_, QByteArray());
+    addText(decodeCodePage(pendingCodePage_, bytes));
 }
 
 void RtfParser::addBytes(const QByteArray &bytes)
@@ -655,7 +710,11 @@ void RtfParser::addBytes(const QByteArray &bytes)
         return;
     case Dest::FontTable:
     case Dest::FontEntry: {
-        const QString text = dbf::CodePage::cp1251().decode(std::string_view(bytes.constData(), size_t(bytes.size())));
+        const auto font = fonts_.constFind(currentFont_);
+        int cp = font == fonts_.constEnd() ? 0 : font->codePage ? font->codePage : codePageForCharset(font->charset);
+        if (cp == 0 || isMultiByteCodePage(cp))
+            cp = ansiCodePage_;
+        const QString text = decodeCodePage(cp, bytes);
         for (QChar c : text) {
             if (c == QLatin1Char(';')) {
                 if (!fontName_.trimmed().isEmpty())
@@ -668,8 +727,20 @@ void RtfParser::addBytes(const QByteArray &bytes)
         }
         return;
     }
+    case Dest::Body:
+    case Dest::NestTableProps:
+    case Dest::FieldInstruction: {
+        const int cp = textCodePage();
+        if (!pendingBytes_.isEmpty() && pendingCodePage_ != cp)
+            flushBytes();
+        pendingBytes_ += bytes;
+        pendingCodePage_ = cp;
+        if (!isMultiByteCodePage(cp))
+            flushBytes();
+        return;
+    }
     default:
-        addText(decode(bytes));
+        return;
     }
 }
 
@@ -679,7 +750,7 @@ void RtfParser::addText(const QString &text)
         fieldInstruction_ += text;
         return;
     }
-    if (state_.dest != Dest::Body)
+    if (state_.dest != Dest::Body && state_.dest != Dest::NestTableProps)
         return;
     const QTextCharFormat format = charFormat(state_.ch);
     if (!current_.inlines.isEmpty() && current_.inlines.last().image.isNull()
@@ -820,17 +891,20 @@ RtfParagraph RtfParser::takeParagraph()
     p.markFormat = charFormat(state_.ch);
     p.markFormat.clearProperty(QTextFormat::AnchorHref);
     p.markFormat.clearProperty(QTextFormat::IsAnchor);
-    if (ps.ls > 0) {
+    // \ls0 is a list too when the override table names it (LibreOffice writes it).
+    if (ps.ls > 0 || (ps.ls == 0 && overrides_.contains(0))) {
         const int listId = overrides_.value(ps.ls, -1);
         int nfc = 0;
         for (const ListDef &l : lists_)
             if (l.id == listId)
-                nfc = l.nfc;
+                nfc = l.nfc[ps.ilvl];
         p.listStyle = listStyleForNfc(nfc);
         p.listId = ps.ls;
+        p.listLevel = ps.ilvl;
     } else if (oldListStyle_ != QTextListFormat::ListStyleUndefined) {
         p.listStyle = oldListStyle_;
         p.listId = -1;
+        p.listLevel = oldListLevel_;
     }
     return p;
 }

@@ -41,7 +41,8 @@ private:
         bool pageBreakBefore = false;
         bool keepNext = false;
         int shading = -1;
-        int ls = 0;
+        int ls = -1; // none
+        int ilvl = 0;
     };
     struct GroupState {
         Dest dest = Dest::Body;
@@ -52,6 +53,7 @@ private:
     struct Font {
         QString name;
         int charset = -1;
+        int codePage = 0; // \cpg, over the charset
     };
     struct PictureState {
         QByteArray data;
@@ -67,7 +69,7 @@ private:
     };
     struct ListDef {
         int id = 0;
-        int nfc = 0;
+        int nfc[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0}; // number format of each level
         int level = -1;
     };
 
@@ -80,7 +82,8 @@ private:
     void handleSymbol(char c);
     void addText(const QString &text);
     void addBytes(const QByteArray &bytes);
-    QString decode(const QByteArray &bytes) const;
+    int textCodePage() const;
+    void flushBytes();
     void endGroup();
 
     void endParagraph();
@@ -107,7 +110,11 @@ private:
     QHash<int, Font> fonts_;
     int currentFont_ = 0;
     int defaultFont_ = 0;
-    int ansiCodePage_ = 1251;
+    int ansiCodePage_ = 1252;
+    // Bytes of a double-byte code page wait here for the rest of their
+    // character, which may come in the next token.
+    QByteArray pendingBytes_;
+    int pendingCodePage_ = 0;
     QList<QColor> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorTouched_ = false;
@@ -119,10 +126,13 @@ private:
     bool pendingPageBreak_ = false;
     int skipChars_ = 0;
     bool starPending_ = false;
+    bool groupOpened_ = false; // the last token opened a group
+    int overflowDepth_ = 0;    // groups open beyond the depth limit
     int groupDepthAtPicture_ = -1;
     PictureState picture_;
     QString fieldInstruction_;
     QTextListFormat::Style oldListStyle_ = QTextListFormat::ListStyleUndefined;
+    int oldListLevel_ = 0;
 
     std::vector<TableBuilder> tables_;
     QHash<int, RtfRowDef> rowDefs_; // by nesting level

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <algorithm>
 #include <QTextTable>
 #include <QUrl>
 #include <cmath>
@@ -96,15 +97,22 @@ QByteArray RtfWriter::header(const std::optional<PageSetup> &page) const
     h += "}\r\n";
     if (!lists_.isEmpty()) {
         h += "{\\*\\listtable";
+        // One list a QTextList; its nine levels share its number format,
+        // and its paragraphs stand at the level of its indent.
         for (qsizetype i = 0; i < lists_.size(); ++i) {
             const int nfc = listNfc(lists_[i]->format().style());
-            h += "{\\list\\listtemplateid" + num(1000 + i) + "\\listsimple{\\listlevel\\levelnfc" + num(nfc)
-                + "\\levelnfcn" + num(nfc) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
-            if (nfc == 23)
-                h += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
-            else
-                h += "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
-            h += "\\fi-360\\li360\\lin360}\\listid" + num(1000 + i) + "}";
+            h += "{\\list\\listtemplateid" + num(1000 + i);
+            for (int level = 0; level < 9; ++level) {
+                h += "{\\listlevel\\levelnfc" + num(nfc) + "\\levelnfcn" + num(nfc)
+                    + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
+                if (nfc == 23)
+                    h += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+                else
+                    h += "{\\leveltext\\'02\\'0" + num(level) + ".;}{\\levelnumbers\\'01;}";
+                const QByteArray indent = num(360 * (level + 1));
+                h += "\\fi-360\\li" + indent + "\\lin" + indent + "}";
+            }
+            h += "\\listid" + num(1000 + i) + "}";
         }
         h += "}\r\n{\\*\\listoverridetable";
         for (qsizetype i = 0; i < lists_.size(); ++i)
@@ -214,7 +222,7 @@ void RtfWriter::writeParagraph(const QTextBlock &block, int level, const char *t
     if (bf.background().style() != Qt::NoBrush)
         out_ += "\\cbpat" + num(colorIndex(bf.background().color()));
     if (QTextList *list = block.textList())
-        out_ += "\\ls" + num(listIndex(list)) + "\\ilvl0";
+        out_ += "\\ls" + num(listIndex(list)) + "\\ilvl" + num(std::clamp(list->format().indent() - 1, 0, 8));
     QTextCharFormat mark = block.charFormat();
     if (firstInCell)
         mark.clearBackground(); // the cell's own format stands in for the mark's

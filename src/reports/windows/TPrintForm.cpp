@@ -677,10 +677,11 @@ void TPrintForm::saveBack()
 {
     if (saveBackFile_.isEmpty())
         return;
-    // A damaged file that could not be shown is not replaced by an empty
-    // document; when the user wrote something new, the old file is kept
-    // beside it as ".bak".
-    if (loadFailed_ && isLoadFile(saveBackFile_) && !document()->isModified() && document()->isEmpty())
+    // An empty document the user never touched is not written: neither over
+    // a damaged file that could not be shown nor as a new file where there
+    // was none. When the user wrote something over a damaged file, the old
+    // file is kept beside it as ".bak".
+    if (!document()->isModified() && document()->isEmpty())
         return;
     keepDamagedOriginal(saveBackFile_);
     QString error;

@@ -15,6 +15,9 @@ constexpr int kMaxDepth = 64;            // deeper than this only through a cycl
 
 constexpr uint16_t kAttrRoot = 1;
 constexpr uint16_t kAttrLeaf = 2;
+// Visual FoxPro sets a third bit on some nodes; it is kept as read and
+// carries no meaning for the tree.
+constexpr uint16_t kAttrAll = 7;
 
 inline uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline uint32_t le32(const uint8_t *p)

@@ -179,7 +179,7 @@ QString decodeNode(const uint8_t *p, uint32_t fileEnd, CdxNode &node)
     node.recnos.clear();
     node.children.clear();
     node.freeFieldWrong = false;
-    if (node.attr > (kAttrRoot | kAttrLeaf))
+    if (node.attr > kAttrAll)
         return QStringLiteral("неизвестный тип узла %1").arg(node.attr);
 
     if (!node.leaf()) {

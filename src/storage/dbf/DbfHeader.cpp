@@ -3,6 +3,7 @@
 #include "DbfError.h"
 
 #include <QDate>
+#include <cstdlib>
 #include <cstring>
 
 namespace kv::dbf {
@@ -40,7 +41,7 @@ void put16(std::string &b, size_t at, uint16_t v)
 bool knownVersion(uint8_t v)
 {
     switch (v) {
-    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B: case 0xF5: case 0xFB:
+    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B: case 0xCB: case 0xF5: case 0xFB:
         return true;
     default:
         return false;
@@ -116,6 +117,7 @@ DbfHeader DbfHeader::parse(const std::string &b, uint64_t fileSize, const QStrin
             f.type = char(f.type - 'a' + 'A');
         f.width = uint8_t(raw[16]);
         f.decimals = uint8_t(raw[17]);
+        f.nullable = vfp && (uint8_t(raw[18]) & 0x02) != 0;
         // FoxPro keeps character fields wider than 255 with the high byte in
         // the decimals byte.
         if (f.type == 'C' && !vfp && f.decimals > 0) {
@@ -135,10 +137,15 @@ DbfHeader DbfHeader::parse(const std::string &b, uint64_t fileSize, const QStrin
         if (fields.size() > 2048)
             corrupt(path, QStringLiteral("слишком много полей"));
     }
+    // Other readers take a table without fields and a record length one
+    // byte off the fields; such a table is read and never written.
     if (fields.empty())
-        corrupt(path, QStringLiteral("в таблице нет полей"));
-    if (offset != h.recordLength)
-        corrupt(path, QStringLiteral("длина записи %1 не равна сумме длин полей %2").arg(h.recordLength).arg(offset));
+        h.anomalies << QStringLiteral("в таблице нет полей");
+    if (offset != h.recordLength) {
+        if (std::abs(offset - int(h.recordLength)) != 1)
+            corrupt(path, QStringLiteral("длина записи %1 не равна сумме длин полей %2").arg(h.recordLength).arg(offset));
+        h.anomalies << QStringLiteral("длина записи %1 не равна сумме длин полей %2").arg(h.recordLength).arg(offset);
+    }
     const uint64_t needed = uint64_t(h.headerLength) + uint64_t(h.recordCount) * h.recordLength;
     if (needed > fileSize)
         corrupt(path, QStringLiteral("в заголовке %1 записей, а в файле места меньше").arg(h.recordCount));
@@ -146,6 +153,30 @@ DbfHeader DbfHeader::parse(const std::string &b, uint64_t fileSize, const QStrin
     std::vector<FieldDef> copy = fields;
     h.layout = RecordLayout(std::move(copy));
     return h;
+}
+
+bool DbfHeader::isMemoField(const FieldDef &field) const
+{
+    switch (field.type) {
+    case 'M':
+    case 'G':
+    case 'P':
+        return true;
+    case 'W':
+        return isVisualFoxPro();
+    case 'B':
+        return !isVisualFoxPro();
+    default:
+        return false;
+    }
+}
+
+bool DbfHeader::hasMemo() const
+{
+    for (const auto &f : layout.fields())
+        if (isMemoField(f))
+            return true;
+    return false;
 }
 
 DbfHeader DbfHeader::forNewTable(const std::vector<FieldDef> &fields)

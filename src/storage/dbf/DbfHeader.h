@@ -4,6 +4,7 @@
 #include "FieldDef.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,9 @@ struct DbfHeader {
     static constexpr uint8_t kDbase3Memo = 0x83;    // dBase III with .dbt memo
     static constexpr uint8_t kVisualFoxPro = 0x30;
     static constexpr uint8_t kVisualFoxProAuto = 0x31;
+    static constexpr uint8_t kVisualFoxProVarchar = 0x32;
+    static constexpr uint8_t kDbase4Memo = 0x8B;
+    static constexpr uint8_t kDbase4SqlMemo = 0xCB;
     static constexpr uint8_t kCp866Mark = 0x26;
     static constexpr uint8_t kFlagStructuralIndex = 0x01;
     // Bytes 12..27 are reserved by the format; a protected table keeps the
@@ -31,12 +35,25 @@ struct DbfHeader {
     uint8_t codePageMark = kCp866Mark;
     std::string passwordCheck; // kPasswordSize bytes, or empty when the table is not protected
     RecordLayout layout;
+    // Departures from the format that other readers accept and so do we
+    // (a record length one byte off the fields, no fields at all); a table
+    // that has any is only read, never written.
+    QStringList anomalies;
 
-    bool isVisualFoxPro() const { return version == kVisualFoxPro || version == kVisualFoxProAuto; }
+    bool isVisualFoxPro() const
+    {
+        return version == kVisualFoxPro || version == kVisualFoxProAuto || version == kVisualFoxProVarchar;
+    }
     // Memo pointers: ten ASCII digits in FoxPro 2.x and dBase III, a binary
     // 32-bit number in Visual FoxPro.
     bool binaryMemoPointers() const { return isVisualFoxPro(); }
-    bool usesDbtMemo() const { return version == kDbase3Memo; }
+    bool usesDbtMemo() const { return version == kDbase3Memo || dbase4Memo(); }
+    // dBase IV keeps its block size in the .dbt header and a length before each memo.
+    bool dbase4Memo() const { return version == kDbase4Memo || version == kDbase4SqlMemo; }
+    // Fields whose bytes point into the memo file: B is a memo in dBase but
+    // a double in Visual FoxPro.
+    bool isMemoField(const FieldDef &field) const;
+    bool hasMemo() const;
 
     // Parses and checks the first bytes of a file; throws DbfError (Corrupt)
     // naming the file when they contradict each other or the file size.

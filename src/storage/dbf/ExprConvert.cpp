@@ -149,11 +149,13 @@ double parseNumericField(const char *bytes, int width)
 {
     // Fast path for the usual "   -1234.56": up to 15 digits are exact in a
     // double, and one division by an exact power of ten rounds correctly.
+    // Some writers pad with NUL bytes where FoxPro puts blanks.
     int i = 0;
-    while (i < width && bytes[i] == ' ')
+    while (i < width && (bytes[i] == ' ' || bytes[i] == '\0'))
         ++i;
     if (i == width)
         return 0;
+    const int start = i;
     bool negative = false;
     if (bytes[i] == '-' || bytes[i] == '+') {
         negative = bytes[i] == '-';
@@ -166,7 +168,7 @@ double parseNumericField(const char *bytes, int width)
         const char c = bytes[i];
         if (isDigit(c)) {
             if (++digits > 15)
-                return parseVal(std::string_view(bytes, size_t(width)));
+                return parseVal(std::string_view(bytes + start, size_t(width - start)));
             mantissa = mantissa * 10 + (c - '0');
             if (fraction >= 0)
                 ++fraction;
@@ -177,8 +179,8 @@ double parseNumericField(const char *bytes, int width)
         }
     }
     for (int k = i; k < width; ++k)
-        if (bytes[k] != ' ')
-            return parseVal(std::string_view(bytes, size_t(width)));
+        if (bytes[k] != ' ' && bytes[k] != '\0')
+            return parseVal(std::string_view(bytes + start, size_t(width - start)));
     double v = double(mantissa);
     if (fraction > 0)
         v /= kPow10[fraction];

@@ -7,9 +7,20 @@ namespace kv::dbf {
 RecordLayout::RecordLayout(std::vector<FieldDef> fields) : fields_(std::move(fields))
 {
     int offset = 1;
+    int nullBits = 0;
     for (size_t i = 0; i < fields_.size(); ++i) {
         FieldDef &f = fields_[i];
         f.offset = offset;
+        // _NullFlags holds one bit a variable-length field (its length is
+        // short) and then one a nullable field, in field order.
+        if (f.type == '0') {
+            if (nullFlags_ < 0)
+                nullFlags_ = int(i);
+        } else {
+            if (f.type == 'V' || f.type == 'Q')
+                ++nullBits;
+            f.nullBit = f.nullable ? nullBits++ : -1;
+        }
         offset += f.width;
         std::string upper = f.name;
         for (char &c : upper)
@@ -27,14 +38,6 @@ int RecordLayout::indexOf(std::string_view name) const
             c = char(c - 'a' + 'A');
     const auto it = byUpperName_.find(upper);
     return it == byUpperName_.end() ? -1 : it->second;
-}
-
-bool RecordLayout::hasMemo() const
-{
-    for (const auto &f : fields_)
-        if (f.type == 'M' || f.type == 'B' || f.type == 'G')
-            return true;
-    return false;
 }
 
 } // namespace kv::dbf

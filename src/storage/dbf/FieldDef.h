@@ -14,6 +14,8 @@ struct FieldDef {
     int width = 0;
     int decimals = 0;
     int offset = 0;    // byte offset inside the record; 0 is the deleted flag
+    bool nullable = false; // Visual FoxPro: the column may hold .NULL.
+    int nullBit = -1;      // its bit in the _NullFlags field, -1 when none
 };
 
 // The fields of a table in order, with their offsets; shared by the file
@@ -29,12 +31,14 @@ public:
     int recordLength() const { return recordLength_; }
     // Index of the field named so, letter case ignored; -1 when there is none.
     int indexOf(std::string_view name) const;
-    bool hasMemo() const;
+    // Index of the _NullFlags field of Visual FoxPro, -1 when there is none.
+    int nullFlagsField() const { return nullFlags_; }
 
 private:
     std::vector<FieldDef> fields_;
     std::unordered_map<std::string, int> byUpperName_;
     int recordLength_ = 1;
+    int nullFlags_ = -1;
 };
 
 } // namespace kv::dbf

@@ -1,6 +1,7 @@
 #include "KeyEncoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kv::dbf {
@@ -37,6 +38,16 @@ std::string encodeNumberKey(double number)
     std::string out(8, '\0');
     for (int i = 0; i < 8; ++i)
         out[size_t(i)] = char((bits >> (56 - 8 * i)) & 0xFF);
+    return out;
+}
+
+std::string encodeIntegerKey(double number)
+{
+    const double clamped = std::clamp(std::round(number), -2147483648.0, 2147483647.0);
+    const uint32_t bits = uint32_t(int32_t(clamped)) ^ 0x80000000u;
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        out[size_t(i)] = char((bits >> (24 - 8 * i)) & 0xFF);
     return out;
 }
 

@@ -39,11 +39,17 @@ MemoFile MemoFile::open(const QString &path, Format format, bool writable)
     MemoFile m;
     m.format_ = format;
     m.file_ = PosixFile::open(path, writable ? PosixFile::Access::ReadWrite : PosixFile::Access::ReadOnly);
-    unsigned char header[8];
-    if (m.file_.readSome(0, header, sizeof header) != sizeof header)
+    unsigned char header[22] = {};
+    if (m.file_.readSome(0, header, sizeof header) < 8)
         corrupt(path, QStringLiteral("нет заголовка"));
     if (format == Format::Dbt) {
         m.blockSize_ = 512;
+        return m;
+    }
+    if (format == Format::Dbt4) {
+        // dBase IV keeps its block size at byte 20; older writers leave it 0.
+        const uint32_t size = uint32_t(header[20]) | uint32_t(header[21]) << 8;
+        m.blockSize_ = size >= 64 && size % 64 == 0 ? size : 512;
         return m;
     }
     m.blockSize_ = uint32_t(header[6]) << 8 | header[7];
@@ -75,7 +81,7 @@ std::string MemoFile::read(uint32_t block) const
 {
     if (block == 0)
         return {};
-    if (format_ == Format::Dbt)
+    if (format_ != Format::Fpt)
         return readDbt(block);
     const uint64_t size = file_.size();
     const uint64_t at = uint64_t(block) * blockSize_;
@@ -96,11 +102,24 @@ std::string MemoFile::read(uint32_t block) const
 
 std::string MemoFile::readDbt(uint32_t block) const
 {
-    // dBase III: text runs until the first 0x1A byte.
     const uint64_t size = file_.size();
-    uint64_t at = uint64_t(block) * 512;
+    uint64_t at = uint64_t(block) * blockSize_;
     if (at >= size)
         corrupt(file_.path(), QStringLiteral("ссылка на блок %1 за концом файла").arg(block));
+    // dBase IV: FF FF 08 00 and the length, those 8 bytes included.
+    unsigned char head[8];
+    if (format_ == Format::Dbt4 && file_.readSome(at, head, 8) == 8 && head[0] == 0xFF && head[1] == 0xFF
+        && head[2] == 0x08 && head[3] == 0x00) {
+        const uint32_t length = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16
+            | uint32_t(head[7]) << 24;
+        if (length < 8 || length - 8 > kMaxMemo || at + length > size)
+            corrupt(file_.path(), QStringLiteral("длина мемо в блоке %1 выходит за конец файла").arg(block));
+        std::string out(length - 8, '\0');
+        if (!out.empty())
+            file_.readExact(at + 8, out.data(), out.size());
+        return out;
+    }
+    // dBase III: text runs until the first 0x1A byte.
     std::string out;
     char buf[512];
     while (at < size && out.size() < kMaxMemo) {
@@ -122,7 +141,7 @@ uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binar
 {
     if (format_ != Format::Fpt)
         throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Запись в мемо-файл %1 формата dBASE III не поддерживается").arg(file_.path()));
+                       QStringLiteral("Запись в мемо-файл %1 формата dBASE не поддерживается").arg(file_.path()));
     if (bytes.empty())
         return 0;
     if (bytes.size() > kMaxMemo)

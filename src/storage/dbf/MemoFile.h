@@ -1,5 +1,5 @@
 #pragma once
-// Memo files: FoxPro .fpt (read and write) and dBase III .dbt (read).
+// Memo files: FoxPro .fpt (read and write) and dBase III and IV .dbt (read).
 // A memo is addressed by its first block number; 0 means no memo.
 #include "PosixFile.h"
 
@@ -11,7 +11,7 @@ namespace kv::dbf {
 
 class MemoFile {
 public:
-    enum class Format { Fpt, Dbt };
+    enum class Format { Fpt, Dbt, Dbt4 }; // Dbt4: dBase IV, a length before each memo
     static constexpr uint32_t kDefaultBlockSize = 64;
 
     // Throws DbfError (Io, Corrupt) naming the file.

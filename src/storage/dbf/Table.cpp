@@ -13,6 +13,7 @@
 #include "TablePassword.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cmath>
 #include <cstring>
 
@@ -69,7 +70,7 @@ void Table::create(const QString &dbfPath, const std::vector<FieldDef> &fields)
     const QString oldIndex = resolvePathCase(base + QStringLiteral(".cdx"));
     if (QFileInfo::exists(oldIndex))
         QFile::remove(oldIndex);
-    if (header.layout.hasMemo()) {
+    if (header.hasMemo()) {
         const QString memoPath = resolvePathCase(base + QStringLiteral(".fpt"));
         MemoFile::create(QFileInfo::exists(memoPath) ? memoPath : base + QStringLiteral(".fpt"));
     }
@@ -130,13 +131,20 @@ void Table::open(const QString &dbfPath, Mode mode)
         if (!header_.passwordCheck.empty() && !passwordMatches(header_.passwordCheck, password_))
             throw DbfError(DbfError::Kind::Usage, QStringLiteral("Неверный пароль таблицы %1").arg(real));
 
-        if (header_.layout.hasMemo()) {
+        // A table read leniently is never written: what it departs from
+        // could be lost or spread by our own writes.
+        if (!header_.anomalies.isEmpty())
+            writable_ = false;
+        if (header_.hasMemo()) {
             const bool dbt = header_.usesDbtMemo();
             const QString memoPath = withSuffix(real, dbt ? ".dbt" : ".fpt");
             if (!QFileInfo::exists(memoPath))
                 throw DbfError(DbfError::Kind::Corrupt,
                                QStringLiteral("Не найден мемо-файл таблицы %1").arg(real));
-            memo_ = MemoFile::open(memoPath, dbt ? MemoFile::Format::Dbt : MemoFile::Format::Fpt, writable_);
+            const MemoFile::Format format = !dbt ? MemoFile::Format::Fpt
+                                          : header_.dbase4Memo() ? MemoFile::Format::Dbt4
+                                                                 : MemoFile::Format::Dbt;
+            memo_ = MemoFile::open(memoPath, format, writable_);
         }
     } catch (...) {
         close();
@@ -190,6 +198,7 @@ void Table::close()
     readDepth_ = writeDepth_ = batchDepth_ = 0;
     readLocked_ = false;
     headerDirty_ = false;
+    warnings_.clear();
     markOnDisk_ = recoveryPending_ = false;
     fastRead_ = false;
     readAhead_.clear();
@@ -420,6 +429,16 @@ uint64_t Table::recordOffset(uint32_t recno) const
 
 std::string Table::readRecordBytes(uint32_t recno) const
 {
+    std::string record = readStoredRecord(recno);
+    // A record one byte shorter than its fields (read leniently) is padded
+    // so that every field lies inside it.
+    if (record.size() < size_t(header_.layout.recordLength()))
+        record.resize(size_t(header_.layout.recordLength()), ' ');
+    return record;
+}
+
+std::string Table::readStoredRecord(uint32_t recno) const
+{
     const size_t len = header_.recordLength;
     if (appendCount_ && recno >= appendFirst_ && recno < appendFirst_ + appendCount_)
         return appendBuffer_.substr(size_t(recno - appendFirst_) * len, len);
@@ -462,7 +481,7 @@ void Table::loadRecord(uint32_t recno)
 
 void Table::loadBlank()
 {
-    record_.assign(header_.recordLength, ' ');
+    record_.assign(std::max<size_t>(header_.recordLength, size_t(header_.layout.recordLength())), ' ');
 }
 
 uint32_t Table::recordCount()
@@ -504,7 +523,11 @@ QString Table::fieldName(int index) const
 {
     if (index < 0 || index >= fieldCount())
         return QString();
-    return QString::fromLatin1(header_.layout.field(index).name);
+    // Names outside ASCII come from writers in UTF-8 or in the table's code page.
+    const std::string &name = header_.layout.field(index).name;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(QByteArray::fromStdString(name));
+    return utf8.hasError() ? storedCodePage().decode(name) : decoded;
 }
 
 int Table::fieldIndex(const QString &name) const
@@ -514,8 +537,16 @@ int Table::fieldIndex(const QString &name) const
     for (QChar c : name) {
         if (c == QLatin1Char(' '))
             continue;
-        if (c.unicode() > 127 || n == sizeof buffer)
-            return -1; // field names are short ASCII words
+        if (c.unicode() > 127) {
+            // Names outside ASCII, as other programs write them: compared as shown.
+            const QString wanted = QString(name).remove(QLatin1Char(' '));
+            for (int i = 0; i < fieldCount(); ++i)
+                if (fieldName(i).compare(wanted, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        }
+        if (n == sizeof buffer)
+            return -1; // field names are short words
         buffer[n++] = char(c.unicode());
     }
     return header_.layout.indexOf(std::string_view(buffer, n));
@@ -615,8 +646,13 @@ QString Table::text(int index) const
     const std::string raw = rawField(index);
     switch (type) {
     case 'C':
+    case 'V':
         return textCodePage().decode(rtrim(raw));
     case 'M':
+        if (internal::binaryMemo(f)) {
+            const std::string bytes = memoOf(index);
+            return bytes.empty() ? QString() : QStringLiteral("(двоичные данные, %1 байт)").arg(bytes.size());
+        }
         return textCodePage().decode(memoOf(index));
     case 'D': {
         int y, m, d;

@@ -82,6 +82,10 @@ public:
 
     // Structural index.
     void openIndex(const QString &cdxPath = QString()); // default: beside the .dbf
+    // For reading: opens the structural index when there is one; an index
+    // that cannot be read leaves the table without it, for reading only,
+    // with one warning in warnings(). Returns whether the index is open.
+    bool openIndexForReading();
     void closeIndex();
     bool hasIndex() const { return cdx_ != nullptr; }
     QStringList tagNames() const;
@@ -207,6 +211,9 @@ public:
     // Checks the table, its memo file and its index against each other.
     // Returns the faults found, in Russian; empty when all is sound.
     QStringList check();
+    // What the table departs from the format in while still readable (it
+    // is then opened for reading only); filled by open and check.
+    QStringList warnings() const { return header_.anomalies + warnings_; }
     // Mends what check() finds that can be mended without losing a
     // committed record: bytes after the last record and memo blocks only
     // they used are cut, a damaged or stale index is rebuilt. Needs the
@@ -250,6 +257,7 @@ private:
     void loadRecord(uint32_t recno);
     void loadBlank();
     std::string readRecordBytes(uint32_t recno) const;
+    std::string readStoredRecord(uint32_t recno) const;
     void writeRecordBytes(uint32_t recno, const std::string &bytes);
     uint64_t recordOffset(uint32_t recno) const;
 
@@ -266,6 +274,8 @@ private:
     void compileTags();
     std::string keyFor(const Tag &tag, const std::string &record, uint32_t recno) const;
     bool passesFor(const Tag &tag, const std::string &record, uint32_t recno) const;
+    // Visual FoxPro: the column's bit in _NullFlags is set.
+    bool isNull(const std::string &record, int fieldIndex) const;
     void updateKeys(const std::string &oldRecord, const std::string &newRecord, uint32_t recno, bool isNew);
     std::string encodeSeekKey(const QVariant &key, bool padToKeyLength) const;
 
@@ -315,6 +325,7 @@ private:
     int batchDepth_ = 0;
     bool bulk_ = false;
     bool headerDirty_ = false;
+    QStringList warnings_;
     bool markOnDisk_ = false;      // the writing mark as last read or written
     bool recoveryPending_ = false; // a dead writer's index awaits a process that opens it
 

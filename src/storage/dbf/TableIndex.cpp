@@ -16,6 +16,16 @@ namespace kv::dbf {
 
 namespace {
 
+std::string_view trimmedExpr(const std::string &expr)
+{
+    size_t b = 0, e = expr.size();
+    while (b < e && expr[b] == ' ')
+        ++b;
+    while (e > b && (expr[e - 1] == ' ' || expr[e - 1] == '\0'))
+        --e;
+    return std::string_view(expr).substr(b, e - b);
+}
+
 std::string upperAscii(const QString &s)
 {
     std::string out = s.trimmed().toLatin1().toStdString();
@@ -57,6 +67,24 @@ void Table::openIndex(const QString &cdxPath)
         WriteLock lock(*this);
 }
 
+bool Table::openIndexForReading()
+{
+    const QFileInfo info(path_);
+    if (!QFileInfo::exists(resolvePathCase(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".cdx"))))
+        return false;
+    try {
+        openIndex();
+        return true;
+    } catch (const DbfError &e) {
+        if (e.kind() != DbfError::Kind::IndexCorrupt && e.kind() != DbfError::Kind::Io)
+            throw;
+        // Records written now would miss the index: the table stays read-only.
+        writable_ = false;
+        warnings_ << QStringLiteral("Индекс не читается, таблица открыта только для чтения без него: %1").arg(e.message());
+        return false;
+    }
+}
+
 void Table::closeIndex()
 {
     if (cdx_ && writable_ && writeDepth_ == 0)
@@ -89,6 +117,14 @@ void Table::compileTags()
                                .arg(cdx_->path(), QString::fromLatin1(tag->info.name), e.message()));
         }
         const char keyType = keyTypeFor(tag->key->resultType());
+        const int column = header_.layout.indexOf(trimmedExpr(tag->info.keyExpr));
+        if (column >= 0 && header_.layout.field(column).nullBit >= 0) {
+            const FieldDef &f = header_.layout.field(column);
+            const int plain = f.type == 'I' ? 4 : keyLengthFor(tag->key->resultType(), tag->key->resultWidth());
+            if (tag->info.keyLength == plain + 1)
+                tag->nullField = column;
+        }
+        tag->integerKey = keyType == 'N' && tag->bodyLength() == 4;
         if (keyType != tag->info.keyType) {
             cdx_->setKeyType(i, keyType);
             tag->info.keyType = keyType;
@@ -160,9 +196,32 @@ bool Table::tagDescending(const QString &tagName) const
 std::string Table::keyFor(const Tag &tag, const std::string &record, uint32_t recno) const
 {
     const RecordView view(*this, record, recno);
-    std::string key = encodeKey(tag.key->evaluate(view), tag.info.keyLength);
-    key.resize(size_t(tag.info.keyLength), tag.info.keyType == 'C' ? ' ' : '\0');
+    const size_t length = size_t(tag.bodyLength());
+    std::string key;
+    if (tag.nullField >= 0 && isNull(record, tag.nullField)) {
+        key.assign(size_t(tag.info.keyLength), '\0');
+        key[0] = kNullKeyMarker;
+        return key;
+    }
+    const ExprValue value = tag.key->evaluate(view);
+    key = tag.integerKey && value.type == ExprValue::Type::Numeric ? encodeIntegerKey(value.num)
+                                                                   : encodeKey(value, int(length));
+    key.resize(length, tag.info.keyType == 'C' ? ' ' : '\0');
+    if (tag.nullField >= 0)
+        key.insert(key.begin(), kValueKeyMarker);
     return key;
+}
+
+bool Table::isNull(const std::string &record, int fieldIndex) const
+{
+    const int flags = header_.layout.nullFlagsField();
+    const int bit = header_.layout.field(fieldIndex).nullBit;
+    if (flags < 0 || bit < 0)
+        return false;
+    const FieldDef &f = header_.layout.field(flags);
+    if (bit / 8 >= f.width || size_t(f.offset + bit / 8) >= record.size())
+        return false;
+    return (uint8_t(record[size_t(f.offset + bit / 8)]) >> (bit % 8)) & 1;
 }
 
 bool Table::passesFor(const Tag &tag, const std::string &record, uint32_t recno) const
@@ -296,15 +355,17 @@ std::vector<std::vector<CdxEntry>> Table::collectEntries(const std::vector<const
 std::string Table::encodeSeekKey(const QVariant &key, bool padToKeyLength) const
 {
     const Tag &tag = *tags_[size_t(order_)];
+    const std::string marker = tag.nullField >= 0 ? std::string(1, kValueKeyMarker) : std::string();
     if (tag.info.keyType == 'N') {
         if (key.typeId() == QMetaType::QDate) {
             const QDate d = key.toDate();
-            return encodeNumberKey(d.isValid() ? double(julianFromYmd(d.year(), d.month(), d.day())) : 0.0);
+            return marker + encodeNumberKey(d.isValid() ? double(julianFromYmd(d.year(), d.month(), d.day())) : 0.0);
         }
         bool ok = false;
         const double n = key.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return encodeNumberKey(key.canConvert<double>() && key.typeId() != QMetaType::QString ? key.toDouble()
-                                                                                               : (ok ? n : 0.0));
+        const double number = key.canConvert<double>() && key.typeId() != QMetaType::QString ? key.toDouble()
+                                                                                              : (ok ? n : 0.0);
+        return marker + (tag.integerKey ? encodeIntegerKey(number) : encodeNumberKey(number));
     }
     std::string bytes;
     if (key.typeId() == QMetaType::QDate)
@@ -313,6 +374,7 @@ std::string Table::encodeSeekKey(const QVariant &key, bool padToKeyLength) const
         bytes.assign(1, key.toBool() ? 'T' : 'F');
     else
         bytes = textCodePage().encode(key.toString());
+    bytes.insert(0, marker);
     if (bytes.size() > size_t(tag.info.keyLength))
         bytes.resize(size_t(tag.info.keyLength));
     if (padToKeyLength)

@@ -21,15 +21,12 @@ namespace internal {
 
 char logicalType(const DbfHeader &header, const FieldDef &field)
 {
-    switch (field.type) {
-    case 'G':
-    case 'M':
-        return 'M';
-    case 'B':
-        return header.isVisualFoxPro() ? 'B' : 'M';
-    default:
-        return field.type;
-    }
+    return header.isMemoField(field) ? 'M' : field.type;
+}
+
+bool binaryMemo(const FieldDef &field)
+{
+    return field.type == 'G' || field.type == 'P' || field.type == 'W';
 }
 
 bool logicalFromByte(char b)
@@ -76,13 +73,19 @@ int64_t le(const std::string &raw, size_t n)
 
 QString binaryFieldText(const DbfHeader &header, const FieldDef &field, const std::string &raw)
 {
+    // Each type is decoded only at the width it has; any other width a
+    // header may declare shows its bytes in hexadecimal.
     switch (field.type) {
     case 'I':
+        if (raw.size() != 4)
+            break;
         return QString::number(le(raw, 4));
     case 'Y':
+        if (raw.size() != 8)
+            break;
         return QString::number(double(le(raw, 8)) / 10000.0, 'f', 4);
     case 'B': {
-        if (!header.isVisualFoxPro() || raw.size() < 8)
+        if (!header.isVisualFoxPro() || raw.size() != 8)
             break;
         uint64_t bits = uint64_t(le(raw, 8));
         double d;
@@ -90,6 +93,8 @@ QString binaryFieldText(const DbfHeader &header, const FieldDef &field, const st
         return QString::number(d, 'g', 15);
     }
     case 'T': {
+        if (raw.size() != 8)
+            break;
         int y, m, d;
         if (!ymdFromJulian(int32_t(le(raw, 4)), y, m, d))
             return QString();

@@ -54,6 +54,12 @@ struct Table::Tag {
     CdxTagInfo info;
     std::unique_ptr<Expression> key;
     std::unique_ptr<Expression> forExpr; // null when the tag has no FOR condition
+    // Key layouts of Visual FoxPro read from the tag's key length: a
+    // numeric key of 4 bytes is an Integer's; a key one byte longer than
+    // its nullable column starts with the null marker.
+    bool integerKey = false;
+    int nullField = -1;
+    int bodyLength() const { return info.keyLength - (nullField >= 0 ? 1 : 0); }
 };
 
 // A record in memory seen through the expression interface.
@@ -73,8 +79,10 @@ private:
 
 namespace internal {
 
-// The type letter callers see: memo flavours ("B" of old files, "G") are "M".
+// The type letter callers see: memo flavours ("B" of dBase, "G", "P", "W") are "M".
 char logicalType(const DbfHeader &header, const FieldDef &field);
+// Memo flavours that hold binary contents (pictures, OLE objects, blobs).
+bool binaryMemo(const FieldDef &field);
 bool logicalFromByte(char b);
 double parseNumber(const std::string &raw);
 // Text of the binary field types of Visual FoxPro (I, B, Y, T).

@@ -116,6 +116,7 @@ QStringList Table::check()
     std::vector<std::string> records;
     records.reserve(header_.recordCount);
     int reportedRecords = 0;
+    bool nulPadded = false;
     const auto note = [&](const QString &fault) {
         if (++reportedRecords <= 50)
             faults << fault;
@@ -131,8 +132,12 @@ QStringList Table::check()
             if (type == 'D' && raw.find_first_not_of(' ') != std::string::npos && julianFromDtos(raw) == 0)
                 note(QStringLiteral("Запись %1: в поле %2 недопустимая дата").arg(r).arg(fieldName(i)));
             if (type == 'N' && raw.find_first_not_of(" 0123456789.-+") != std::string::npos
-                && raw.find('*') == std::string::npos)
-                note(QStringLiteral("Запись %1: в поле %2 не число").arg(r).arg(fieldName(i)));
+                && raw.find('*') == std::string::npos) {
+                if (raw.find_first_not_of(std::string(" 0123456789.-+\0", 15)) != std::string::npos)
+                    note(QStringLiteral("Запись %1: в поле %2 не число").arg(r).arg(fieldName(i)));
+                else
+                    nulPadded = true;
+            }
             if (type == 'L' && std::string(" TtFfYyNn?").find(raw[0]) == std::string::npos)
                 note(QStringLiteral("Запись %1: в поле %2 недопустимое логическое значение").arg(r).arg(fieldName(i)));
             if (type == 'M' && memo_.isOpen()) {
@@ -147,6 +152,9 @@ QStringList Table::check()
     }
     if (reportedRecords > 50)
         faults << QStringLiteral("... и еще %1 ошибок в записях").arg(reportedRecords - 50);
+    const QString nulWarning = QStringLiteral("числа дополнены нулевыми байтами вместо пробелов");
+    if (nulPadded && !warnings_.contains(nulWarning))
+        warnings_ << nulWarning;
 
     // Index: the tree itself, then every key against its record.
     if (cdx_) {

@@ -29,6 +29,13 @@ public:
     // The plain NAME shown in a list column holding a code ("" for 0 or blank).
     QString columnText(const QVariant &code);
 
+    // Lets go of the files, which a restore or a repair replaces; the next
+    // call opens them again.
+    void closeTables()
+    {
+        table_.close();
+    }
+
 private:
     kv::dbf::Table *seek(qint64 code);
 

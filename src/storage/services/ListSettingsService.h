@@ -39,6 +39,15 @@ signals:
     void columnsChanged(const QString &kind);
     void coloursChanged(const QString &kind);
 
+    // Lets go of the files, which a restore or a repair replaces; the next
+    // call opens them again.
+    void closeTables()
+    {
+        forms_.close();
+        filters_.close();
+        dictionary_.close();
+    }
+
 private:
     OwnedTable forms_, filters_, dictionary_;
 };

@@ -25,6 +25,13 @@ public:
     int nextCode(const QString &tableName);
     bool isOpen() const { return table_.isOpen(); }
 
+    // Lets go of the files, which a restore or a repair replaces; the next
+    // call opens them again.
+    void closeTables()
+    {
+        table_.close();
+    }
+
 private:
     TDMform &dm_;
     kv::dbf::Table table_;

@@ -1,6 +1,7 @@
 #include "OrganisationService.h"
 
 #include "CodeLookup.h"
+#include "EngineSettings.h"
 
 namespace kv::storage {
 
@@ -72,6 +73,35 @@ uint32_t OrganisationService::recordOf(int code)
 {
     kv::dbf::Table *t = seek(code);
     return t ? t->recNo() : 0;
+}
+
+int OrganisationService::firstMarkedOwn()
+{
+    kv::dbf::Table &t = table_.get();
+    // Deleted cards are no choice, whatever the process shows at the moment.
+    auto &settings = kv::dbf::EngineSettings::instance();
+    const kv::dbf::EngineSettings saved = settings;
+    settings.deletedHidden = true;
+    const uint32_t recNo = t.locate(QStringLiteral("MYLABEL"));
+    settings = saved;
+    return recNo == 0 ? 0 : int(t.integer(QStringLiteral("COD")));
+}
+
+std::vector<OrganisationService::Entry> OrganisationService::list(bool byName)
+{
+    std::vector<Entry> out;
+    kv::dbf::Table &t = table_.get();
+    if (byName)
+        t.setOrder(kNameTag);
+    try {
+        for (bool ok = t.first(); ok; ok = t.next())
+            out.push_back({int(t.integer(QStringLiteral("COD"))), t.text(QStringLiteral("NAME")).trimmed()});
+    } catch (...) {
+        t.setOrder(kCodeTag);
+        throw;
+    }
+    t.setOrder(kCodeTag);
+    return out;
 }
 
 } // namespace kv::storage

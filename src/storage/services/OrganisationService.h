@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 namespace kv::storage {
 
@@ -12,6 +13,7 @@ class OrganisationService {
 public:
     static inline const QString kTable = QStringLiteral("SPR_ORG");
     static inline const QString kCodeTag = QStringLiteral("Org1"); // str(COD,5)
+    static inline const QString kNameTag = QStringLiteral("Org2"); // by name
 
     explicit OrganisationService(TDMform &dm)
         : table_(dm, kTable, kCodeTag)
@@ -30,6 +32,23 @@ public:
     QString columnText(const QVariant &code);
     // The record number of the organisation, 0 when there is none.
     uint32_t recordOf(int code);
+    // The code of the first organisation (in code order) marked as own
+    // (MYLABEL), deleted cards aside; 0 when none is.
+    int firstMarkedOwn();
+    struct Entry {
+        int code = 0;
+        QString name;
+    };
+    // Every organisation, deleted cards as the process shows them, in code
+    // order or by name.
+    std::vector<Entry> list(bool byName);
+
+    // Lets go of the files, which a restore or a repair replaces; the next
+    // call opens them again.
+    void closeTables()
+    {
+        table_.close();
+    }
 
 private:
     // The table on the organisation's record; nullptr when there is none.

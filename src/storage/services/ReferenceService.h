@@ -31,6 +31,14 @@ public:
     // as the list columns that show codes expect.
     QString nameByCode(const QString &list, const QString &code);
 
+    // Lets go of the files, which a restore or a repair replaces; the next
+    // call opens them again.
+    void closeTables()
+    {
+        table_.close();
+        sections_.close();
+    }
+
 private:
     QString nameAt(const QString &tag, const QString &key);
 

@@ -31,6 +31,13 @@ public:
     // the readers and writers of the whole record.
     kv::dbf::Table &table();
 
+    // Lets go of the files, which a restore or a repair replaces; the next
+    // call opens them again.
+    void closeTables()
+    {
+        table_.close();
+    }
+
 private:
     // The table on its record; nullptr when it holds no record.
     kv::dbf::Table *record();

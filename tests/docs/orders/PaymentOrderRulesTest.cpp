@@ -51,7 +51,7 @@ TEST_F(PaymentOrderRulesTest, NewOrderTakesSettingsAndThePayersFirstAccount)
     EXPECT_EQ(o.rsPlat, QStringLiteral("40702810938000012345"));
     EXPECT_EQ(o.vidPl, QStringLiteral("Электронно"));
     EXPECT_EQ(o.vop, QStringLiteral("01"));
-    EXPECT_EQ(o.ocher, QStringLiteral("6"));
+    EXPECT_EQ(o.ocher, QStringLiteral("5"));
     EXPECT_TRUE(o.fl1);
     EXPECT_FALSE(o.fl2);
     EXPECT_FALSE(o.noStamp);
@@ -208,7 +208,7 @@ TEST_F(PaymentOrderRulesTest, StoreWritesEveryFieldTrimmedAndChangesInPlace)
     o.orgPlat = 1;
     o.bankPlat = 2;
     o.rsPlat = QStringLiteral("40702810810000234567");
-    o.namePol = QString(70, QLatin1Char('N'));
+    o.namePol = QString(170, QLatin1Char('N'));
     o.orgPol = 4;
     o.p4 = QStringLiteral("18201061201010000510 ");
     o.p9 = QStringLiteral("не дата");
@@ -217,7 +217,7 @@ TEST_F(PaymentOrderRulesTest, StoreWritesEveryFieldTrimmedAndChangesInPlace)
     const uint32_t rec = root.addOrder(o);
     PaymentOrder back = root.readOrder(rec);
     EXPECT_EQ(back.vidPl, QStringLiteral("Срочно"));
-    EXPECT_EQ(back.namePol, QString(50, QLatin1Char('N'))) << "cut to the field";
+    EXPECT_EQ(back.namePol, QString(160, QLatin1Char('N'))) << "cut to the field";
     EXPECT_EQ(back.p4, QStringLiteral("18201061201010000510"));
     EXPECT_EQ(back.p9, QStringLiteral("не дата"));
     EXPECT_DOUBLE_EQ(back.sum, 1234.56);

@@ -1,0 +1,188 @@
+// The register of payment orders against the number of orders: the report
+// run to a finished document (walk, work table, sort, output pass with
+// totals) beside the same selection as a bare filtered scan of the engine,
+// at 10 000 and 100 000 orders of one organisation (in a table ten times
+// larger), with the growth between the two sizes and the peak memory.
+//   bench_reports [--orders N]   (orders of the organisation; default 100 000)
+#include "LangRuntime.h"
+#include "ReportDefinitions.h"
+#include "ReportRun.h"
+#include "RootConfig.h"
+#include "TDMform.h"
+#include "TestRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+using kv::dbf::Table;
+
+namespace {
+
+constexpr int kOrganisations = 10;
+
+double seconds(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Peak resident memory of the process in megabytes.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+QString field(const QString &attrs, const QString &formula)
+{
+    return attrs + QStringLiteral("\r\n<Formula>\r\n") + formula + QStringLiteral("\r\n<\\Formula>\r\n\r\n");
+}
+
+// orders of organisation 1 among ten times as many, all in 2026.
+void fillRoot(const QString &root, uint32_t perOrg)
+{
+    kvtest::makeRoot(root, QString::fromLatin1(kv::storage::RootConfig::kDefaultUsersTablePassword));
+    for (const char *d : {"WORK", "TXT"})
+        QDir(root).mkpath(QLatin1String(d));
+    Table org;
+    org.open(root + QStringLiteral("/DBF/SPR_ORG.dbf"), Table::Mode::Exclusive);
+    org.openIndex();
+    for (int i = 1; i <= kOrganisations; ++i) {
+        org.append();
+        org.setInteger(QStringLiteral("COD"), i);
+        org.setText(QStringLiteral("NAME"), QStringLiteral("ФИРМА %1").arg(i));
+        org.post();
+    }
+    Table pp;
+    pp.open(root + QStringLiteral("/DBF/PP.dbf"), Table::Mode::Exclusive);
+    pp.openIndex();
+    pp.beginBatch();
+    const uint32_t total = perOrg * kOrganisations;
+    for (uint32_t i = 0; i < total; ++i) {
+        pp.append();
+        pp.setInteger(QStringLiteral("NUM"), i / kOrganisations + 1);
+        pp.setInteger(QStringLiteral("ORG_PLAT"), i % kOrganisations + 1);
+        pp.setDate(QStringLiteral("DAT"), QDate(2026, 1, 1).addDays(int(uint64_t(i) * 365 / total)));
+        pp.setNumber(QStringLiteral("SUM"), double(i % 100000) + 0.5);
+        pp.setText(QStringLiteral("NAME_POL"), QStringLiteral("ПОЛУЧАТЕЛЬ %1").arg(i * 7919u % 997u, 4, 10, QLatin1Char('0')));
+        pp.setText(QStringLiteral("WHAT"), QStringLiteral("Оплата по счету № %1, НДС не облагается").arg(i));
+        pp.post();
+    }
+    pp.endBatch();
+    Table massot;
+    massot.open(root + QStringLiteral("/DBF/MASSOT.dbf"), Table::Mode::Exclusive);
+    massot.openIndex();
+    massot.append();
+    massot.setText(QStringLiteral("ID"), QStringLiteral("OT"));
+    massot.setText(QStringLiteral("ID_OT"), QStringLiteral("SP"));
+    massot.setText(QStringLiteral("FILE"), QStringLiteral("PP"));
+    massot.setInteger(QStringLiteral("NO_OT"), 1);
+    massot.setInteger(QStringLiteral("TYPEDAT"), 1);
+    massot.setInteger(QStringLiteral("STRLIST"), 50);
+    massot.setText(QStringLiteral("NAMEOT"), QStringLiteral("Реестр платежных поручений"));
+    massot.setText(QStringLiteral("REC"),
+        field(QStringLiteral("Name=\"Дата\", Type=\"D\", Len=\"10\", Sort=1;"), QStringLiteral("ПП->DAT"))
+            + field(QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"7\", Sort=1;"), QStringLiteral("ПП->NUM"))
+            + field(QStringLiteral("Name=\"Получатель\", Type=\"C\", Len=\"30\", Sort=1, KeyItog=1;"), QStringLiteral("ПП->NAME_POL"))
+            + field(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"15\", Dec=\"2\", Format=1, Sum=1, SumPage=1, SumReport=1;"),
+                QStringLiteral("ПП->SUM"))
+            + field(QStringLiteral("Name=\"Назначение\", Type=\"C\", Len=\"40\";"), QStringLiteral("ПП->WHAT")));
+    massot.setInteger(QStringLiteral("SORT"), 2); // by payee: group totals on every change
+    massot.post();
+}
+
+struct Figures {
+    double report = 0, scan = 0;
+    qint64 rows = 0, scanned = 0;
+};
+
+Figures measure(const QString &root)
+{
+    Figures f;
+    kv::storage::TDMform dm(root);
+    dm.OpenAll();
+    dm.InitDbSet();
+    kv::lang::LangRuntime::instance().setOwnOrganisation(1);
+    kv::lang::LangRuntime::instance().setDataModule(&dm);
+    const auto def = *dm.reports().read(1);
+    kv::reports::ReportRunOptions o;
+    o.from = QDate(2026, 1, 1);
+    o.to = QDate(2026, 12, 31);
+    o.ownOrganisation = 1;
+    kv::reports::ReportRunResult result;
+    f.report = seconds([&] {
+        kv::reports::ReportRun run(dm, def);
+        result = run.run(o);
+        result.document->pageCount(); // the first page laid out
+    });
+    f.rows = result.selected;
+    // The same selection by hand: range on the organisation, the date test.
+    Table pp;
+    pp.open(root + QStringLiteral("/DBF/PP.dbf"));
+    pp.openIndex();
+    pp.setOrder(QStringLiteral("pp1"));
+    f.scan = seconds([&] {
+        pp.setRange(QStringLiteral("    1"), QStringLiteral("    1"));
+        pp.setFastRead(true);
+        double sum = 0;
+        for (bool ok = pp.first(); ok; ok = pp.next()) {
+            const QDate d = pp.date(QStringLiteral("DAT"));
+            if (d < o.from || d > o.to)
+                continue;
+            ++f.scanned;
+            sum += pp.number(QStringLiteral("SUM"));
+        }
+        pp.setFastRead(false);
+        if (sum < 0)
+            std::puts("");
+    });
+    kv::lang::LangRuntime::instance().setDataModule(nullptr);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    uint32_t orders = 100000;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--orders") == 0)
+            orders = uint32_t(std::atoi(argv[++i]));
+    Figures small, large;
+    {
+        QTemporaryDir dir;
+        fillRoot(dir.path(), orders / 10);
+        small = measure(dir.path());
+    }
+    const double afterSmall = peakMegabytes();
+    {
+        QTemporaryDir dir;
+        fillRoot(dir.path(), orders);
+        large = measure(dir.path());
+    }
+    const double afterLarge = peakMegabytes();
+    std::printf("register_%u_orders ours=%.3f scan=%.3f ratio=%.1f rows=%lld\n", orders / 10, small.report, small.scan,
+        small.report / small.scan, static_cast<long long>(small.rows));
+    std::printf("register_%u_orders ours=%.3f scan=%.3f ratio=%.1f rows=%lld\n", orders, large.report, large.scan,
+        large.report / large.scan, static_cast<long long>(large.rows));
+    std::printf("register_growth_x10 ours=%.2f scan=%.2f (goal: at most 12)\n", large.report / small.report,
+        large.scan / small.scan);
+    std::printf("register_peak_memory_mb small=%.0f large=%.0f\n", afterSmall, afterLarge);
+    return 0;
+}

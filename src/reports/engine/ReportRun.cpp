@@ -1,0 +1,827 @@
+#include "ReportRun.h"
+#include "DefinitionCodec.h"
+#include "DefinitionError.h"
+#include "DocumentBuilder.h"
+#include "DocumentFile.h"
+#include "DocumentMerge.h"
+#include "DocumentSearch.h"
+#include "MassotFields.h"
+#include "ReportDefinitions.h"
+#include "ReportLayout.h"
+#include "ReportValueText.h"
+#include "WorkTable.h"
+
+#include "DateFormat.h"
+#include "DateParse.h"
+#include "DayNumber.h"
+#include "NumberParse.h"
+#include "PeriodText.h"
+#include "DbfError.h"
+#include "LangError.h"
+#include "LangRuntime.h"
+#include "PathCase.h"
+#include "PlainTextExport.h"
+#include "TDMform.h"
+#include "TLexicalAnalyzer.h"
+#include "TVars.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+
+namespace kv::reports {
+
+using namespace kv::common;
+using kv::lang::TLexicalAnalyzer;
+using kv::lang::TOperInfo;
+using kv::lang::TVars;
+using kv::lang::Value;
+
+ReportRunResult::ReportRunResult() = default;
+ReportRunResult::ReportRunResult(ReportRunResult &&) noexcept = default;
+ReportRunResult &ReportRunResult::operator=(ReportRunResult &&) noexcept = default;
+ReportRunResult::~ReportRunResult() = default;
+
+namespace {
+
+constexpr int kMaxFields = 501;
+constexpr int kMaxParms = 51;
+const QString kRunError = QStringLiteral("Ошибка этапа выполнения отчета");
+
+QString upperType(const InfoColumn &f)
+{
+    return f.type.trimmed().toUpper();
+}
+
+QString fieldContext(const InfoColumn &f)
+{
+    return QStringLiteral("Поле \"") + f.name + QLatin1Char('"');
+}
+
+// A run refused before it walks anything: the message goes to the user.
+struct Refusal {
+    QString message;
+};
+
+// Ends the work of a run in every case: the current variable store, the
+// work table and fast reading of the walked table.
+struct RunGuard {
+    TVars *previous = TVars::current();
+    kv::dbf::Table *walked = nullptr;
+    WorkTable *work = nullptr;
+    ~RunGuard()
+    {
+        TVars::setCurrent(previous);
+        if (walked && walked->isOpen()) {
+            walked->setFastRead(false);
+            walked->clearRange();
+        }
+        if (work)
+            work->close();
+    }
+};
+
+struct Compiled {
+    std::vector<TOperInfo> ops;
+    bool empty() const { return ops.empty(); }
+};
+
+} // namespace
+
+ReportRun::ReportRun(kv::storage::TDMform &dm, const ReportDefinition &definition) : dm_(dm), def_(definition) {}
+
+QString ReportRun::stem(int number, int workstation)
+{
+    return QString::number(number) + QLatin1Char('_') + QString::number(workstation);
+}
+
+QString ReportRun::rootPath(const QString &relative) const
+{
+    return QDir(dm_.root()).filePath(relative);
+}
+
+QString ReportRun::lastDocumentFile() const
+{
+    return rootPath(QStringLiteral("TXT/ot") + stem(def_.number, dm_.computerId()) + QStringLiteral(".rvf"));
+}
+
+QString ReportRun::textFile() const
+{
+    return rootPath(QStringLiteral("TXT/ot") + stem(def_.number, dm_.computerId()) + QStringLiteral(".txt"));
+}
+
+QString ReportRun::workTableFile() const
+{
+    return rootPath(QStringLiteral("WORK/Sp") + stem(def_.number, dm_.computerId()) + QStringLiteral(".dbf"));
+}
+
+QString ReportRun::noteFile() const
+{
+    return rootPath(QStringLiteral("TXT/prim") + stem(def_.number, dm_.computerId()) + QStringLiteral(".rvf"));
+}
+
+QStringList ReportRun::sortChoices() const
+{
+    static const QStringList kinds = {QStringLiteral("SR"), QStringLiteral("SUM"), QStringLiteral("SP")};
+    if (!kinds.contains(def_.kind))
+        return {};
+    return DefinitionCodec::sortChoices(DefinitionCodec::loadFields(def_.fields).fields, def_.look.dopSort);
+}
+
+bool ReportRun::offersDescending() const
+{
+    return def_.kind == QLatin1String("SR") || def_.kind == QLatin1String("SUM") || def_.kind == QLatin1String("SP");
+}
+
+void ReportRun::defaultInterval(QDate &from, QDate &to) const
+{
+    dm_.SetNowDate();
+    QDate period = dm_.dateFrom();
+    if (!period.isValid())
+        period = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    from = period;
+    to = def_.nowDate ? LastDayOfMonth(period.month(), period.year()) : period;
+    if (!def_.nowDate && def_.dat1.isValid() && def_.dat2.isValid()) {
+        from = def_.dat1;
+        to = def_.dat2;
+    }
+}
+
+QString ReportRun::intervalLabel(const QDate &from, const QDate &to) const
+{
+    if (monthStyle())
+        return PeriodShortText(DateToKey(true, from), DateToKey(true, to));
+    return DateRangeText(from, to);
+}
+
+QString ReportRun::templateFile(const QString &stored) const
+{
+    QString path = stored.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(path).isRelative())
+        path = rootPath(path);
+    return kv::dbf::resolvePathCase(path);
+}
+
+bool ReportRun::checkTemplates(const std::function<void(const QString &)> &warn) const
+{
+    const InfoMask mask = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS"));
+    const auto missing = [&](const QString &stored) {
+        if (stored.trimmed().isEmpty() || QFileInfo::exists(templateFile(stored)))
+            return false;
+        if (warn)
+            warn(QStringLiteral("Не нахожу шаблон документа \"") + stored.trimmed() + QStringLiteral("\" !!!"));
+        return true;
+    };
+    if (def_.isReport() && def_.kind == QLatin1String("DOC"))
+        return !missing(mask.main);
+    missing(mask.sumSheet);
+    return !missing(mask.title);
+}
+
+namespace {
+
+// The state of one run: compiled programs, fields, the layout.
+class RunContext {
+public:
+    RunContext(kv::storage::TDMform &dm, const ReportDefinition &def, const ReportRun &run, const ReportRunOptions &o)
+        : dm_(dm), def_(def), run_(run), o_(o)
+    {
+    }
+
+    ReportRunResult execute();
+
+private:
+    void prepareInterval();
+    void makeVariables();
+    void loadParameters();
+    Compiled compile(TLexicalAnalyzer &a, const QString &text);
+    void loadFields();
+    QString sortExpression() const;
+    QString groupExpression() const;
+    void createWorkTable();
+    bool cancelled();
+    void storeRow();
+    bool selectItem();
+    void recordWalk();
+    void dateWalk();
+    void outputPass();
+    std::vector<Value> rowValues();
+    void putTemplate(const QString &stored);
+    void finish();
+    // Sets an analyzer's context and remembers it for the error message.
+    void setContext(TLexicalAnalyzer &a, const QString &text)
+    {
+        a.Context(text);
+        context_ = text;
+    }
+
+    QString context_;
+    kv::storage::TDMform &dm_;
+    const ReportDefinition &def_;
+    const ReportRun &run_;
+    const ReportRunOptions &o_;
+    ReportRunResult result_;
+    ReportDefine look_;
+    QDate from_, to_, filterFrom_, filterTo_;
+    TVars vars_;
+    int nppVar_ = -1, curDateVar_ = -1;
+    std::vector<InfoParm> parms_;
+    std::vector<InfoColumn> fields_;
+    std::vector<Compiled> formulas_, conditions_;
+    int recCount_ = 0, outputs_ = 0;
+    Compiled before_, formula_, recordCondition_, subCondition_;
+    InfoMask mask_;
+    QStringList sortChoices_;
+    int sortIndex_ = -1;
+    std::unique_ptr<TLexicalAnalyzer> analyzer_;
+    WorkTable work_;
+    std::unique_ptr<ReportLayout> layout_;
+    QDateTime start_;
+    bool textVariant_ = false;
+    qint64 selected_ = 0;
+    bool walkCancelled_ = false;
+};
+
+void RunContext::prepareInterval()
+{
+    QDate from = o_.from, to = o_.to;
+    if (!from.isValid() || !to.isValid())
+        run_.defaultInterval(from, to);
+    if (run_.monthStyle()) {
+        from_ = QDate(from.year(), from.month(), 1);
+        to_ = QDate(to.year(), to.month(), 1);
+        // The filter covers the whole end month, as the label and ДатКон say.
+        filterFrom_ = from_;
+        filterTo_ = LastDayOfMonth(to.month(), to.year());
+    } else {
+        from_ = filterFrom_ = from;
+        to_ = filterTo_ = to;
+    }
+    const QString fromText = from_.toString(run_.monthStyle() ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd"));
+    const QString toText = to_.toString(run_.monthStyle() ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd"));
+    dm_.SetDate(fromText, toText);
+}
+
+void RunContext::makeVariables()
+{
+    TVars::setCurrent(&vars_);
+    dm_.SetNowDate();
+    QDate period = dm_.dateFrom();
+    if (!period.isValid() || IsNoDate(period))
+        period = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    vars_.add(QStringLiteral("ДАТА"), Value::date(DayNumberOfDate(period)));
+    vars_.add(QStringLiteral("ТЕКДАТА"), Value::date(DayNumberOfDate(period)));
+    nppVar_ = vars_.add(QStringLiteral("NPP"), Value::integer(0));
+    vars_.add(QStringLiteral("ДАТНАЧ"), Value::date(DayNumberOfDate(from_)));
+    vars_.add(QStringLiteral("ДАТКОН"), Value::date(DayNumberOfDate(LastDayOfMonth(to_.month(), to_.year()))));
+    vars_.add(QStringLiteral("ЛИСТ"), Value::integer(0));
+    if (def_.file == QLatin1String("DAY") || def_.file == QLatin1String("MONTH"))
+        curDateVar_ = vars_.add(QStringLiteral("ДАТТЕК"), Value::date(DayNumberOfDate(from_)));
+}
+
+// A parameter as a language variable: texts as they are, numbers cleaned
+// and read with "." or ",", dates read leniently; logicals stay unbound.
+void setParameterVariable(TVars &vars, const InfoParm &p)
+{
+    const QString type = DefinitionCodec::parmType(p.type);
+    if (p.name.trimmed().isEmpty())
+        return;
+    if (type == QLatin1String("C"))
+        vars.set(p.name.trimmed(), Value::text(p.init));
+    else if (type == QLatin1String("N"))
+        vars.set(p.name.trimmed(), Value::number(DigitsToFloat(KeepNumericChars(p.init))));
+    else if (type == QLatin1String("D"))
+        vars.set(p.name.trimmed(), Value::date(DayNumberOfDate(ParseDateLenient(p.init))));
+}
+
+void RunContext::loadParameters()
+{
+    parms_ = DefinitionCodec::loadParms(def_.parms);
+    if (int(parms_.size()) > kMaxParms)
+        throw Refusal{QStringLiteral("В отчете больше %1 параметров: %2").arg(kMaxParms).arg(parms_.size())};
+    const QString key = ReportDefinitions::psKey(QLatin1Char('r'), def_.number);
+    for (InfoParm &p : parms_) {
+        const QString saved = dm_.InitPS(key, p.name);
+        if (!saved.isEmpty())
+            p.init = saved;
+        const auto given = o_.parameters.find(p.name.trimmed().toUpper());
+        if (given != o_.parameters.end())
+            p.init = given->second;
+        setParameterVariable(vars_, p);
+    }
+}
+
+Compiled RunContext::compile(TLexicalAnalyzer &a, const QString &text)
+{
+    Compiled c;
+    if (text.trimmed().isEmpty())
+        return c;
+    a.Compile(text);
+    a.CopyOperations(c.ops);
+    return c;
+}
+
+void RunContext::loadFields()
+{
+    const FieldList rec = DefinitionCodec::loadFields(def_.fields);
+    const FieldList sum = DefinitionCodec::loadFields(def_.sumFields);
+    for (const FieldList *l : {&rec, &sum})
+        if (!l->unclosedBlock.isEmpty())
+            throw Refusal{QStringLiteral("Ошибка в описании отчета: у поля \"") + l->unclosedBlock
+                          + QStringLiteral("\" не закрыт блок алгоритма или условия")};
+    fields_ = rec.fields;
+    fields_.insert(fields_.end(), sum.fields.begin(), sum.fields.end());
+    recCount_ = int(rec.fields.size());
+    if (int(fields_.size()) > kMaxFields)
+        throw Refusal{QStringLiteral("В отчете больше %1 полей: %2").arg(kMaxFields).arg(fields_.size())};
+    const bool srOrSpi = def_.kind == QLatin1String("SR") || def_.kind == QLatin1String("SPI");
+    outputs_ = srOrSpi ? recCount_ : int(fields_.size());
+}
+
+QString RunContext::sortExpression() const
+{
+    if (sortIndex_ < 0 || sortIndex_ >= sortChoices_.size())
+        return QString();
+    QStringList pieces;
+    for (const QString &name : sortChoices_[sortIndex_].split(QLatin1Char(';'))) {
+        for (int i = 0; i < int(fields_.size()); ++i) {
+            if (fields_[size_t(i)].name == name) {
+                const QString piece = WorkTable::keyPiece(fields_[size_t(i)], i, true);
+                if (!piece.isEmpty())
+                    pieces << piece;
+                break;
+            }
+        }
+    }
+    return pieces.join(QLatin1Char('+'));
+}
+
+QString RunContext::groupExpression() const
+{
+    QStringList pieces;
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        const InfoColumn &f = fields_[size_t(i)];
+        const QString type = upperType(f);
+        if (f.keyGroup == 1 && (type == QLatin1String("C") || type == QLatin1String("N")))
+            pieces << WorkTable::keyPiece(f, i, false);
+    }
+    return pieces.join(QLatin1Char('+'));
+}
+
+// A work file another run holds (another window or process of this
+// workstation) is left alone: the run takes the next free name.
+bool workFileInUse(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    kv::dbf::Table probe;
+    try {
+        probe.open(path, kv::dbf::Table::Mode::Exclusive);
+    } catch (const kv::dbf::DbfError &e) {
+        return e.kind() == kv::dbf::DbfError::Kind::Locked;
+    }
+    return false;
+}
+
+void RunContext::createWorkTable()
+{
+    const QString base = run_.workTableFile();
+    QDir().mkpath(QFileInfo(base).path());
+    QString path = base;
+    for (int n = 2; workFileInUse(path) && n < 100; ++n)
+        path = base.left(base.size() - 4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".dbf");
+    QStringList badTypes;
+    try {
+        work_.create(path, fields_, &badTypes);
+        // The keys of the rows are kept in the work table's own index.
+        work_.makeTags(sortExpression(), o_.descending, groupExpression());
+    } catch (const kv::dbf::DbfError &e) {
+        throw Refusal{QStringLiteral("Не могу создать файл ") + QFileInfo(path).fileName() + QStringLiteral("!!!\n")
+                      + e.message()};
+    }
+    for (const QString &b : badTypes)
+        if (o_.warning)
+            o_.warning(b);
+}
+
+bool RunContext::cancelled()
+{
+    if (o_.cancelRequested && o_.cancelRequested()) {
+        walkCancelled_ = true;
+        return true;
+    }
+    return false;
+}
+
+void RunContext::storeRow()
+{
+    kv::dbf::Table &t = work_.table();
+    const bool listKind = def_.kind == QLatin1String("SP");
+    if (listKind || t.eof() || t.recordCount() == 0)
+        t.append();
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        InfoColumn &f = fields_[size_t(i)];
+        setContext(*analyzer_, fieldContext(f));
+        if (i >= outputs_) {
+            if (upperType(f) != QLatin1String("N"))
+                continue;
+            Compiled &cond = conditions_[size_t(i)];
+            const bool take = cond.empty() || analyzer_->Execute(cond.ops).toLogical();
+            if (take && !formulas_[size_t(i)].empty())
+                layout_->sums()[size_t(i)].a += analyzer_->Execute(formulas_[size_t(i)].ops).toNumber();
+            continue;
+        }
+        if (formulas_[size_t(i)].empty())
+            continue;
+        const Value v = analyzer_->Execute(formulas_[size_t(i)].ops);
+        const QString column = WorkTable::columnName(i);
+        const QString type = upperType(f);
+        if (v.isEmpty())
+            continue;
+        if (type == QLatin1String("N")) {
+            double n = v.toNumber();
+            if (!listKind && f.sum == 1)
+                n += t.number(column);
+            t.setNumber(column, n);
+        } else if (type == QLatin1String("D")) {
+            t.setDate(column, v.isDate() ? DateOfDayNumber(v.dayNumber()) : ParseDateLenient(v.toText()));
+        } else if (type == QLatin1String("L")) {
+            t.setLogical(column, v.toLogical());
+        } else {
+            t.setText(column, ReportValueText::format(f, v, ReportValueText::Mode::Plain, false));
+        }
+    }
+    auto &row = kv::lang::LangRuntime::instance().row();
+    t.setLogical(QStringLiteral("NEWPAGE"), row.newSheet);
+    t.setText(QStringLiteral("ITOGKEY"), row.groupTotal.left(30));
+    t.setText(QStringLiteral("ITOGREPORT"), row.reportTotal.left(30));
+    t.post();
+    row = kv::lang::ReportRowFlags();
+}
+
+// Runs FORMULA for the walked item and counts it when the record condition
+// holds (an empty condition selects every item).
+bool RunContext::selectItem()
+{
+    setContext(*analyzer_, QStringLiteral("В цикле"));
+    if (!formula_.empty())
+        analyzer_->Execute(formula_.ops);
+    setContext(*analyzer_, QStringLiteral("Условия выборки"));
+    if (!recordCondition_.empty() && !analyzer_->Execute(recordCondition_.ops).toLogical())
+        return false;
+    ++selected_;
+    return true;
+}
+
+void RunContext::recordWalk()
+{
+    const bool orders = def_.file != QLatin1String("BANK");
+    kv::dbf::Table &t = orders ? dm_.TablePp : dm_.TableBank;
+    RunGuard guard;
+    guard.walked = &t;
+    if (orders) {
+        const QString org = QString::number(o_.ownOrganisation).rightJustified(5, QLatin1Char(' '));
+        t.setRange(org, org);
+    }
+    t.setFastRead(true);
+    const qint64 total = t.recordCount();
+    qint64 done = 0;
+    const QString statusHead = QStringLiteral("Выполняется отчет...");
+    for (bool ok = t.first(); ok; ok = t.next()) {
+        if (cancelled())
+            return;
+        ++done;
+        if (o_.progress && (done % 64 == 1 || done == total))
+            o_.progress(done, total,
+                statusHead
+                    + (orders ? QStringLiteral("Документ=") + QString::number(t.integer(QStringLiteral("NUM")))
+                              : QStringLiteral("Банк=") + t.text(QStringLiteral("NAME")).trimmed()));
+        if (orders) {
+            const QDate d = t.date(QStringLiteral("DAT"));
+            if (!d.isValid() || d < filterFrom_ || d > filterTo_)
+                continue;
+        }
+        if (!selectItem())
+            continue;
+        vars_.set(nppVar_, Value::integer(int32_t(selected_)));
+        storeRow();
+    }
+}
+
+void RunContext::dateWalk()
+{
+    const bool days = def_.file == QLatin1String("DAY");
+    const QDate end = days ? filterTo_ : to_;
+    const qint64 steps = days ? from_.daysTo(end) + 1
+                              : qint64(end.year() - from_.year()) * 12 + end.month() - from_.month() + 1;
+    for (qint64 i = 0; i < steps; ++i) {
+        if (cancelled())
+            return;
+        const QDate current = days ? from_.addDays(i) : from_.addMonths(int(i));
+        if (o_.progress)
+            o_.progress(i + 1, steps, QStringLiteral("Выполняется отчет...Дата=") + current.toString(QStringLiteral("dd.MM.yyyy")));
+        vars_.set(curDateVar_, Value::date(DayNumberOfDate(current)));
+        if (!selectItem())
+            continue;
+        storeRow();
+    }
+}
+
+std::vector<Value> RunContext::rowValues()
+{
+    kv::dbf::Table &t = work_.table();
+    std::vector<Value> values(static_cast<size_t>(outputs_));
+    for (int i = 0; i < outputs_; ++i) {
+        const QString column = WorkTable::columnName(i);
+        const QString type = upperType(fields_[size_t(i)]);
+        if (type == QLatin1String("N")) {
+            values[size_t(i)] = Value::number(t.number(column));
+        } else if (type == QLatin1String("D")) {
+            const QDate d = t.date(column);
+            values[size_t(i)] = d.isValid() ? Value::date(DayNumberOfDate(d)) : Value();
+        } else if (type == QLatin1String("L")) {
+            values[size_t(i)] = Value::logical(t.logical(column));
+        } else {
+            values[size_t(i)] = Value::text(t.text(column));
+        }
+    }
+    return values;
+}
+
+void RunContext::outputPass()
+{
+    if (outputs_ == 0)
+        return;
+    layout_->clearOutputSums();
+    putTemplate(mask_.title);
+    const bool itogOnly = o_.itogOnly;
+    kv::dbf::Table &t = work_.table();
+    if (t.tagNames().contains(QStringLiteral("WORK1"), Qt::CaseInsensitive))
+        t.setOrder(QStringLiteral("Work1"));
+    else
+        t.setNaturalOrder();
+    if (!itogOnly && !textVariant_)
+        layout_->startSheet();
+    t.setFastRead(true);
+    const qint64 total = t.recordCount();
+    std::vector<int> keyFields;
+    for (int i = 0; i < outputs_; ++i)
+        if (fields_[size_t(i)].keyItog == 1)
+            keyFields.push_back(i);
+    const auto keyOf = [&] {
+        QString key;
+        for (int i : keyFields)
+            key += t.text(WorkTable::columnName(i));
+        return key;
+    };
+    bool firstRow = true;
+    QString previous;
+    int row = 0;
+    for (bool ok = t.first(); ok; ok = t.next()) {
+        ++row;
+        if (o_.progress && (row % 256 == 1 || row == total))
+            o_.progress(row, total, QStringLiteral("Выполняется сортировка..."));
+        const std::vector<Value> values = rowValues();
+        if (textVariant_) {
+            layout_->textLine(values, row);
+            continue;
+        }
+        if (!keyFields.empty()) {
+            const QString key = keyOf();
+            if (firstRow)
+                previous = key;
+            else if (key != previous) {
+                layout_->groupTotals(previous);
+                previous = key;
+            }
+        }
+        firstRow = false;
+        layout_->addRow(values, row);
+    }
+    t.setFastRead(false);
+    if (textVariant_)
+        return;
+    if (!keyFields.empty())
+        layout_->groupTotals(previous);
+    layout_->finishSheet(true);
+}
+
+void RunContext::putTemplate(const QString &stored)
+{
+    if (stored.trimmed().isEmpty())
+        return;
+    const QString path = run_.templateFile(stored);
+    const QString suffix = QFileInfo(stored.trimmed()).suffix().toLower();
+    if (suffix != QLatin1String("rtf") && suffix != QLatin1String("rvf")) {
+        if (o_.warning)
+            o_.warning(QStringLiteral("Шаблон \"") + path + QStringLiteral("\" д.б. формата *.rtf или *.rvf"));
+        return;
+    }
+    if (!QFileInfo::exists(path))
+        return; // reported by the template check
+    QTextDocument filled;
+    QString error;
+    if (!DocumentFile::load(path, filled, &error)) {
+        if (o_.warning)
+            o_.warning(error);
+        return;
+    }
+    // The pure sum fields fill their placeholders: numbers with their sum,
+    // others with their formula's value.
+    for (int i = outputs_; i < int(fields_.size()); ++i) {
+        InfoColumn &f = fields_[size_t(i)];
+        if (f.name.trimmed().isEmpty())
+            continue;
+        Value v;
+        if (upperType(f) == QLatin1String("N")) {
+            v = Value::number(layout_->sums()[size_t(i)].a);
+        } else if (!formulas_[size_t(i)].empty()) {
+            setContext(*analyzer_, fieldContext(f));
+            v = analyzer_->Execute(formulas_[size_t(i)].ops);
+        }
+        DocumentSearch::replaceAll(filled, f.name,
+            ReportValueText::format(f, v, ReportValueText::Mode::Formatted, false), QTextDocument::FindCaseSensitively);
+    }
+    DocumentMerge::append(*result_.document, filled);
+    layout_->resumeAtEnd();
+}
+
+ReportRunResult RunContext::execute()
+{
+    result_.document = std::make_unique<QTextDocument>();
+    result_.documentFile = run_.lastDocumentFile();
+    start_ = QDateTime::currentDateTime();
+    textVariant_ = def_.look.varOt == 1;
+    result_.textVariant = textVariant_;
+    auto &runtime = kv::lang::LangRuntime::instance();
+    runtime.reportRunStarted();
+    runtime.row() = kv::lang::ReportRowFlags();
+    RunGuard guard;
+    guard.work = &work_;
+    try {
+        // The ticked organisations, each followed by ",".
+        QString marked;
+        if (o_.organisations) {
+            for (int code : *o_.organisations)
+                marked += QString::number(code) + QLatin1Char(',');
+        } else {
+            for (const auto &org : dm_.organisations().list(false))
+                marked += QString::number(org.code) + QLatin1Char(',');
+        }
+        runtime.markedOrganisations() = marked;
+        dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), dm_.TablePp);
+        dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm_.TableBank);
+        prepareInterval();
+
+        sortChoices_ = run_.sortChoices();
+        sortIndex_ = o_.sortIndex >= 0 ? o_.sortIndex : def_.sort;
+        if (sortIndex_ < 0 || sortIndex_ >= sortChoices_.size())
+            sortIndex_ = sortChoices_.isEmpty() ? -1 : 0;
+        ReportDefinitions::RunChoices choices;
+        choices.itogOnly = o_.itogOnly;
+        if (sortIndex_ >= 0)
+            choices.sort = sortIndex_;
+        choices.descent = o_.descending;
+        if (textVariant_) {
+            choices.lookTxt = o_.lookTxt.value_or(def_.look.lookTxt);
+            choices.dosCodir = o_.dosCodir.value_or(def_.look.dosCodir);
+        }
+        choices.dat1 = from_;
+        choices.dat2 = to_;
+        dm_.reports().writeBack(def_.recNo, choices);
+
+        look_ = def_.look;
+        if ((def_.kind == QLatin1String("SR") || def_.kind == QLatin1String("DOC")) && sortIndex_ >= 0)
+            look_.sort = sortIndex_;
+
+        makeVariables();
+        loadParameters();
+        TLexicalAnalyzer compiler;
+        setContext(compiler, QStringLiteral("До цикла"));
+        before_ = compile(compiler, def_.before);
+        setContext(compiler, QStringLiteral("В цикле"));
+        formula_ = compile(compiler, def_.formula);
+        if (!parms_.empty() && o_.askParameters) {
+            if (!o_.askParameters(parms_)) {
+                result_.status = ReportRunResult::Status::Cancelled;
+                return std::move(result_);
+            }
+            for (const InfoParm &p : parms_)
+                setParameterVariable(vars_, p);
+            dm_.SavePS(ReportDefinitions::psKey(QLatin1Char('r'), def_.number), DefinitionCodec::psText(parms_));
+        }
+        const SelectionConditions cond = DefinitionCodec::loadConditions(def_.conditions, true);
+        setContext(compiler, QStringLiteral("Условия выборки"));
+        recordCondition_ = compile(compiler, cond.record);
+        subCondition_ = compile(compiler, cond.subRecord);
+        loadFields();
+        for (const InfoColumn &f : fields_) {
+            setContext(compiler, fieldContext(f));
+            formulas_.push_back(compile(compiler, f.formula));
+            conditions_.push_back(compile(compiler, f.condition));
+        }
+        if (def_.isReport() && !run_.checkTemplates(o_.warning))
+            throw Refusal{QString()};
+        mask_ = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS"));
+        if (fields_.empty() && (def_.isReport() || def_.kind == QLatin1String("SR")))
+            throw Refusal{QStringLiteral("Нет ни одного поля для вывода !!!")};
+        if (def_.kind == QLatin1String("SUM")
+            && std::none_of(fields_.begin(), fields_.end(), [](const InfoColumn &f) { return f.keyGroup == 1; }))
+            throw Refusal{QStringLiteral("Нет ни одного поля для суммирования !!!")};
+
+        createWorkTable();
+        layout_ = std::make_unique<ReportLayout>(*result_.document, look_, fields_, outputs_, o_.itogOnly, textVariant_);
+        layout_->setStartTime(start_);
+        QStringList title;
+        QString caption = def_.title;
+        if (run_.dateFilter())
+            caption += QStringLiteral(" (") + dm_.NameOrg(o_.ownOrganisation, false).trimmed() + QStringLiteral(" )");
+        title << caption;
+        if (!runtime.reportTitle().trimmed().isEmpty())
+            title << runtime.reportTitle().trimmed();
+        if (run_.dateFilter())
+            title << QStringLiteral("за ") + run_.intervalLabel(from_, to_);
+        layout_->setTitleLines(title);
+        if (!mask_.heading.trimmed().isEmpty())
+            layout_->setHeadingTemplate([this] { putTemplate(mask_.heading); });
+
+        analyzer_ = std::make_unique<TLexicalAnalyzer>();
+        setContext(*analyzer_, QStringLiteral("До цикла"));
+        if (!before_.empty())
+            analyzer_->Execute(before_.ops);
+        // The title may have been set by the algorithm before the walk.
+        if (!runtime.reportTitle().trimmed().isEmpty() && !title.contains(runtime.reportTitle().trimmed())) {
+            title.insert(1, runtime.reportTitle().trimmed());
+            layout_->setTitleLines(title);
+        }
+        if (def_.file == QLatin1String("DAY") || def_.file == QLatin1String("MONTH"))
+            dateWalk();
+        else if (def_.kind == QLatin1String("SP") && (def_.file == QLatin1String("PP") || def_.file == QLatin1String("BANK")))
+            recordWalk();
+        else if (def_.kind == QLatin1String("DOC"))
+            throw Refusal{QStringLiteral("Вывод бланков по многим документам появится в одной из следующих версий программы.")};
+        else
+            throw Refusal{QStringLiteral("Отчет \"") + def_.title + QStringLiteral("\": не указано, что обходить (поле FILE = \"")
+                          + def_.file + QStringLiteral("\")")};
+        result_.selected = selected_;
+        if (walkCancelled_) {
+            result_.status = ReportRunResult::Status::Cancelled;
+            return std::move(result_);
+        }
+        outputPass();
+        putTemplate(mask_.footer);
+        if (look_.itogList && !textVariant_) {
+            if (!mask_.sumSheet.trimmed().isEmpty()) {
+                if (look_.itogSep && !o_.itogOnly)
+                    layout_->builder().addPageBreak();
+                putTemplate(mask_.sumSheet);
+            } else {
+                layout_->totalsSheet();
+            }
+        }
+        finish();
+    } catch (const Refusal &r) {
+        result_.status = ReportRunResult::Status::Refused;
+        result_.message = r.message;
+    } catch (const kv::lang::ELangError &e) {
+        result_.status = ReportRunResult::Status::Failed;
+        QString text = e.message();
+        if (!context_.isEmpty() && !text.contains(context_))
+            text = context_ + QStringLiteral(": ") + text;
+        result_.message = kRunError + QLatin1Char('\r') + text;
+    } catch (const DefinitionError &e) {
+        result_.status = ReportRunResult::Status::Failed;
+        result_.message = kRunError + QLatin1Char('\r') + e.message();
+    } catch (const kv::dbf::DbfError &e) {
+        result_.status = ReportRunResult::Status::Failed;
+        result_.message = kRunError + QLatin1Char('\r') + e.message();
+    }
+    result_.madeFiles = runtime.files().names();
+    return std::move(result_);
+}
+
+void RunContext::finish()
+{
+    QDir().mkpath(QFileInfo(result_.documentFile).path());
+    QString error;
+    DocumentFile::save(result_.documentFile, DocumentKind::Native, *result_.document, &error);
+    if (textVariant_) {
+        result_.textFile = run_.textFile();
+        QFile out(result_.textFile);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(PlainTextExport::text(*result_.document, PlainTextExport::kLineWidth).toUtf8());
+    }
+}
+
+} // namespace
+
+ReportRunResult ReportRun::run(const ReportRunOptions &options)
+{
+    RunContext context(dm_, def_, *this, options);
+    return context.execute();
+}
+
+} // namespace kv::reports

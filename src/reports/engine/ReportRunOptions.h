@@ -1,0 +1,60 @@
+#pragma once
+// What one run of a report is given (the choices of the report window or
+// of kvreport) and what it gives back.
+#include "ReportRecords.h"
+
+#include <QDate>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+
+namespace kv::reports {
+
+struct ReportRunOptions {
+    // The interval; in month style only the months count.
+    QDate from, to;
+    // -1: the definition's saved choice.
+    int sortIndex = -1;
+    bool descending = false;
+    bool itogOnly = false;
+    std::optional<bool> lookTxt, dosCodir;
+    // Codes of the ticked organisations; empty: all of them.
+    std::optional<QList<int>> organisations;
+    // The own organisation whose orders a walk over orders reads.
+    int ownOrganisation = 0;
+    // Parameter values by NAME that replace the saved ones (kvreport).
+    std::map<QString, QString> parameters;
+    // Shown the parameters when the definition has some; false cancels
+    // the run. Without it the values stand as loaded.
+    std::function<bool(std::vector<InfoParm> &)> askParameters;
+    // Asked once per walked item; true ends the walk (the caller asks the
+    // user). Without it a run is never cancelled.
+    std::function<bool()> cancelRequested;
+    // Progress of the walk or the output pass, with the status text.
+    std::function<void(qint64 done, qint64 total, const QString &status)> progress;
+    // Warnings that do not stop the run (a missing totals template).
+    std::function<void(const QString &)> warning;
+};
+
+struct ReportRunResult {
+    enum class Status { Done, Cancelled, Refused, Failed };
+    Status status = Status::Done;
+    QString message; // why a run was refused or failed
+    std::unique_ptr<QTextDocument> document;
+    bool textVariant = false;
+    QString documentFile; // txt/ot<stem>.rvf
+    QString textFile;     // txt/ot<stem>.txt for the text variant
+    QStringList madeFiles; // files the algorithms created
+    qint64 selected = 0;
+    ReportRunResult();
+    ReportRunResult(ReportRunResult &&) noexcept;
+    ReportRunResult &operator=(ReportRunResult &&) noexcept;
+    ~ReportRunResult();
+};
+
+} // namespace kv::reports

@@ -1,0 +1,33 @@
+#pragma once
+// What the report window asks of the application: a tab for itself and
+// for the document window, and the dialogs (replaced in tests).
+#include "PrintFormCallbacks.h"
+#include "ReportRecords.h"
+
+#include <functional>
+#include <vector>
+
+namespace kv::reports {
+
+struct ReportWindowCallbacks {
+    std::function<void(QWidget *window)> registerTab;
+    // A command that comes with a later version of the program.
+    std::function<void(const QString &what)> notReady;
+    // The parameter window; default: TFormParms.
+    std::function<bool(std::vector<InfoParm> &parms, const QString &title)> askParameters;
+    // "Хотите прервать ..."; default: the question balloon.
+    std::function<bool(const QString &question)> askCancel;
+    // The save dialog of the text variant; default: the file dialog.
+    std::function<QString(const QString &proposed)> saveTextFile;
+    // The copy window; default: TCopyDiskForm. Returns the directory used.
+    std::function<QString(const QStringList &files, const QString &suggested)> copyFiles;
+    // Errors and warnings; default: the message balloons.
+    std::function<void(const QString &message)> showError;
+    std::function<void(const QString &message)> showWarning;
+    // Callbacks of the document windows the report opens.
+    PrintFormCallbacks printForm;
+    // The settings forbid editing definitions ("Свойства отчета" disabled).
+    bool definitionEditLocked = false;
+};
+
+} // namespace kv::reports

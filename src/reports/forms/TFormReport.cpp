@@ -1,0 +1,426 @@
+#include "TFormReport.h"
+#include "DayIntervalBox.h"
+#include "MonthIntervalBox.h"
+#include "TCopyDiskForm.h"
+#include "TFormParms.h"
+
+#include "DocumentFile.h"
+#include "FileTools.h"
+#include "MassotFields.h"
+#include "LangRuntime.h"
+#include "MessageDialogs.h"
+#include "OrganisationService.h"
+#include "ReportDefinitions.h"
+#include "ReportLook.h"
+#include "ReportRun.h"
+#include "TDMform.h"
+#include "TPrintForm.h"
+#include "PlainTextExport.h"
+#include "WindowTools.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace kv::reports {
+
+using namespace kv::common;
+
+TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &callbacks, QWidget *parent)
+    : QWidget(parent), dm_(dm), callbacks_(callbacks)
+{
+    setObjectName(QStringLiteral("FormReport"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (!callbacks_.askParameters)
+        callbacks_.askParameters = [this](std::vector<InfoParm> &parms, const QString &title) {
+            TFormParms form(parms, title, this);
+            return form.Execute();
+        };
+    if (!callbacks_.askCancel)
+        callbacks_.askCancel = [this](const QString &q) { return AskYesNo(cancelButton_, q); };
+    if (!callbacks_.showError)
+        callbacks_.showError = [this](const QString &m) { ShowError(runButton_, m); };
+    if (!callbacks_.showWarning)
+        callbacks_.showWarning = [this](const QString &m) { ShowWarning(runButton_, m); };
+    if (!callbacks_.saveTextFile)
+        callbacks_.saveTextFile = [this](const QString &proposed) {
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить текстовый файл"), proposed,
+                QStringLiteral("Текстовый (*.txt)"));
+        };
+    if (!callbacks_.copyFiles)
+        callbacks_.copyFiles = [this](const QStringList &files, const QString &suggested) {
+            TCopyDiskForm form(files, dm_.root(), this);
+            return form.Execute(suggested);
+        };
+    buildUi();
+}
+
+TFormReport::~TFormReport() = default;
+
+void TFormReport::buildUi()
+{
+    months_ = new MonthIntervalBox(true, this);
+    days_ = new DayIntervalBox(this);
+    interval_ = new QStackedWidget(this);
+    interval_->setObjectName(QStringLiteral("PanelInterval"));
+    interval_->addWidget(months_);
+    interval_->addWidget(days_);
+    auto *intervalBox = new QGroupBox(QStringLiteral("Интервал"), this);
+    intervalBox->setObjectName(QStringLiteral("GroupInterval"));
+    (new QVBoxLayout(intervalBox))->addWidget(interval_);
+
+    sort_ = new QComboBox(this);
+    sort_->setObjectName(QStringLiteral("ComboSort"));
+    descending_ = new QCheckBox(QStringLiteral("По убыванию"), this);
+    descending_->setObjectName(QStringLiteral("CheckDescent"));
+    itogOnly_ = new QCheckBox(QStringLiteral("Выдавать только итоги"), this);
+    itogOnly_->setObjectName(QStringLiteral("CheckItogOnly"));
+    lookTxt_ = new QCheckBox(QStringLiteral("Показать текстовый файл"), this);
+    lookTxt_->setObjectName(QStringLiteral("CheckLookTxt"));
+    dosCodir_ = new QCheckBox(QStringLiteral("DOS-кодировка"), this);
+    dosCodir_->setObjectName(QStringLiteral("CheckDos"));
+    allOrgs_ = new QCheckBox(QStringLiteral("Все организации"), this);
+    allOrgs_->setObjectName(QStringLiteral("CheckAllOrgs"));
+    orgs_ = new QListWidget(this);
+    orgs_->setObjectName(QStringLiteral("ListOrgs"));
+    auto *noteLabel = new QLabel(QStringLiteral("<u>Примечание:</u>"), this);
+    noteLabel->setObjectName(QStringLiteral("LabelNote"));
+    note_ = new QTextEdit(this);
+    note_->setObjectName(QStringLiteral("EditNote"));
+    note_->setReadOnly(true);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("LabelStatus"));
+    elapsed_ = new QLabel(this);
+    elapsed_->setObjectName(QStringLiteral("LabelElapsed"));
+    remaining_ = new QLabel(this);
+    remaining_->setObjectName(QStringLiteral("LabelRemaining"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("ProgressBar"));
+    progress_->setVisible(false);
+
+    const auto button = [this](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    runButton_ = button(QStringLiteral("Выполнить"), "BitBtnRun");
+    cancelButton_ = button(QStringLiteral("Отменить"), "BitBtnCancel");
+    copyButton_ = button(QStringLiteral("Копировать"), "BitBtnCopy");
+    lastButton_ = button(QStringLiteral("Последний отчет"), "BitBtnLast");
+    propsButton_ = button(QStringLiteral("Свойства отчета"), "BitBtnProps");
+    docsButton_ = button(QStringLiteral("Документация"), "BitBtnDocs");
+    copyButton_->setEnabled(false);
+
+    auto *choices = new QGridLayout;
+    choices->addWidget(new QLabel(QStringLiteral("Сортировка:"), this), 0, 0);
+    choices->addWidget(sort_, 0, 1);
+    choices->addWidget(descending_, 1, 1);
+    choices->addWidget(itogOnly_, 2, 1);
+    choices->addWidget(lookTxt_, 3, 1);
+    choices->addWidget(dosCodir_, 4, 1);
+    auto *orgBox = new QVBoxLayout;
+    orgBox->addWidget(allOrgs_);
+    orgBox->addWidget(orgs_);
+    auto *top = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(intervalBox);
+    left->addLayout(choices);
+    left->addStretch();
+    top->addLayout(left, 1);
+    top->addLayout(orgBox, 1);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {runButton_, cancelButton_, copyButton_, lastButton_, propsButton_, docsButton_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    top->addLayout(buttons);
+    auto *progressRow = new QHBoxLayout;
+    progressRow->addWidget(progress_, 1);
+    progressRow->addWidget(new QLabel(QStringLiteral("прошло"), this));
+    progressRow->addWidget(elapsed_);
+    progressRow->addWidget(new QLabel(QStringLiteral("осталось"), this));
+    progressRow->addWidget(remaining_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(noteLabel);
+    layout->addWidget(note_, 1);
+    layout->addLayout(progressRow);
+    layout->addWidget(status_);
+
+    connect(runButton_, &QPushButton::clicked, this, &TFormReport::run);
+    connect(cancelButton_, &QPushButton::clicked, this, &TFormReport::cancel);
+    connect(copyButton_, &QPushButton::clicked, this, &TFormReport::copyFiles);
+    connect(lastButton_, &QPushButton::clicked, this, &TFormReport::openLastReport);
+    connect(propsButton_, &QPushButton::clicked, this, [this] {
+        if (callbacks_.notReady)
+            callbacks_.notReady(QStringLiteral("Редактор свойств отчета"));
+    });
+    connect(docsButton_, &QPushButton::clicked, this, [this] {
+        if (callbacks_.notReady)
+            callbacks_.notReady(QStringLiteral("Документация к отчету"));
+    });
+    connect(allOrgs_, &QCheckBox::clicked, this, [this](bool on) {
+        for (int i = 0; i < orgs_->count(); ++i)
+            orgs_->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+}
+
+bool TFormReport::Execute(int recNo)
+{
+    ReportDefinitions &defs = dm_.reports();
+    if (recNo < 1) {
+        recNo = int(defs.findDefaultSheet());
+        if (recNo < 1) {
+            callbacks_.showError(QStringLiteral("Не нахожу \"Расчетную ведомость\""));
+            return false;
+        }
+    }
+    const auto def = defs.read(uint32_t(recNo));
+    if (!def)
+        return false;
+    def_ = *def;
+    engine_ = std::make_unique<ReportRun>(dm_, def_);
+    setWindowTitle(def_.title);
+    itogOnly_->setChecked(def_.itogOnly);
+    const bool textVariant = def_.look.varOt == 1;
+    lookTxt_->setVisible(textVariant);
+    dosCodir_->setVisible(textVariant);
+    lookTxt_->setChecked(def_.look.lookTxt);
+    dosCodir_->setChecked(def_.look.dosCodir);
+    if (!def_.isReport()) {
+        interval_->parentWidget()->setVisible(false);
+        lastButton_->setText(QStringLiteral("Последний протокол"));
+        propsButton_->setText(QStringLiteral("Свойства алгоритма"));
+    }
+    interval_->setCurrentWidget(engine_->monthStyle() ? static_cast<QWidget *>(months_) : days_);
+    lastButton_->setEnabled(QFileInfo::exists(engine_->lastDocumentFile()));
+    propsButton_->setEnabled(!callbacks_.definitionEditLocked);
+    QDate from, to;
+    engine_->defaultInterval(from, to);
+    months_->setKeys(from.toString(QStringLiteral("yyyyMM")), to.toString(QStringLiteral("yyyyMM")));
+    days_->setDates(from, to);
+    const QStringList choices = engine_->sortChoices();
+    sort_->addItems(choices);
+    sort_->setEnabled(!choices.isEmpty());
+    if (!choices.isEmpty())
+        sort_->setCurrentIndex(def_.sort >= 0 && def_.sort < choices.size() ? def_.sort : 0);
+    descending_->setVisible(engine_->offersDescending());
+    descending_->setChecked(def_.descent);
+    engine_->checkTemplates(callbacks_.showWarning);
+    if (!def_.note.isEmpty()) {
+        try {
+            DocumentFile::decode(def_.note, DocumentKind::Native, *note_->document());
+        } catch (...) {
+            note_->setPlainText(QString());
+        }
+    }
+    loadOrganisations();
+    if (callbacks_.registerTab)
+        callbacks_.registerTab(this);
+    show();
+    return true;
+}
+
+void TFormReport::loadOrganisations()
+{
+    orgs_->clear();
+    for (const auto &org : dm_.organisations().list(true)) {
+        auto *item = new QListWidgetItem(org.name, orgs_);
+        item->setData(Qt::UserRole, org.code);
+        item->setCheckState(Qt::Checked);
+    }
+    allOrgs_->setChecked(true);
+}
+
+void TFormReport::setBusy(bool busy)
+{
+    running_ = busy;
+    for (QPushButton *b : {runButton_, docsButton_, propsButton_, lastButton_})
+        b->setEnabled(!busy);
+    if (!busy) {
+        propsButton_->setEnabled(!callbacks_.definitionEditLocked);
+        lastButton_->setEnabled(QFileInfo::exists(engine_->lastDocumentFile()));
+    }
+    progress_->setVisible(busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TFormReport::run()
+{
+    if (running_ || !engine_)
+        return;
+    ReportRunOptions o;
+    if (engine_->monthStyle()) {
+        o.from = months_->startDate();
+        o.to = months_->endDate();
+    } else {
+        o.from = days_->from();
+        o.to = days_->to();
+    }
+    o.sortIndex = sort_->count() > 0 ? sort_->currentIndex() : -1;
+    o.descending = descending_->isChecked();
+    o.itogOnly = itogOnly_->isChecked();
+    if (lookTxt_->isVisible() || def_.look.varOt == 1) {
+        o.lookTxt = lookTxt_->isChecked();
+        o.dosCodir = dosCodir_->isChecked();
+    }
+    QList<int> codes;
+    for (int i = 0; i < orgs_->count(); ++i)
+        if (orgs_->item(i)->checkState() == Qt::Checked)
+            codes << orgs_->item(i)->data(Qt::UserRole).toInt();
+    o.organisations = codes;
+    o.ownOrganisation = kv::lang::LangRuntime::instance().ownOrganisation();
+    o.askParameters = [this](std::vector<InfoParm> &p) { return callbacks_.askParameters(p, def_.title); };
+    o.warning = callbacks_.showWarning;
+    o.cancelRequested = [this] {
+        QCoreApplication::processEvents();
+        if (!cancelAsked_)
+            return false;
+        cancelAsked_ = false;
+        return callbacks_.askCancel(QStringLiteral("Хотите прервать\nвыполнение отчета \n\"") + windowTitle()
+                                    + QStringLiteral("\" ?"));
+    };
+    o.progress = [this](qint64 done, qint64 total, const QString &status) {
+        progress_->setMaximum(int(std::min<qint64>(total, INT_MAX)));
+        progress_->setValue(int(std::min<qint64>(done, INT_MAX)));
+        status_->setText(status);
+        ShowProgressTimes(elapsed_, remaining_, started_, progress_);
+    };
+    started_ = QDateTime::currentDateTime();
+    status_->setText(def_.isReport() ? QStringLiteral("Выполняется отчет...") : QStringLiteral("Выполняется расчет..."));
+    setBusy(true);
+    ReportRunResult r = engine_->run(o);
+    setBusy(false);
+    status_->clear();
+    // The definition changed (interval, choices): read it again for the next run.
+    if (const auto fresh = dm_.reports().read(def_.recNo)) {
+        def_ = *fresh;
+        engine_ = std::make_unique<ReportRun>(dm_, def_);
+    }
+    switch (r.status) {
+    case ReportRunResult::Status::Refused:
+        if (!r.message.isEmpty())
+            callbacks_.showError(r.message);
+        return;
+    case ReportRunResult::Status::Failed:
+        callbacks_.showError(r.message);
+        return;
+    case ReportRunResult::Status::Cancelled:
+        return;
+    case ReportRunResult::Status::Done:
+        break;
+    }
+    if (r.textVariant) {
+        saveTextVariant(r.textFile);
+        if (lookTxt_->isChecked())
+            showResult(r.documentFile);
+    } else {
+        showResult(r.documentFile);
+    }
+    if (!r.madeFiles.isEmpty()) {
+        madeFiles_ = r.madeFiles;
+        copyButton_->setEnabled(true);
+        copyFiles();
+    }
+}
+
+void TFormReport::saveTextVariant(const QString &textFile)
+{
+    const QString chosen = callbacks_.saveTextFile(def_.look.nameTxt);
+    if (chosen.isEmpty())
+        return;
+    QFile::remove(chosen);
+    if (dosCodir_->isChecked()) {
+        // The engine writes UTF-8; the DOS variant goes through code page 866.
+        QFile in(textFile);
+        if (in.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromUtf8(in.readAll());
+            QFile tmp(textFile + QStringLiteral(".1251"));
+            if (tmp.open(QIODevice::WriteOnly)) {
+                tmp.write(PlainTextExport::encode(text, PlainTextExport::Encoding::Windows1251));
+                tmp.close();
+                ConvertFileToDos(tmp.fileName(), chosen);
+                QFile::remove(tmp.fileName());
+            }
+        }
+    } else {
+        QFile::copy(textFile, chosen);
+    }
+    dm_.reports().saveText(def_.recNo, massot::kNameTxt, chosen.left(100));
+}
+
+void TFormReport::showResult(const QString &documentFile)
+{
+    PrintFormCallbacks cb = callbacks_.printForm;
+    if (!cb.registerTab)
+        cb.registerTab = callbacks_.registerTab;
+    auto *form = new TPrintForm(nullptr, cb);
+    form->setObjectName(QStringLiteral("PrintFormReport%1").arg(def_.number));
+    form->setTitle(QStringLiteral("Отчет: ") + def_.title + QLatin1Char(' '));
+    const QMarginsF m = ReportLook::DefMargin(def_.look);
+    if (m.left() + m.top() + m.right() + m.bottom() > 0)
+        form->setMargins(m.top(), m.bottom(), m.left(), m.right());
+    form->setOrientation(def_.look.orient);
+    form->setLoadFile(documentFile);
+    form->setReadOnly(def_.editRep);
+    form->ExecuteOt();
+    result_ = form;
+    connect(form, &QObject::destroyed, this, [this, form] {
+        if (result_ == form)
+            result_ = nullptr;
+    });
+}
+
+void TFormReport::cancel()
+{
+    if (running_) {
+        cancelAsked_ = true;
+        return;
+    }
+    close();
+}
+
+void TFormReport::copyFiles()
+{
+    if (madeFiles_.isEmpty())
+        return;
+    const QString used = callbacks_.copyFiles(madeFiles_, def_.pathCopy);
+    dm_.reports().saveText(def_.recNo, massot::kPathCopy, used.left(100));
+    def_.pathCopy = used;
+}
+
+void TFormReport::openLastReport()
+{
+    if (engine_ && QFileInfo::exists(engine_->lastDocumentFile()))
+        showResult(engine_->lastDocumentFile());
+}
+
+void TFormReport::closeEvent(QCloseEvent *event)
+{
+    if (running_) {
+        cancelAsked_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace kv::reports

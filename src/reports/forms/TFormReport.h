@@ -1,0 +1,87 @@
+#pragma once
+// The report window: the interval (month or day style), the sort choice,
+// "По убыванию", "Выдавать только итоги", the organisation list, the note,
+// the text-variant boxes and the commands "Выполнить", "Отменить",
+// "Копировать", "Последний отчет", "Свойства отчета", "Документация".
+// A run goes through ReportRun; its document opens in the document window.
+#include "ReportDefinition.h"
+#include "ReportWindowCallbacks.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+
+namespace kv::storage {
+class TDMform;
+}
+
+namespace kv::reports {
+
+class DayIntervalBox;
+class MonthIntervalBox;
+class ReportRun;
+class TPrintForm;
+
+class TFormReport : public QWidget {
+    Q_OBJECT
+public:
+    TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &callbacks, QWidget *parent = nullptr);
+    ~TFormReport() override;
+
+    // Prepares the window for the definition at that record number (below
+    // 1: the default calculation sheet) and shows it; false when there is
+    // no such definition.
+    bool Execute(int recNo);
+
+    // Commands.
+    void run();
+    void cancel();
+    void copyFiles();
+    void openLastReport();
+    bool isRunning() const { return running_; }
+    // The document window of the last run; null before one.
+    TPrintForm *resultWindow() const { return result_; }
+    const ReportDefinition &definition() const { return def_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    void loadOrganisations();
+    void setBusy(bool busy);
+    void showResult(const QString &documentFile);
+    void saveTextVariant(const QString &textFile);
+
+    kv::storage::TDMform &dm_;
+    ReportWindowCallbacks callbacks_;
+    ReportDefinition def_;
+    std::unique_ptr<ReportRun> engine_;
+    bool running_ = false, cancelAsked_ = false;
+    QDateTime started_;
+    QStringList madeFiles_;
+    TPrintForm *result_ = nullptr;
+
+    QStackedWidget *interval_;
+    MonthIntervalBox *months_;
+    DayIntervalBox *days_;
+    QComboBox *sort_;
+    QCheckBox *descending_, *itogOnly_, *allOrgs_, *lookTxt_, *dosCodir_;
+    QListWidget *orgs_;
+    QTextEdit *note_;
+    QLabel *status_, *elapsed_, *remaining_;
+    QProgressBar *progress_;
+    QPushButton *runButton_, *cancelButton_, *copyButton_, *lastButton_, *propsButton_, *docsButton_;
+};
+
+} // namespace kv::reports

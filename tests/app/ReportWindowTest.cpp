@@ -1,0 +1,187 @@
+// From the "Отчеты" menu through the report window to the document window,
+// on the delivered definitions: a register with its totals, and a report
+// whose parameter window is answered. Under Xvfb the same way gives the
+// screenshots of the report window, the parameter window and the register.
+#include "AppTestSupport.h"
+#include "LangRuntime.h"
+#include "ReportMenu.h"
+#include "TForm1.h"
+#include "TFormParms.h"
+#include "TFormReport.h"
+#include "TPrintForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using kv::app::TForm1;
+using kv::reports::TFormParms;
+using kv::reports::TFormReport;
+using kv::reports::TPrintForm;
+
+namespace {
+
+struct OrdersRoot {
+    kvtest::ScratchDir dir;
+    std::unique_ptr<kv::storage::TDMform> dm;
+    OrdersRoot()
+    {
+        int code = 0;
+        kvtest::run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + kvtest::quote(dir.path()) + " 2>&1", &code);
+        EXPECT_EQ(code, 0);
+        dm = std::make_unique<kv::storage::TDMform>(dir.path());
+        kv::common::MessageContext::setDataModule(dm.get());
+        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), dm->TablePp);
+        const struct {
+            int num;
+            int day;
+            double sum;
+            const char *payee;
+        } orders[] = {{1, 2, 1500, "ООО \"Альфа\""}, {2, 5, 250000, "Казначейство России (ФНС России)"},
+            {3, 20, 700, "ИП Петров"}, {4, 21, 120000, "ООО \"Альфа\""}};
+        for (const auto &o : orders) {
+            dm->TablePp.append();
+            dm->TablePp.setNumber(QStringLiteral("NUM"), o.num);
+            dm->TablePp.setDate(QStringLiteral("DAT"), QDate(2026, 3, o.day));
+            dm->TablePp.setNumber(QStringLiteral("SUM"), o.sum);
+            dm->TablePp.setNumber(QStringLiteral("ORG_PLAT"), 1);
+            dm->TablePp.setText(QStringLiteral("NAME_POL"), QString::fromUtf8(o.payee));
+            dm->TablePp.setText(QStringLiteral("STATUS"), o.num == 2 ? QStringLiteral("01") : QString());
+            dm->TablePp.post();
+        }
+        dm->InitDbSet();
+        kv::lang::LangRuntime::instance().setDataModule(dm.get());
+    }
+    ~OrdersRoot()
+    {
+        kv::lang::LangRuntime::instance().setDataModule(nullptr);
+        kv::common::MessageContext::setDataModule(nullptr);
+    }
+};
+
+QAction *menuItem(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == caption)
+            return a;
+        if (a->menu())
+            if (QAction *inner = menuItem(a->menu(), caption))
+                return inner;
+    }
+    return nullptr;
+}
+
+template<class T>
+T *active(TForm1 &main)
+{
+    QApplication::processEvents();
+    QMdiSubWindow *w = main.mdiArea()->activeSubWindow();
+    return w ? qobject_cast<T *>(w->widget()) : nullptr;
+}
+
+void shoot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    const bool realScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QRect frame = w->frameGeometry();
+    const QPixmap picture = realScreen ? QGuiApplication::primaryScreen()->grabWindow(
+                                             0, frame.x(), frame.y(), frame.width(), frame.height())
+                                       : w->grab();
+    EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+// The whole way; the screenshots are taken when asked for.
+void registerAndParameters()
+{
+    OrdersRoot root;
+    kvtest::BalloonAnswerer answer;
+    TForm1 main(*root.dm);
+    main.resize(1200, 850);
+    main.show();
+    main.SetOwnOrganisation(1);
+    main.BuildReportsMenu();
+
+    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TFormReport *report = active<TFormReport>(main);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Реестр платежных поручений"));
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 3, 1));
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(QDate(2026, 3, 31));
+    report->parentWidget()->showMaximized();
+    shoot(&main, QStringLiteral("report-window.png"));
+    QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("BitBtnRun")), Qt::LeftButton);
+    TPrintForm *doc = active<TPrintForm>(main);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("Отчет: Реестр платежных поручений "));
+    const QString text = doc->document()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Итого по ведомости"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ИП Петров")));
+    EXPECT_TRUE(text.contains(QStringLiteral("за 01.03.2026 - 31.03.2026"))) << text.toStdString();
+    doc->parentWidget()->showMaximized();
+    shoot(&main, QStringLiteral("report-register.png"));
+    EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(QLatin1Char('|')).toStdString();
+    main.mdiArea()->closeAllSubWindows();
+
+    // The report with parameters: the window is answered with a threshold.
+    QAction *large = menuItem(main.reportsMenu(), QStringLiteral("Крупные платежи"));
+    ASSERT_NE(large, nullptr);
+    large->trigger();
+    report = active<TFormReport>(main);
+    ASSERT_NE(report, nullptr);
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 3, 1));
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(QDate(2026, 3, 31));
+    QTimer watcher;
+    watcher.setInterval(20);
+    bool answered = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *parms = qobject_cast<TFormParms *>(w);
+            if (!parms || !parms->isVisible() || answered)
+                continue;
+            answered = true;
+            EXPECT_EQ(parms->windowTitle(), QStringLiteral("Параметры отчета \"Крупные платежи\""));
+            qobject_cast<QComboBox *>(parms->control(0))->setCurrentIndex(2);
+            qobject_cast<QLineEdit *>(parms->control(1))->setText(QStringLiteral("100000"));
+            shoot(parms, QStringLiteral("report-parameters.png"));
+            QTest::mouseClick(parms->findChild<QPushButton *>(QStringLiteral("BitBtnOk")), Qt::LeftButton);
+        }
+    });
+    watcher.start();
+    QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("BitBtnRun")), Qt::LeftButton);
+    watcher.stop();
+    EXPECT_TRUE(answered);
+    doc = active<TPrintForm>(main);
+    ASSERT_NE(doc, nullptr);
+    const QString large_ = doc->document()->toPlainText();
+    // plain text shows the thousands separator as a blank
+    EXPECT_TRUE(large_.contains(QStringLiteral("120 000.00"))) << large_.toStdString();
+    EXPECT_FALSE(large_.contains(QStringLiteral("Казначейство"))) << "payments to counterparties only";
+    EXPECT_FALSE(large_.contains(QStringLiteral("ИП Петров")));
+}
+
+} // namespace
+
+TEST(ReportWindow, FromTheMenuToTheDocumentWindow)
+{
+    registerAndParameters();
+}
+
+TEST(Screenshots, ReportWindows)
+{
+    if (qEnvironmentVariable("KV_SCREENSHOT_DIR").isEmpty())
+        GTEST_SKIP() << "set KV_SCREENSHOT_DIR to take the screenshots";
+    registerAndParameters();
+}

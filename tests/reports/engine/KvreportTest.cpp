@@ -1,0 +1,122 @@
+// kvreport on the delivered definitions: every one runs to PDF and reads
+// back with pdftotext; two processes running one report at once both get
+// the whole result.
+#include "ReportFixture.h"
+
+#include <QProcess>
+
+using namespace kvtest;
+
+namespace {
+
+QString kvreport()
+{
+    return QStringLiteral(KV_BIN_DIR "/kvreport");
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class KvreportTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        addOrders({{1, QDate(2026, 3, 2), 1500, QStringLiteral("ООО \"Альфа\""), QString(), QString()},
+            {2, QDate(2026, 3, 3), 250000, QStringLiteral("Казначейство России (ФНС России)"), QStringLiteral("01"),
+                QStringLiteral("18201061201010000510")},
+            {3, QDate(2026, 3, 20), 700, QStringLiteral("ИП Петров")}});
+        dm.reset();
+    }
+    int exec(const QStringList &args, QString *out = nullptr, QString *err = nullptr)
+    {
+        QProcess p;
+        p.start(kvreport(), QStringList{QStringLiteral("--root"), root} + args);
+        p.waitForFinished(120000);
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+};
+
+TEST_F(KvreportTest, EveryDeliveredReportRunsToPdf)
+{
+    QString list;
+    ASSERT_EQ(exec({QStringLiteral("--list")}, &list), 0);
+    int runs = 0;
+    for (const QString &line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        ASSERT_EQ(parts.size(), 3) << line.toStdString();
+        if (parts[1] != QLatin1String("SP") || parts[2] == QLatin1String("-"))
+            continue;
+        SCOPED_TRACE(line.toStdString());
+        const QString pdf = dir.path(QStringLiteral("r%1.pdf").arg(parts[0]));
+        QString err;
+        ASSERT_EQ(exec({QStringLiteral("--number"), parts[0], QStringLiteral("--from"), QStringLiteral("01.03.2026"),
+                           QStringLiteral("--to"), QStringLiteral("31.03.2026"), QStringLiteral("--param"),
+                           QStringLiteral("ПОРОГ=1000"), pdf},
+                      nullptr, &err),
+            0)
+            << err.toStdString();
+        const QString text = pdfText(pdf);
+        // the text variant has no title lines; the others start with it or a title template
+        EXPECT_TRUE(text.simplified().contains(parts[2].simplified()) || text.contains(QStringLiteral("РЕЕСТР"))
+                    || text.contains(QStringLiteral("ИП Петров")))
+            << text.toStdString();
+        ++runs;
+    }
+    EXPECT_GE(runs, 5);
+    const QString register_ = pdfText(dir.path(QStringLiteral("r2.pdf")));
+    EXPECT_TRUE(register_.contains(QStringLiteral("Итого по ведомости"))) << register_.toStdString();
+    EXPECT_TRUE(register_.contains(QStringLiteral("ИП Петров")));
+    const QString budget = pdfText(dir.path(QStringLiteral("r3.pdf")));
+    EXPECT_TRUE(budget.contains(QStringLiteral("18201061201010000510")));
+    EXPECT_FALSE(budget.contains(QStringLiteral("ИП Петров"))) << "only payments with a payer status";
+}
+
+TEST_F(KvreportTest, ByTitleAndBadInput)
+{
+    const QString out = dir.path(QStringLiteral("banks.txt"));
+    ASSERT_EQ(exec({QStringLiteral("--title"), QStringLiteral("справочник банков"), out}), 0);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("044525225")));
+    QString err;
+    EXPECT_EQ(exec({QStringLiteral("--number"), QStringLiteral("777"), out}, nullptr, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("Не нахожу отчет"))) << err.toStdString();
+    EXPECT_EQ(exec({QStringLiteral("--number"), QStringLiteral("2"), QStringLiteral("--from"), QStringLiteral("32.01.2026"),
+                  QStringLiteral("--to"), QStringLiteral("01.02.2026"), out},
+                  nullptr, &err),
+        1);
+    EXPECT_TRUE(err.contains(QStringLiteral("Дата задана неверно")));
+    EXPECT_EQ(exec({QStringLiteral("--number"), QStringLiteral("2"), dir.path(QStringLiteral("x.doc"))}, nullptr, &err), 1);
+}
+
+TEST_F(KvreportTest, TwoProcessesRunOneReportAtOnce)
+{
+    QProcess a, b;
+    const QStringList common = {QStringLiteral("--root"), root, QStringLiteral("--number"), QStringLiteral("2"),
+        QStringLiteral("--from"), QStringLiteral("01.03.2026"), QStringLiteral("--to"), QStringLiteral("31.03.2026")};
+    a.start(kvreport(), common + QStringList{dir.path(QStringLiteral("a.txt"))});
+    b.start(kvreport(), common + QStringList{dir.path(QStringLiteral("b.txt"))});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    QFile fa(dir.path(QStringLiteral("a.txt"))), fb(dir.path(QStringLiteral("b.txt")));
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+    const QString ta = QString::fromUtf8(fa.readAll()), tb = QString::fromUtf8(fb.readAll());
+    for (const QString &t : {ta, tb}) {
+        EXPECT_TRUE(t.contains(QStringLiteral("ИП Петров")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Итого по ведомости")));
+    }
+}
+
+} // namespace

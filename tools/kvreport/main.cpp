@@ -1,0 +1,193 @@
+// kvreport: runs a report definition without windows, as the report window
+// would with the same choices, and writes the result by the extension of
+// OUT (.rvf, .rtf, .pdf, .txt, .xlsx).
+//   kvreport --root DIR --list
+//   kvreport --root DIR (--number N | --title TEXT) [--from DATE --to DATE]
+//            [--org CODE] [--param NAME=VALUE]... [--itog-only] [--sort N] [--descending] OUT
+#include "DateParse.h"
+#include "DbfError.h"
+#include "DocumentFile.h"
+#include "LangHost.h"
+#include "LangRuntime.h"
+#include "PdfExport.h"
+#include "PlainTextExport.h"
+#include "ReportDefinitions.h"
+#include "ReportLook.h"
+#include "ReportRun.h"
+#include "StorageErrors.h"
+#include "TDMform.h"
+#include "XlsxExport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <QTextStream>
+#include <iostream>
+#include <map>
+
+using namespace kv::reports;
+
+namespace {
+
+class StderrHost : public kv::lang::LangHost {
+public:
+    void showMessage(const QString &text) override { std::cerr << text.toStdString() << std::endl; }
+};
+
+int usage()
+{
+    std::cerr << "usage: kvreport --root DIR --list\n"
+                 "       kvreport --root DIR (--number N | --title TEXT) [--from DATE --to DATE] [--org CODE]\n"
+                 "                [--param NAME=VALUE]... [--sort N] [--descending] [--itog-only] OUT\n";
+    return 2;
+}
+
+int fail(const QString &message)
+{
+    std::cerr << message.toStdString() << std::endl;
+    return 1;
+}
+
+// The own organisation: the settings record's, else the first one marked
+// as own in the organisations table.
+int ownOrganisation(kv::storage::TDMform &dm)
+{
+    const int stored = int(dm.settings().number(QStringLiteral("ORGSELF")));
+    if (stored > 0 && dm.organisations().recordOf(stored) != 0)
+        return stored;
+    return dm.organisations().firstMarkedOwn();
+}
+
+bool writeOutput(const QTextDocument &doc, const ReportDefinition &def, const QString &path, QString *error)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    PageSetup page;
+    const QMarginsF m = ReportLook::DefMargin(def.look);
+    if (m.left() + m.top() + m.right() + m.bottom() > 0) {
+        page.leftMm = m.left();
+        page.topMm = m.top();
+        page.rightMm = m.right();
+        page.bottomMm = m.bottom();
+    }
+    page.landscape = PageSetup::landscapeFromCode(def.look.orient);
+    if (suffix == QLatin1String("rvf") || suffix == QLatin1String("rtf"))
+        return DocumentFile::save(path, suffix == QLatin1String("rvf") ? DocumentKind::Native : DocumentKind::Rtf, doc,
+            error, page);
+    if (suffix == QLatin1String("pdf"))
+        return PdfExport::write(doc, page, path, error);
+    if (suffix == QLatin1String("xlsx"))
+        return XlsxExport::write(doc, path, error);
+    if (suffix == QLatin1String("txt")) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            *error = QStringLiteral("Не могу создать файл ") + path;
+            return false;
+        }
+        f.write(PlainTextExport::text(doc).toUtf8());
+        return true;
+    }
+    *error = QStringLiteral("Неизвестный вид файла: ") + path + QStringLiteral(" (нужен .rvf, .rtf, .pdf, .txt или .xlsx)");
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString root, title, out;
+    int number = -1, org = -1, sort = -1;
+    bool list = false, descending = false, itogOnly = false;
+    QDate from, to;
+    std::map<QString, QString> params;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--root") && hasValue)
+            root = args[++i];
+        else if (a == QLatin1String("--list"))
+            list = true;
+        else if (a == QLatin1String("--number") && hasValue)
+            number = args[++i].toInt();
+        else if (a == QLatin1String("--title") && hasValue)
+            title = args[++i];
+        else if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && hasValue) {
+            const QString text = args[++i];
+            if (!kv::common::IsValidDateText(text))
+                return fail(QStringLiteral("Дата задана неверно: ") + text);
+            (a == QLatin1String("--from") ? from : to) = kv::common::ReadDateText(text);
+        } else if (a == QLatin1String("--org") && hasValue)
+            org = args[++i].toInt();
+        else if (a == QLatin1String("--sort") && hasValue)
+            sort = args[++i].toInt();
+        else if (a == QLatin1String("--descending"))
+            descending = true;
+        else if (a == QLatin1String("--itog-only"))
+            itogOnly = true;
+        else if (a == QLatin1String("--param") && hasValue) {
+            const QString pair = args[++i];
+            const qsizetype eq = pair.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                return usage();
+            params[pair.left(eq).trimmed().toUpper()] = pair.mid(eq + 1);
+        } else if (!a.startsWith(QLatin1String("--")) && out.isEmpty())
+            out = a;
+        else
+            return usage();
+    }
+    if (root.isEmpty() || (!list && (out.isEmpty() || (number < 0 && title.isEmpty()))))
+        return usage();
+    if (from.isValid() != to.isValid())
+        return fail(QStringLiteral("Интервал задается двумя датами: --from и --to"));
+
+    StderrHost host;
+    auto &runtime = kv::lang::LangRuntime::instance();
+    runtime.setHost(&host);
+    try {
+        kv::storage::TDMform dm(root);
+        dm.OpenAll();
+        dm.InitDbSet();
+        dm.IdComp();
+        runtime.setDataModule(&dm);
+        ReportDefinitions &defs = dm.reports();
+        QTextStream stdOut(stdout);
+        stdOut.setEncoding(QStringConverter::Utf8);
+        if (list) {
+            for (const ReportDefinition &d : defs.list())
+                stdOut << d.number << '\t' << d.kind << '\t' << d.title << Qt::endl;
+            return 0;
+        }
+        const uint32_t recNo = number >= 0 ? defs.findNumber(number) : defs.findTitle(title);
+        const auto def = defs.read(recNo);
+        if (!recNo || !def)
+            return fail(QStringLiteral("Не нахожу отчет ")
+                        + (number >= 0 ? QString::number(number) : QLatin1Char('"') + title + QLatin1Char('"')));
+        const int own = org >= 0 ? org : ownOrganisation(dm);
+        kv::lang::LangRuntime::instance().setOwnOrganisation(own);
+        ReportRun run(dm, *def);
+        ReportRunOptions options;
+        options.ownOrganisation = own;
+        options.from = from;
+        options.to = to;
+        options.sortIndex = sort;
+        options.descending = descending;
+        options.itogOnly = itogOnly;
+        options.parameters = params;
+        options.warning = [](const QString &w) { std::cerr << w.toStdString() << std::endl; };
+        ReportRunResult result = run.run(options);
+        if (result.status != ReportRunResult::Status::Done)
+            return fail(result.message.isEmpty() ? QStringLiteral("Отчет не выполнен") : result.message);
+        QString error;
+        if (!writeOutput(*result.document, *def, out, &error))
+            return fail(error);
+        return 0;
+    } catch (const kv::storage::MissingTableError &e) {
+        return fail(e.message());
+    } catch (const kv::dbf::DbfError &e) {
+        return fail(e.message());
+    }
+}
