@@ -30,14 +30,25 @@ QString LangRuntime::root() const
 
 kv::dbf::Table *LangRuntime::registeredTable(const QString &name) const
 {
+    const QString upper = name.toUpper();
+    for (const auto &[extra, table] : extraTables_)
+        if (extra == upper)
+            return table;
     if (!dataModule_)
         return nullptr;
-    const QString upper = name.toUpper();
     for (const auto &entry : dataModule_->dbSet()) {
         if (entry.name.toUpper() == upper || entry.name2.toUpper() == upper)
             return entry.table;
     }
     return nullptr;
+}
+
+void LangRuntime::registerExtraTable(const QString &name, kv::dbf::Table *table)
+{
+    const QString upper = name.toUpper();
+    std::erase_if(extraTables_, [&](const auto &e) { return e.first == upper; });
+    if (table)
+        extraTables_.emplace_back(upper, table);
 }
 
 void LangRuntime::analyzerCreated()

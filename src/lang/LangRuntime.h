@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kv::dbf {
 class Table;
@@ -54,6 +56,9 @@ public:
     // The registered table of a name ("PP" or "ПП" and so on, letter case
     // ignored), or null.
     kv::dbf::Table *registeredTable(const QString &name) const;
+    // Tables a caller adds to the registry for a while (a printed order's
+    // payer and payee cards); null removes the name.
+    void registerExtraTable(const QString &name, kv::dbf::Table *table);
 
     OpenFileList &files() { return files_; }
     OutputTables &tables() { return *tables_; }
@@ -81,6 +86,7 @@ private:
     ReportRowFlags row_;
     QString reportTitle_;
     QString markedOrgs_;
+    std::vector<std::pair<QString, kv::dbf::Table *>> extraTables_;
 };
 
 } // namespace kv::lang

@@ -4,8 +4,12 @@
 //   kvreport --root DIR --list
 //   kvreport --root DIR (--number N | --title TEXT) [--from DATE --to DATE]
 //            [--org CODE] [--param NAME=VALUE]... [--itog-only] [--sort N] [--descending] OUT
+//   kvreport --root DIR --print KIND:KEY[,KEY...] [--form N] [--org CODE] OUT
 #include "DateParse.h"
+#include "CodeLookup.h"
 #include "DbfError.h"
+#include "DocumentPrint.h"
+#include "PrintKinds.h"
 #include "DocumentFile.h"
 #include "LangHost.h"
 #include "LangRuntime.h"
@@ -14,6 +18,8 @@
 #include "ReportDefinitions.h"
 #include "ReportLook.h"
 #include "ReportRun.h"
+#include "OrganisationService.h"
+#include "SettingsService.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
 #include "XlsxExport.h"
@@ -39,7 +45,8 @@ int usage()
 {
     std::cerr << "usage: kvreport --root DIR --list\n"
                  "       kvreport --root DIR (--number N | --title TEXT) [--from DATE --to DATE] [--org CODE]\n"
-                 "                [--param NAME=VALUE]... [--sort N] [--descending] [--itog-only] OUT\n";
+                 "                [--param NAME=VALUE]... [--sort N] [--descending] [--itog-only] OUT\n"
+                 "       kvreport --root DIR --print (PP|ORG|BANK|KBK):KEY[,KEY...] [--form N] [--org CODE] OUT\n";
     return 2;
 }
 
@@ -59,18 +66,44 @@ int ownOrganisation(kv::storage::TDMform &dm)
     return dm.organisations().firstMarkedOwn();
 }
 
-bool writeOutput(const QTextDocument &doc, const ReportDefinition &def, const QString &path, QString *error)
+// The record of one document to print: an order of the own organisation
+// by its number (the latest of that number), a card by its code, a
+// budget code by itself; 0 when there is none.
+uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &key, int own)
+{
+    const QString k = key.trimmed();
+    if (kind == QLatin1String("KBK")) {
+        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("KBK"), QStringLiteral("kbk1"), dm.TableKbk);
+        for (bool ok = dm.TableKbk.first(); ok; ok = dm.TableKbk.next())
+            if (dm.TableKbk.text(QStringLiteral("KBK")).trimmed() == k)
+                return dm.TableKbk.recNo();
+        return 0;
+    }
+    bool numeric = false;
+    const qint64 n = k.toLongLong(&numeric);
+    if (!numeric || n <= 0)
+        return 0;
+    if (kind == QLatin1String("PP")) {
+        kv::dbf::Table &t = dm.TablePp;
+        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
+        const QString org = QString::number(own).rightJustified(5, QLatin1Char(' '));
+        t.setRange(org, org);
+        uint32_t found = 0;
+        for (bool ok = t.first(); ok; ok = t.next())
+            if (t.integer(QStringLiteral("NUM")) == n)
+                found = t.recNo();
+        t.clearRange();
+        return found;
+    }
+    kv::dbf::Table &t = kind == QLatin1String("ORG") ? dm.TableOrg : dm.TableBank;
+    dm.OpenApDBF(QStringLiteral("DBF"), kind == QLatin1String("ORG") ? QStringLiteral("SPR_ORG") : QStringLiteral("SPR_BANK"),
+        kind == QLatin1String("ORG") ? QStringLiteral("org1") : QStringLiteral("bn1"), t);
+    return kv::storage::SeekCode(t, n) ? t.recNo() : 0;
+}
+
+bool writeOutput(const QTextDocument &doc, const PageSetup &page, const QString &path, QString *error)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    PageSetup page;
-    const QMarginsF m = ReportLook::DefMargin(def.look);
-    if (m.left() + m.top() + m.right() + m.bottom() > 0) {
-        page.leftMm = m.left();
-        page.topMm = m.top();
-        page.rightMm = m.right();
-        page.bottomMm = m.bottom();
-    }
-    page.landscape = PageSetup::landscapeFromCode(def.look.orient);
     if (suffix == QLatin1String("rvf") || suffix == QLatin1String("rtf"))
         return DocumentFile::save(path, suffix == QLatin1String("rvf") ? DocumentKind::Native : DocumentKind::Rtf, doc,
             error, page);
@@ -99,8 +132,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QString root, title, out;
-    int number = -1, org = -1, sort = -1;
+    QString root, title, out, print;
+    int number = -1, org = -1, sort = -1, form = -1;
     bool list = false, descending = false, itogOnly = false;
     QDate from, to;
     std::map<QString, QString> params;
@@ -109,6 +142,10 @@ int main(int argc, char **argv)
         const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--root") && hasValue)
             root = args[++i];
+        else if (a == QLatin1String("--print") && hasValue)
+            print = args[++i];
+        else if (a == QLatin1String("--form") && hasValue)
+            form = args[++i].toInt();
         else if (a == QLatin1String("--list"))
             list = true;
         else if (a == QLatin1String("--number") && hasValue)
@@ -139,7 +176,7 @@ int main(int argc, char **argv)
         else
             return usage();
     }
-    if (root.isEmpty() || (!list && (out.isEmpty() || (number < 0 && title.isEmpty()))))
+    if (root.isEmpty() || (!list && (out.isEmpty() || (number < 0 && title.isEmpty() && print.isEmpty()))))
         return usage();
     if (from.isValid() != to.isValid())
         return fail(QStringLiteral("Интервал задается двумя датами: --from и --to"));
@@ -159,6 +196,34 @@ int main(int argc, char **argv)
         if (list) {
             for (const ReportDefinition &d : defs.list())
                 stdOut << d.number << '\t' << d.kind << '\t' << d.title << Qt::endl;
+            return 0;
+        }
+        if (!print.isEmpty()) {
+            const qsizetype colon = print.indexOf(QLatin1Char(':'));
+            const QString kindKey = print.left(colon).trimmed().toUpper();
+            if (colon <= 0 || !PrintKinds::find(kindKey))
+                return usage();
+            const int own = org >= 0 ? org : ownOrganisation(dm);
+            runtime.setOwnOrganisation(own);
+            std::vector<uint32_t> records;
+            for (const QString &key : print.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const uint32_t r = recordOf(dm, kindKey, key, own);
+                if (r == 0)
+                    return fail(QStringLiteral("Не нахожу документ ") + kindKey + QLatin1Char(' ') + key.trimmed());
+                records.push_back(r);
+            }
+            if (records.empty())
+                return usage();
+            uint32_t definition = 0;
+            if (form >= 0 && (definition = defs.findNumber(form)) == 0)
+                return fail(QStringLiteral("Не нахожу отчет ") + QString::number(form));
+            DocumentPrint printer(dm);
+            DocumentPrintResult printed = printer.print(kindKey, records, definition);
+            if (printed.status != DocumentPrintResult::Status::Done)
+                return fail(printed.message.isEmpty() ? QStringLiteral("Печать отменена") : printed.message);
+            QString error;
+            if (!writeOutput(*printed.document, printed.page, out, &error))
+                return fail(error);
             return 0;
         }
         const uint32_t recNo = number >= 0 ? defs.findNumber(number) : defs.findTitle(title);
@@ -182,7 +247,7 @@ int main(int argc, char **argv)
         if (result.status != ReportRunResult::Status::Done)
             return fail(result.message.isEmpty() ? QStringLiteral("Отчет не выполнен") : result.message);
         QString error;
-        if (!writeOutput(*result.document, *def, out, &error))
+        if (!writeOutput(*result.document, DocumentPrint::pageOf(def->look), out, &error))
             return fail(error);
         return 0;
     } catch (const kv::storage::MissingTableError &e) {

@@ -5,7 +5,11 @@
 #include "DocumentFile.h"
 #include "DocumentMerge.h"
 #include "DocumentSearch.h"
+#include "DocumentPrint.h"
+#include "FormCopies.h"
+#include "FormCopyFill.h"
 #include "MassotFields.h"
+#include "ParameterVariable.h"
 #include "ReportDefinitions.h"
 #include "ReportLayout.h"
 #include "ReportValueText.h"
@@ -19,7 +23,11 @@
 #include "DbfError.h"
 #include "LangError.h"
 #include "LangRuntime.h"
+#include "OrganisationService.h"
 #include "PathCase.h"
+#include "PrintKinds.h"
+#include "PrintedRecord.h"
+#include "TFormRveWork.h"
 #include "PlainTextExport.h"
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
@@ -207,6 +215,7 @@ private:
     bool selectItem();
     void recordWalk();
     void dateWalk();
+    void documentWalk();
     void outputPass();
     std::vector<Value> rowValues();
     void putTemplate(const QString &stored);
@@ -282,21 +291,6 @@ void RunContext::makeVariables()
         curDateVar_ = vars_.add(QStringLiteral("ДАТТЕК"), Value::date(DayNumberOfDate(from_)));
 }
 
-// A parameter as a language variable: texts as they are, numbers cleaned
-// and read with "." or ",", dates read leniently; logicals stay unbound.
-void setParameterVariable(TVars &vars, const InfoParm &p)
-{
-    const QString type = DefinitionCodec::parmType(p.type);
-    if (p.name.trimmed().isEmpty())
-        return;
-    if (type == QLatin1String("C"))
-        vars.set(p.name.trimmed(), Value::text(p.init));
-    else if (type == QLatin1String("N"))
-        vars.set(p.name.trimmed(), Value::number(DigitsToFloat(KeepNumericChars(p.init))));
-    else if (type == QLatin1String("D"))
-        vars.set(p.name.trimmed(), Value::date(DayNumberOfDate(ParseDateLenient(p.init))));
-}
-
 void RunContext::loadParameters()
 {
     parms_ = DefinitionCodec::loadParms(def_.parms);
@@ -310,7 +304,7 @@ void RunContext::loadParameters()
         const auto given = o_.parameters.find(p.name.trimmed().toUpper());
         if (given != o_.parameters.end())
             p.init = given->second;
-        setParameterVariable(vars_, p);
+        SetParameterVariable(vars_, p);
     }
 }
 
@@ -530,6 +524,51 @@ void RunContext::dateWalk()
     }
 }
 
+// Fills one copy of the main template per selected order of the own
+// organisation or per selected bank; the copies go on sheets as the form
+// says ("G" inserts stay empty on this path).
+void RunContext::documentWalk()
+{
+    const bool orders = def_.file == QLatin1String("PP");
+    TFormRveWork work;
+    QString error;
+    if (!work.loadTemplate(run_.templateFile(mask_.main), &error))
+        throw Refusal{error};
+    PrintedRecord record(dm_, *PrintKinds::find(orders ? QStringLiteral("PP") : QStringLiteral("BANK")));
+    kv::dbf::Table &t = record.table();
+    RunGuard guard;
+    guard.walked = &t;
+    if (orders) {
+        const QString org = QString::number(o_.ownOrganisation).rightJustified(5, QLatin1Char(' '));
+        t.setRange(org, org);
+    }
+    FormCopies copies(*result_.document, look_.strList, look_.autoList, DocumentPrint::pageOf(look_));
+    t.setFastRead(true);
+    const qint64 total = t.recordCount();
+    qint64 done = 0;
+    const QString statusHead = QStringLiteral("Выполняется отчет...");
+    for (bool ok = t.first(); ok; ok = t.next()) {
+        if (cancelled())
+            return;
+        ++done;
+        if (o_.progress && (done % 16 == 1 || done == total))
+            o_.progress(done, total,
+                statusHead
+                    + (orders ? QStringLiteral("Документ=") + QString::number(t.integer(QStringLiteral("NUM")))
+                              : QStringLiteral("Банк=") + t.text(QStringLiteral("NAME")).trimmed()));
+        record.follow();
+        if (!selectItem())
+            continue;
+        vars_.set(nppVar_, Value::integer(int32_t(selected_)));
+        QTextDocument &copy = work.startCopy();
+        FormCopyFill::fill(copy, fields_, [&](size_t i) {
+            setContext(*analyzer_, fieldContext(fields_[i]));
+            return formulas_[i].empty() ? Value() : analyzer_->Execute(formulas_[i].ops);
+        }, nullptr);
+        copies.place(copy);
+    }
+}
+
 std::vector<Value> RunContext::rowValues()
 {
     kv::dbf::Table &t = work_.table();
@@ -710,7 +749,7 @@ ReportRunResult RunContext::execute()
                 return std::move(result_);
             }
             for (const InfoParm &p : parms_)
-                setParameterVariable(vars_, p);
+                SetParameterVariable(vars_, p);
             dm_.SavePS(ReportDefinitions::psKey(QLatin1Char('r'), def_.number), DefinitionCodec::psText(parms_));
         }
         const SelectionConditions cond = DefinitionCodec::loadConditions(def_.conditions, true);
@@ -761,8 +800,17 @@ ReportRunResult RunContext::execute()
             dateWalk();
         else if (def_.kind == QLatin1String("SP") && (def_.file == QLatin1String("PP") || def_.file == QLatin1String("BANK")))
             recordWalk();
-        else if (def_.kind == QLatin1String("DOC"))
-            throw Refusal{QStringLiteral("Вывод бланков по многим документам появится в одной из следующих версий программы.")};
+        else if (def_.kind == QLatin1String("DOC") && (def_.file == QLatin1String("PP") || def_.file == QLatin1String("BANK"))) {
+            documentWalk();
+            result_.selected = selected_;
+            if (walkCancelled_) {
+                result_.status = ReportRunResult::Status::Cancelled;
+                return std::move(result_);
+            }
+            finish();
+            result_.madeFiles = runtime.files().names();
+            return std::move(result_);
+        }
         else
             throw Refusal{QStringLiteral("Отчет \"") + def_.title + QStringLiteral("\": не указано, что обходить (поле FILE = \"")
                           + def_.file + QStringLiteral("\")")};

@@ -34,16 +34,19 @@ void DocumentMerge::insert(QTextCursor &at, const QTextDocument &source)
     at.insertFragment(QTextDocumentFragment(&source));
 }
 
-void DocumentMerge::append(QTextDocument &target, const QTextDocument &source)
+void DocumentMerge::append(QTextDocument &target, const QTextDocument &source, bool pageBreakBefore)
 {
     copyImages(target, source);
     QTextCursor at(&target);
     at.movePosition(QTextCursor::End);
     const bool empty = target.isEmpty();
+    QTextBlockFormat first = source.begin().blockFormat();
+    if (pageBreakBefore && !empty)
+        first.setPageBreakPolicy(first.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     if (!empty)
-        at.insertBlock(source.begin().blockFormat(), source.begin().charFormat());
+        at.insertBlock(first, source.begin().charFormat());
     else
-        at.setBlockFormat(source.begin().blockFormat());
+        at.setBlockFormat(first);
     at.insertFragment(QTextDocumentFragment(&source));
 }
 

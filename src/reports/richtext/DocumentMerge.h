@@ -10,7 +10,8 @@ namespace kv::reports {
 class DocumentMerge {
 public:
     static void insert(QTextCursor &at, const QTextDocument &source);
-    static void append(QTextDocument &target, const QTextDocument &source);
+    // pageBreakBefore: the appended document starts a new page.
+    static void append(QTextDocument &target, const QTextDocument &source, bool pageBreakBefore = false);
 };
 
 } // namespace kv::reports

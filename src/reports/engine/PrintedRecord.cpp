@@ -1,0 +1,78 @@
+#include "PrintedRecord.h"
+#include "CodeLookup.h"
+#include "LangRuntime.h"
+#include "PrintKinds.h"
+#include "TDMform.h"
+
+namespace kv::reports {
+
+namespace {
+
+const QString kDir = QStringLiteral("DBF");
+
+} // namespace
+
+PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind) : dm_(dm)
+{
+    auto &runtime = kv::lang::LangRuntime::instance();
+    const auto reg = [&](const QString &name, kv::dbf::Table &t) {
+        runtime.registerExtraTable(name, &t);
+        registered_ << name;
+    };
+    if (kind.kind == QLatin1String("PP"))
+        table_ = &dm.TablePp;
+    else if (kind.kind == QLatin1String("ORG"))
+        table_ = &dm.TableOrg;
+    else if (kind.kind == QLatin1String("BANK"))
+        table_ = &dm.TableBank;
+    else {
+        table_ = &dm.TableKbk;
+        reg(QStringLiteral("KBK"), dm.TableKbk);
+        reg(QStringLiteral("КБК"), dm.TableKbk);
+    }
+    dm.OpenApDBF(kDir, kind.table, kind.tag, *table_);
+    order_ = kind.kind == QLatin1String("PP");
+    if (order_) {
+        dm.OpenApDBF(kDir, QStringLiteral("SPR_ORG"), QStringLiteral("org1"), payer_);
+        dm.OpenApDBF(kDir, QStringLiteral("SPR_ORG"), QStringLiteral("org1"), payee_);
+        dm.OpenApDBF(kDir, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), payerBank_);
+        dm.OpenApDBF(kDir, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), payeeBank_);
+        reg(QStringLiteral("ПЛАТЕЛЬЩИК"), payer_);
+        reg(QStringLiteral("ПОЛУЧАТЕЛЬ"), payee_);
+        reg(QStringLiteral("БАНКПЛАТ"), payerBank_);
+        reg(QStringLiteral("БАНКПОЛ"), payeeBank_);
+    }
+}
+
+PrintedRecord::~PrintedRecord()
+{
+    auto &runtime = kv::lang::LangRuntime::instance();
+    for (const QString &name : registered_)
+        runtime.registerExtraTable(name, nullptr);
+}
+
+bool PrintedRecord::go(uint32_t recNo)
+{
+    if (recNo == 0 || recNo > table_->recordCount())
+        return false;
+    table_->go(recNo);
+    follow();
+    return !table_->eof();
+}
+
+void PrintedRecord::follow()
+{
+    if (!order_)
+        return;
+    // A side without a card stays on no record: its fields read empty.
+    const auto side = [](kv::dbf::Table &t, qint64 code) {
+        if (code <= 0 || !kv::storage::SeekCode(t, code))
+            t.go(0);
+    };
+    side(payer_, table_->integer(QStringLiteral("ORG_PLAT")));
+    side(payee_, table_->integer(QStringLiteral("ORG_POL")));
+    side(payerBank_, table_->integer(QStringLiteral("BANK_PLAT")));
+    side(payeeBank_, table_->integer(QStringLiteral("BANK_POL")));
+}
+
+} // namespace kv::reports
