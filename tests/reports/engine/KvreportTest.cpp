@@ -120,3 +120,35 @@ TEST_F(KvreportTest, TwoProcessesRunOneReportAtOnce)
 }
 
 } // namespace
+
+// Printing documents: a tax payment and a supplier payment of the own
+// organisation to PDF, read back with pdftotext; cards by code; the
+// messages for a document or a form that is not there.
+TEST_F(KvreportTest, PrintsOrdersAndCardsToPdf)
+{
+    const QString pdf = dir.path(QStringLiteral("pp.pdf"));
+    QString err;
+    ASSERT_EQ(exec({QStringLiteral("--print"), QStringLiteral("PP:2,1"), QStringLiteral("--org"), QStringLiteral("1"), pdf},
+                  nullptr, &err),
+        0)
+        << err.toStdString();
+    const QString text = pdfText(pdf);
+    for (const char *value : {"ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 2", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 1", "0401060",
+             "Двести пятьдесят тысяч рублей", "250000=", "1500=", "Одна тысяча пятьсот рублей",
+             "18201061201010000510", "Казначейство России (ФНС России)", "ООО \"Альфа\"", "03.03.2026", "02.03.2026",
+             "7707123458", "Назначение платежа", "Банк получателя"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+
+    const struct {
+        const char *what, *value;
+    } cards[] = {{"ORG:1", "7707123458"}, {"BANK:1", "044525225"}, {"KBK:18201061201010000510", "ЕНП"}};
+    for (const auto &c : cards) {
+        SCOPED_TRACE(c.what);
+        const QString out = dir.path(QStringLiteral("card.pdf"));
+        ASSERT_EQ(exec({QStringLiteral("--print"), QString::fromUtf8(c.what), out}, nullptr, &err), 0) << err.toStdString();
+        EXPECT_TRUE(pdfText(out).contains(QString::fromUtf8(c.value)));
+    }
+    EXPECT_EQ(exec({QStringLiteral("--print"), QStringLiteral("PP:99"), pdf}, nullptr, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("Не нахожу документ PP 99"))) << err.toStdString();
+    EXPECT_EQ(exec({QStringLiteral("--print"), QStringLiteral("XX:1"), pdf}), 2);
+}
