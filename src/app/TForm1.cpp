@@ -17,6 +17,7 @@
 #include "ReferenceService.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
+#include "DocumentPrinter.h"
 #include "TFormReport.h"
 #include "RootConfig.h"
 #include "SettingsService.h"
@@ -670,30 +671,15 @@ void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
     kv::docs::TFormSprOne::Open(*docsHost_, recNo, caption);
 }
 
-bool TForm1::PrintByKind(const QString &kind, [[maybe_unused]] uint32_t recNo, uint32_t definition)
+bool TForm1::PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition)
 {
-    struct PrintKind {
-        const char *kind, *table, *tag, *form, *caption;
+    kv::reports::DocumentPrinterCallbacks callbacks;
+    callbacks.registerTab = [this](QWidget *window) {
+        if (QMdiSubWindow *w = OpenChild(window))
+            w->setWindowIcon(pictures_->glyph(Glyph::Report));
     };
-    static const PrintKind kinds[] = {
-        {"PP", "PP", "pp1", "ПЛПОР", "Платежные поручения"},
-        {"ORG", "SPR_ORG", "Org1", "ORG", "Карточка предприятия"},
-        {"BANK", "SPR_BANK", "bn1", "BANK", "Карточка банка"},
-        {"KBK", "KBK", "kbk1", "KBK", "Код бюджетной классификации"},
-    };
-    for (const PrintKind &k : kinds) {
-        if (kind != QLatin1String(k.kind))
-            continue;
-        if (definition == 0)
-            definition = uint32_t(std::max(0, dm_.FindOt(QString::fromUtf8(k.form))));
-        if (definition == 0) {
-            ShowError(nullptr, QStringLiteral("Не нахожу отчет \"%1\"").arg(QString::fromUtf8(k.caption)));
-            return false;
-        }
-        notReady(QStringLiteral("Печать по форме \"%1\"").arg(QString::fromUtf8(k.caption)));
-        return false;
-    }
-    return false;
+    callbacks.showError = [](const QString &message) { ShowError(nullptr, message); };
+    return kv::reports::DocumentPrinter::Print(dm_, kind, recNo, definition, callbacks) != nullptr;
 }
 
 void TForm1::notReady(const QString &what)
