@@ -150,6 +150,9 @@ TForm1::~TForm1()
 {
     MessageContext::setMainWindow(nullptr);
     dm_.setListener(nullptr);
+    auto &runtime = kv::lang::LangRuntime::instance();
+    if (runtime.dataModule() == &dm_)
+        runtime.setDataModule(nullptr);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -168,6 +171,9 @@ bool TForm1::Startup()
     BuildReportsMenu();
     BuildReferenceItems();
     dm_.InitDbSet();
+    // The language reaches the tables (ПП->NUM and the like) through the
+    // data module: reports and printed forms read the documents so.
+    kv::lang::LangRuntime::instance().setDataModule(&dm_);
     move(0, 0);
     lastDoc_ = dm_.settings().text(QStringLiteral("LASTDOC"));
     // On a first start no organisation is chosen yet: the one the reference

@@ -11,6 +11,7 @@
 #include "SetupRecord.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
+#include "TPrintForm.h"
 #include "TFormNewPassword.h"
 #include "TFormPict.h"
 #include "TSecretForm.h"
@@ -348,4 +349,52 @@ TEST(FirstStart, OldOrderTablesAreWidenedKeepingEveryOrder)
     pp.go(1);
     EXPECT_EQ(pp.text(QStringLiteral("NAME_POL")).trimmed(), order.namePol);
     EXPECT_EQ(pp.text(QStringLiteral("CODE")).trimmed(), order.code);
+}
+
+// "Печать" in the order editor stores the order and shows it on the
+// delivered payment order form in the document window; the journal's
+// "Печать" of a kind without a form says which form is missing.
+TEST(FirstStart, OrderPrintedFromTheEditorReachesTheDocumentWindow)
+{
+    DeliveredStart start;
+    TForm1 main(*start.dm);
+    ASSERT_TRUE(firstStart(main));
+    QMdiSubWindow *journal = activeJournal(main);
+    ASSERT_NE(journal, nullptr);
+    qobject_cast<kv::docs::TFormDoc *>(journal->widget())->NewExecute();
+    QWidget *editor = openEditor(main);
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QLineEdit *>(QStringLiteral("EditSum"))->setText(QStringLiteral("1234.56"));
+    editor->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
+    QApplication::processEvents();
+
+    kv::reports::TPrintForm *printed = nullptr;
+    for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
+        if (auto *form = qobject_cast<kv::reports::TPrintForm *>(w->widget()))
+            printed = form;
+    ASSERT_NE(printed, nullptr) << start.balloons.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(printed->windowTitle(), QStringLiteral("Платежное поручение"));
+    const QString text = printed->document()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 копеек")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1234-56")));
+    EXPECT_TRUE(text.contains(QStringLiteral("7707123458")));
+    EXPECT_EQ(printed->pageSetup().leftMm, 20);
+    // The order was stored before it was printed.
+    start.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), start.dm->TablePp);
+    EXPECT_EQ(start.dm->TablePp.recordCount(), 1u);
+
+    // Without a form for the kind, the message names it and nothing opens.
+    kv::dbf::Table &defs = start.dm->TableOt;
+    start.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), defs);
+    for (bool ok = defs.first(); ok; ok = defs.next())
+        if (defs.text(QStringLiteral("ID_SYSTEM")).trimmed() == QLatin1String("BANK")) {
+            defs.edit();
+            defs.setText(QStringLiteral("ID_SYSTEM"), QString());
+            defs.post();
+        }
+    start.balloons.texts.clear();
+    EXPECT_FALSE(main.PrintByKind(QStringLiteral("BANK"), 1, 0));
+    EXPECT_EQ(start.balloons.texts, QStringList{QStringLiteral("Не нахожу отчет \"Карточка банка\"")});
+    closeProgram(main);
 }
