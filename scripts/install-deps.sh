@@ -37,7 +37,7 @@ test_packages=(
   # archivers that read our archives and write the ones we restore (tests, bench/archive)
   zip unzip p7zip-full
   # independent readers of our files, used by the interop tests
-  python3 python3-dbfread python3-dbf libdbd-xbase-perl pgdbf
+  python3 python3-dbfread python3-dbf python3-openpyxl libdbd-xbase-perl pgdbf
   # an independent reader and writer of RTF, DOCX and XLSX, and pdftotext,
   # used by the rich-text interop tests
   libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils

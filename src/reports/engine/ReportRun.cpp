@@ -27,7 +27,9 @@
 #include "PathCase.h"
 #include "PrintKinds.h"
 #include "PrintedRecord.h"
+#include "SpreadsheetCopy.h"
 #include "TFormRveWork.h"
+#include "XlsxTemplate.h"
 #include "PlainTextExport.h"
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
@@ -173,6 +175,21 @@ QString ReportRun::templateFile(const QString &stored) const
     return kv::dbf::resolvePathCase(path);
 }
 
+bool ReportRun::spreadsheetOutput() const
+{
+    const QString stored = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS")).sumSheet.trimmed();
+    const QString suffix = QFileInfo(stored).suffix().toLower();
+    return suffix == QLatin1String("xlsx") || suffix == QLatin1String("xls");
+}
+
+QString ReportRun::spreadsheetFile(const QDate &from, const QDate &to) const
+{
+    const QString stored = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS")).sumSheet.trimmed();
+    const QString format = monthStyle() ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd");
+    return rootPath(QStringLiteral("doc/") + QFileInfo(templateFile(stored)).completeBaseName() + QLatin1Char('_')
+                    + from.toString(format) + QLatin1Char('_') + to.toString(format) + QStringLiteral(".xlsx"));
+}
+
 bool ReportRun::checkTemplates(const std::function<void(const QString &)> &warn) const
 {
     const InfoMask mask = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS"));
@@ -216,6 +233,7 @@ private:
     void recordWalk();
     void dateWalk();
     void documentWalk();
+    void writeSpreadsheet();
     void outputPass();
     std::vector<Value> rowValues();
     void putTemplate(const QString &stored);
@@ -569,6 +587,46 @@ void RunContext::documentWalk()
     }
 }
 
+// The fields with a sheet and a cell go into the dated workbook made from
+// the totals template: numbers with their sum (so the column totals of a
+// list report reach it too, not only pure sum fields), others with their
+// formula's value. A legacy .xls template is converted by LibreOffice
+// first; the template itself is never written.
+void RunContext::writeSpreadsheet()
+{
+    QList<CellAssignment> cells;
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        InfoColumn &f = fields_[size_t(i)];
+        if (f.excelList <= 0 || f.excelCell.trimmed().isEmpty())
+            continue;
+        Value v;
+        if (upperType(f) == QLatin1String("N")) {
+            v = Value::number(layout_->sums()[size_t(i)].a);
+        } else if (!formulas_[size_t(i)].empty()) {
+            setContext(*analyzer_, fieldContext(f));
+            v = analyzer_->Execute(formulas_[size_t(i)].ops);
+        }
+        // Numbers go in as numbers: the workbook's own cell format shows
+        // them, and its formulas can count with them.
+        cells.append({f.excelList, f.excelCell.trimmed(),
+            v.isNumeric() ? QString::number(v.numberValue(), 'f', std::max(f.dec, 0))
+                          : ReportValueText::format(f, v, ReportValueText::Mode::Formatted, false)});
+    }
+    const QString out = run_.spreadsheetFile(from_, to_);
+    QDir().mkpath(QFileInfo(out).path());
+    if (!QFileInfo::exists(out)) {
+        QString error;
+        if (!SpreadsheetCopy::make(run_.templateFile(mask_.sumSheet), out, &error))
+            throw Refusal{error};
+    }
+    if (o_.progress)
+        o_.progress(1, 1, QStringLiteral("Формируем документ EXCEL"));
+    QString error;
+    if (!XlsxTemplate::fill(out, cells, &error))
+        throw Refusal{error};
+    result_.spreadsheetFile = out;
+}
+
 std::vector<Value> RunContext::rowValues()
 {
     kv::dbf::Table &t = work_.table();
@@ -822,7 +880,9 @@ ReportRunResult RunContext::execute()
         outputPass();
         putTemplate(mask_.footer);
         if (look_.itogList && !textVariant_) {
-            if (!mask_.sumSheet.trimmed().isEmpty()) {
+            if (run_.spreadsheetOutput()) {
+                writeSpreadsheet();
+            } else if (!mask_.sumSheet.trimmed().isEmpty()) {
                 if (look_.itogSep && !o_.itogOnly)
                     layout_->builder().addPageBreak();
                 putTemplate(mask_.sumSheet);

@@ -40,6 +40,11 @@ public:
     bool checkTemplates(const std::function<void(const QString &)> &warn) const;
 
     ReportRunResult run(const ReportRunOptions &options);
+    // Whether the totals template is a workbook (.xlsx or .xls).
+    bool spreadsheetOutput() const;
+    // The dated workbook of an interval under doc/: the template's name,
+    // "_", the start and end as the interval style writes them, ".xlsx".
+    QString spreadsheetFile(const QDate &from, const QDate &to) const;
     // A stored template path as a file of the data root.
     QString templateFile(const QString &stored) const;
 

@@ -50,6 +50,9 @@ struct ReportRunResult {
     QString documentFile; // txt/ot<stem>.rvf
     QString textFile;     // txt/ot<stem>.txt for the text variant
     QStringList madeFiles; // files the algorithms created
+    // The workbook filled from a spreadsheet totals template (doc/...);
+    // the document is then not shown.
+    QString spreadsheetFile;
     qint64 selected = 0;
     ReportRunResult();
     ReportRunResult(ReportRunResult &&) noexcept;

@@ -24,6 +24,9 @@ struct ReportWindowCallbacks {
     // Errors and warnings; default: the message balloons.
     std::function<void(const QString &message)> showError;
     std::function<void(const QString &message)> showWarning;
+    // Opens a workbook in the desktop's spreadsheet application; default:
+    // the desktop's default program.
+    std::function<void(const QString &path)> openFile;
     // Callbacks of the document windows the report opens.
     PrintFormCallbacks printForm;
     // The settings forbid editing definitions ("Свойства отчета" disabled).

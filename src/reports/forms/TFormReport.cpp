@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +54,8 @@ TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &
             TFormParms form(parms, title, this);
             return form.Execute();
         };
+    if (!callbacks_.openFile)
+        callbacks_.openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     if (!callbacks_.askCancel)
         callbacks_.askCancel = [this](const QString &q) { return AskYesNo(cancelButton_, q); };
     if (!callbacks_.showError)
@@ -208,7 +212,7 @@ bool TFormReport::Execute(int recNo)
         propsButton_->setText(QStringLiteral("Свойства алгоритма"));
     }
     interval_->setCurrentWidget(engine_->monthStyle() ? static_cast<QWidget *>(months_) : days_);
-    lastButton_->setEnabled(QFileInfo::exists(engine_->lastDocumentFile()));
+    lastButton_->setEnabled(engine_->spreadsheetOutput() || QFileInfo::exists(engine_->lastDocumentFile()));
     propsButton_->setEnabled(!callbacks_.definitionEditLocked);
     QDate from, to;
     engine_->defaultInterval(from, to);
@@ -254,7 +258,7 @@ void TFormReport::setBusy(bool busy)
         b->setEnabled(!busy);
     if (!busy) {
         propsButton_->setEnabled(!callbacks_.definitionEditLocked);
-        lastButton_->setEnabled(QFileInfo::exists(engine_->lastDocumentFile()));
+        lastButton_->setEnabled(engine_->spreadsheetOutput() || QFileInfo::exists(engine_->lastDocumentFile()));
     }
     progress_->setVisible(busy);
     if (busy)
@@ -328,7 +332,9 @@ void TFormReport::run()
     case ReportRunResult::Status::Done:
         break;
     }
-    if (r.textVariant) {
+    if (!r.spreadsheetFile.isEmpty()) {
+        callbacks_.openFile(r.spreadsheetFile);
+    } else if (r.textVariant) {
         saveTextVariant(r.textFile);
         if (lookTxt_->isChecked())
             showResult(r.documentFile);
@@ -409,7 +415,19 @@ void TFormReport::copyFiles()
 
 void TFormReport::openLastReport()
 {
-    if (engine_ && QFileInfo::exists(engine_->lastDocumentFile()))
+    if (!engine_)
+        return;
+    if (engine_->spreadsheetOutput()) {
+        // The workbook of the interval the boxes show now.
+        const QString file = engine_->monthStyle() ? engine_->spreadsheetFile(months_->startDate(), months_->endDate())
+                                                   : engine_->spreadsheetFile(days_->from(), days_->to());
+        if (QFileInfo::exists(file))
+            callbacks_.openFile(file);
+        else
+            callbacks_.showWarning(QStringLiteral("Не нахожу документ ") + file);
+        return;
+    }
+    if (QFileInfo::exists(engine_->lastDocumentFile()))
         showResult(engine_->lastDocumentFile());
 }
 

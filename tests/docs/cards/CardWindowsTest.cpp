@@ -42,6 +42,16 @@ protected:
         t->setLogical(QStringLiteral("ACTIVE"), true);
         t->post();
     }
+    // The delivered forms of the cards lose their keys.
+    void removePrintableForms()
+    {
+        auto t = openTable(QStringLiteral("MASSOT"));
+        for (bool ok = t->first(); ok; ok = t->next()) {
+            t->edit();
+            t->setText(QStringLiteral("ID_SYSTEM"), QString());
+            t->post();
+        }
+    }
     QWidget *activeCard() const { return active<QWidget>(); }
 };
 
@@ -87,6 +97,7 @@ TEST_F(CardWindows, RecordDeletedMeanwhileIsNotStored)
 
 TEST_F(CardWindows, PrintUsesThePrintableFormOfTheKind)
 {
+    removePrintableForms();
     for (const KindCase &c : kKinds) {
         host->calls.clear();
         OpenCard(*host, QLatin1String(c.kind), 0, QStringLiteral("n"));
