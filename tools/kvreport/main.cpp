@@ -9,6 +9,8 @@
 #include "DocumentFile.h"
 #include "LangHost.h"
 #include "LangRuntime.h"
+#include "OrganisationService.h"
+#include "SettingsService.h"
 #include "PdfExport.h"
 #include "PlainTextExport.h"
 #include "ReportDefinitions.h"

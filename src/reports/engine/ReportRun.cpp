@@ -6,6 +6,7 @@
 #include "DocumentMerge.h"
 #include "DocumentSearch.h"
 #include "MassotFields.h"
+#include "OrganisationService.h"
 #include "ReportDefinitions.h"
 #include "ReportLayout.h"
 #include "ReportValueText.h"
