@@ -653,7 +653,7 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
             w->setWindowIcon(pictures_->glyph(Glyph::Report));
     };
     callbacks.notReady = [this](const QString &what) { notReady(what); };
-    callbacks.definitionEditLocked = SetupRecord::logical(dm_.TableSet, QStringLiteral("OTEDIT"));
+    callbacks.definitionEditLocked = dm_.settings().flag(QStringLiteral("OTEDIT"));
     auto *child = new kv::reports::TFormReport(dm_, callbacks);
     child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
     if (!child->Execute(int(recNo)))
