@@ -15,6 +15,8 @@
 #include "ReportLook.h"
 #include "ReportRun.h"
 #include "StorageErrors.h"
+#include "OrganisationService.h"
+#include "SettingsService.h"
 #include "TDMform.h"
 #include "XlsxExport.h"
 

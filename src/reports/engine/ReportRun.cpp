@@ -21,6 +21,7 @@
 #include "LangRuntime.h"
 #include "PathCase.h"
 #include "PlainTextExport.h"
+#include "OrganisationService.h"
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"

@@ -39,6 +39,7 @@ signals:
     void columnsChanged(const QString &kind);
     void coloursChanged(const QString &kind);
 
+public:
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
     void closeTables()
