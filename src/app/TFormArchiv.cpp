@@ -43,7 +43,7 @@ TFormArchiv::TFormArchiv(kv::storage::TDMform &dm, StatusGauge &gauge, std::func
                                             QStringLiteral("Архив (*.zip)"));
     };
     connect(EditName, &QLineEdit::textChanged, this, [this] { showExplanation(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { createArchive(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     showExplanation();
 }
@@ -80,7 +80,7 @@ void TFormArchiv::showExplanation()
     RichView1->setHtml(html);
 }
 
-bool TFormArchiv::BitBtn1Click()
+bool TFormArchiv::createArchive()
 {
     const QString name = EditName->text().trimmed();
     // The name is a file in ARC: a path typed here must not send the

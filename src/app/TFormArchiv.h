@@ -35,7 +35,7 @@ public:
     // The day's name of the archive, "ГГГГММДД.zip".
     static QString ArchiveName();
     // "Создать архив"; true when the archive was written.
-    bool BitBtn1Click();
+    bool createArchive();
     QString archivePath() const;
 
     // Asks where to copy the finished archive; empty when cancelled. The

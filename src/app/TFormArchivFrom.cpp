@@ -47,7 +47,7 @@ TFormArchivFrom::TFormArchivFrom(kv::storage::TDMform &dm, StatusGauge &gauge, s
         if (!name.isEmpty())
             FilenameEdit1->setText(name);
     });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { restoreArchive(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     enable();
     showExplanation();
@@ -83,7 +83,7 @@ void TFormArchivFrom::showResult(bool ok)
     RichView1->setStyleSheet(ok ? QStringLiteral("QTextBrowser { background: #ffffe1; }") : QString());
 }
 
-bool TFormArchivFrom::BitBtn1Click()
+bool TFormArchivFrom::restoreArchive()
 {
     if (closeOthers_)
         closeOthers_();

@@ -34,7 +34,7 @@ public:
 
     bool Execute();
     // "Извлечь из  архива"; true when the data were replaced.
-    bool BitBtn1Click();
+    bool restoreArchive();
     bool failed() const { return failed_; }
 
     // Called after a successful restore, once the tables are open again.

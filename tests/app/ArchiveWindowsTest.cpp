@@ -66,7 +66,7 @@ TEST(ArchiveWindows, SaveWritesTheDaysArchiveCopiesItAndReopensTheTables)
     };
     form.EditPassword->setText(QStringLiteral("  тайна  "));
     kvtest::BalloonAnswerer answers;
-    ASSERT_TRUE(form.BitBtn1Click());
+    ASSERT_TRUE(form.createArchive());
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(suggested, archiveOf(root.dm->root()));
     EXPECT_EQ(kvtest::readAll(copy), kvtest::readAll(suggested));
@@ -87,7 +87,7 @@ TEST(ArchiveWindows, SaveWritesTheDaysArchiveCopiesItAndReopensTheTables)
 
     // A name with a directory is refused before anything is closed.
     form.EditName->setText(QStringLiteral("../elsewhere.zip"));
-    EXPECT_FALSE(form.BitBtn1Click());
+    EXPECT_FALSE(form.createArchive());
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(QFileInfo::exists(root.dir.path(QStringLiteral("elsewhere.zip"))));
 }
@@ -126,7 +126,7 @@ TEST(ArchiveWindows, RestoreWithWrongPasswordChangesNothingAndWithTheRightOneRep
     {
         kvtest::BalloonAnswerer answers;
         form.EditPassword->setText(QStringLiteral("неверно"));
-        EXPECT_FALSE(form.BitBtn1Click());
+        EXPECT_FALSE(form.restoreArchive());
         // A wrong traditional password passes its one-byte check now and
         // then and is caught when the data do not match: the message then
         // also names the file.
@@ -139,7 +139,7 @@ TEST(ArchiveWindows, RestoreWithWrongPasswordChangesNothingAndWithTheRightOneRep
     EXPECT_EQ(restored, 0);
 
     form.EditPassword->setText(QStringLiteral("верно"));
-    ASSERT_TRUE(form.BitBtn1Click());
+    ASSERT_TRUE(form.restoreArchive());
     EXPECT_TRUE(form.RichView1->toPlainText().contains(QStringLiteral("Успешное завершение операции!!!")));
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(root.dm->NameOrg(9, false).trimmed(), QStringLiteral("Из архива"));

@@ -86,7 +86,7 @@ bool startProgram(TForm1 &main, StartAnswers &answers)
                 ++answers.logins;
                 QTimer::singleShot(0, login, [login, &answers] {
                     login->Edit1->setText(answers.password);
-                    if (!login->BitBtn1Click())
+                    if (!login->checkPassword())
                         login->BitBtn2->click();
                 });
             } else if (auto *ask = qobject_cast<TFormNewPassword *>(w)) {

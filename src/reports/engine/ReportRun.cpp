@@ -5,7 +5,9 @@
 #include "DocumentFile.h"
 #include "DocumentMerge.h"
 #include "DocumentSearch.h"
+#include "CodeKey.h"
 #include "MassotFields.h"
+#include "OrganisationService.h"
 #include "ReportDefinitions.h"
 #include "ReportLayout.h"
 #include "ReportValueText.h"
@@ -21,7 +23,6 @@
 #include "LangRuntime.h"
 #include "PathCase.h"
 #include "PlainTextExport.h"
-#include "OrganisationService.h"
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
@@ -484,7 +485,7 @@ void RunContext::recordWalk()
     RunGuard guard;
     guard.walked = &t;
     if (orders) {
-        const QString org = QString::number(o_.ownOrganisation).rightJustified(5, QLatin1Char(' '));
+        const QString org = kv::storage::CodeKey(o_.ownOrganisation);
         t.setRange(org, org);
     }
     t.setFastRead(true);

@@ -35,11 +35,6 @@ public:
     void columnsStored(const QString &kind) { emit columnsChanged(kind); }
     void coloursStored(const QString &kind) { emit coloursChanged(kind); }
 
-signals:
-    void columnsChanged(const QString &kind);
-    void coloursChanged(const QString &kind);
-
-public:
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
     void closeTables()
@@ -48,6 +43,10 @@ public:
         filters_.close();
         dictionary_.close();
     }
+
+signals:
+    void columnsChanged(const QString &kind);
+    void coloursChanged(const QString &kind);
 
 private:
     OwnedTable forms_, filters_, dictionary_;
