@@ -2,7 +2,7 @@
 
 #include "MessageContext.h"
 #include "ReportDefinitions.h"
-#include "SetupRecord.h"
+#include "SettingsService.h"
 #include "TDMform.h"
 #include "TForm1.h"
 #include "TFormInfoDoc.h"
@@ -17,7 +17,7 @@ namespace kv::app {
 
 ReportEditing::ReportEditing(TForm1 &main, kv::storage::TDMform &dm) : main_(main), dm_(dm) {}
 
-bool ReportEditing::editLocked() const { return SetupRecord::logical(dm_.TableSet, QStringLiteral("OTEDIT")); }
+bool ReportEditing::editLocked() const { return dm_.settings().flag(QStringLiteral("OTEDIT")); }
 
 kv::reports::EditorCallbacks ReportEditing::callbacks()
 {

@@ -462,7 +462,7 @@ void TForm1::BuildReportsMenu()
     mReports_->addSeparator();
     QAction *props = mReports_->addAction(QStringLiteral("Свойства отчета..."));
     props->setObjectName(QStringLiteral("mitOtParms"));
-    props->setEnabled(!SetupRecord::logical(dm_.TableSet, QStringLiteral("OTEDIT")));
+    props->setEnabled(!dm_.settings().flag(QStringLiteral("OTEDIT")));
     connect(props, &QAction::triggered, this, [this] { ReportEditing(*this, dm_).chooseAndEdit(); });
 }
 
@@ -659,7 +659,7 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
             w->setWindowIcon(pictures_->glyph(Glyph::Report));
     };
     callbacks.notReady = [this](const QString &what) { notReady(what); };
-    callbacks.definitionEditLocked = SetupRecord::logical(dm_.TableSet, QStringLiteral("OTEDIT"));
+    callbacks.definitionEditLocked = dm_.settings().flag(QStringLiteral("OTEDIT"));
     callbacks.editDefinition = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
     callbacks.openMaterials = [this](uint32_t definition) { ReportEditing(*this, dm_).openMaterials(definition); };
     auto *child = new kv::reports::TFormReport(dm_, callbacks);
