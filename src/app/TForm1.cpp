@@ -15,6 +15,7 @@
 #include "ProductInfo.h"
 #include "ReferenceSections.h"
 #include "ReferenceService.h"
+#include "ReportEditing.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
 #include "DocumentPrinter.h"
@@ -465,6 +466,11 @@ void TForm1::BuildReportsMenu()
         QAction *empty = mReports_->addAction(QStringLiteral("пусто"));
         empty->setEnabled(false);
     }
+    mReports_->addSeparator();
+    QAction *props = mReports_->addAction(QStringLiteral("Свойства отчета..."));
+    props->setObjectName(QStringLiteral("mitOtParms"));
+    props->setEnabled(!dm_.settings().flag(QStringLiteral("OTEDIT")));
+    connect(props, &QAction::triggered, this, [this] { ReportEditing(*this, dm_).chooseAndEdit(); });
 }
 
 void TForm1::BuildReferenceItems()
@@ -660,7 +666,9 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
             w->setWindowIcon(pictures_->glyph(Glyph::Report));
     };
     callbacks.notReady = [this](const QString &what) { notReady(what); };
-    callbacks.definitionEditLocked = SetupRecord::logical(dm_.TableSet, QStringLiteral("OTEDIT"));
+    callbacks.definitionEditLocked = dm_.settings().flag(QStringLiteral("OTEDIT"));
+    callbacks.editDefinition = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
+    callbacks.openMaterials = [this](uint32_t definition) { ReportEditing(*this, dm_).openMaterials(definition); };
     auto *child = new kv::reports::TFormReport(dm_, callbacks);
     child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
     if (!child->Execute(int(recNo)))

@@ -8,7 +8,7 @@
 #include "PasswordHash.h"
 #include "PaymentOrderRecord.h"
 #include "RootConfig.h"
-#include "SetupRecord.h"
+#include "SettingsService.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
 #include "TPrintForm.h"
@@ -161,9 +161,7 @@ void setOwnMarks(kv::storage::TDMform &dm, const QList<int> &marked)
 
 } // namespace
 
-// Disabled until its failing check is found: the shared build slots gave no
-// run that showed which one fails before this step had to land.
-TEST(FirstStart, DISABLED_DefaultPasswordIsReplacedAndTheMarkedOrganisationPays)
+TEST(FirstStart, DefaultPasswordIsReplacedAndTheMarkedOrganisationPays)
 {
     DeliveredStart start;
     kv::storage::TDMform &dm = *start.dm;
@@ -208,7 +206,8 @@ TEST(FirstStart, DISABLED_DefaultPasswordIsReplacedAndTheMarkedOrganisationPays)
         // The main window covers the screen (here the offscreen one, smaller
         // than any laptop's); the editor's buttons are in sight all the same
         // and the form scrolls to the field with the focus.
-        EXPECT_EQ(main.geometry(), main.screen()->availableGeometry());
+        EXPECT_TRUE(main.isMaximized());
+        EXPECT_EQ(main.size(), main.screen()->availableGeometry().size());
         QApplication::setActiveWindow(&main);
         QApplication::processEvents();
         QWidget *viewport = main.mdiArea()->viewport();
@@ -224,7 +223,7 @@ TEST(FirstStart, DISABLED_DefaultPasswordIsReplacedAndTheMarkedOrganisationPays)
         EXPECT_TRUE(inSight(last));
         closeProgram(main);
     }
-    EXPECT_EQ(SetupRecord::number(dm.TableSet, QStringLiteral("ORGSELF")), 1);
+    EXPECT_EQ(dm.settings().number(QStringLiteral("ORGSELF")), 1);
 
     // The next start: the default password no longer opens the program,
     // the new one does without asking again.

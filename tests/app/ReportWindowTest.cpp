@@ -3,6 +3,8 @@
 // whose parameter window is answered. Under Xvfb the same way gives the
 // screenshots of the report window, the parameter window and the register.
 #include "AppTestSupport.h"
+#include "DocumentFile.h"
+#include "ReportDefinitions.h"
 #include "LangRuntime.h"
 #include "ReportMenu.h"
 #include "TForm1.h"
@@ -19,7 +21,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using kv::app::TForm1;
@@ -184,4 +188,51 @@ TEST(Screenshots, ReportWindows)
     if (qEnvironmentVariable("KV_SCREENSHOT_DIR").isEmpty())
         GTEST_SKIP() << "set KV_SCREENSHOT_DIR to take the screenshots";
     registerAndParameters();
+}
+
+// The note opens in a document window on a double click; what is saved
+// there shows in the report window and is stored with the definition when
+// the report window closes, so that the next window shows it.
+TEST(ReportWindow, EditedNoteIsStoredWithTheDefinition)
+{
+    OrdersRoot root;
+    kvtest::BalloonAnswerer answer;
+    TForm1 main(*root.dm);
+    main.resize(1200, 850);
+    main.show();
+    main.SetOwnOrganisation(1);
+    main.BuildReportsMenu();
+    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TFormReport *report = active<TFormReport>(main);
+    ASSERT_NE(report, nullptr);
+    auto *note = report->findChild<QTextEdit *>(QStringLiteral("EditNote"));
+    QTest::mouseDClick(note->viewport(), Qt::LeftButton);
+    TPrintForm *editor = report->noteWindow();
+    ASSERT_NE(editor, nullptr);
+    QTextCursor cursor(editor->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("Сверить с выпиской банка"));
+    editor->Save();
+    editor->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(report->noteWindow(), nullptr);
+    EXPECT_TRUE(note->toPlainText().contains(QStringLiteral("Сверить с выпиской банка")));
+
+    const uint32_t recNo = report->definition().recNo;
+    report->parentWidget()->close();
+    QApplication::processEvents();
+    const auto stored = root.dm->reports().read(recNo);
+    ASSERT_TRUE(stored);
+    QTextDocument doc;
+    kv::reports::DocumentFile::decode(stored->note, kv::reports::DocumentKind::Native, doc);
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Сверить с выпиской банка"))) << doc.toPlainText().toStdString();
+
+    item->trigger();
+    report = active<TFormReport>(main);
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->findChild<QTextEdit *>(QStringLiteral("EditNote"))->toPlainText().contains(
+        QStringLiteral("Сверить с выпиской банка")));
+    EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(QLatin1Char('|')).toStdString();
 }

@@ -5,6 +5,7 @@
 #include "DocumentFile.h"
 #include "DocumentMerge.h"
 #include "DocumentSearch.h"
+#include "CodeKey.h"
 #include "DocumentPrint.h"
 #include "FormCopies.h"
 #include "FormCopyFill.h"
@@ -495,7 +496,7 @@ void RunContext::recordWalk()
     RunGuard guard;
     guard.walked = &t;
     if (orders) {
-        const QString org = QString::number(o_.ownOrganisation).rightJustified(5, QLatin1Char(' '));
+        const QString org = kv::storage::CodeKey(o_.ownOrganisation);
         t.setRange(org, org);
     }
     t.setFastRead(true);

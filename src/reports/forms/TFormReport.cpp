@@ -44,6 +44,16 @@ namespace kv::reports {
 
 using namespace kv::common;
 
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
 TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &callbacks, QWidget *parent)
     : QWidget(parent), dm_(dm), callbacks_(callbacks)
 {
@@ -103,11 +113,14 @@ void TFormReport::buildUi()
     allOrgs_->setObjectName(QStringLiteral("CheckAllOrgs"));
     orgs_ = new QListWidget(this);
     orgs_->setObjectName(QStringLiteral("ListOrgs"));
-    auto *noteLabel = new QLabel(QStringLiteral("<u>Примечание:</u>"), this);
-    noteLabel->setObjectName(QStringLiteral("LabelNote"));
+    noteLabel_ = new QLabel(QStringLiteral("Примечание:"), this);
+    noteLabel_->setObjectName(QStringLiteral("LabelNote"));
+    noteLabel_->setCursor(Qt::PointingHandCursor);
+    noteLabel_->installEventFilter(this);
     note_ = new QTextEdit(this);
     note_->setObjectName(QStringLiteral("EditNote"));
     note_->setReadOnly(true);
+    note_->viewport()->installEventFilter(this);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("LabelStatus"));
     elapsed_ = new QLabel(this);
@@ -161,7 +174,7 @@ void TFormReport::buildUi()
     progressRow->addWidget(remaining_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(noteLabel);
+    layout->addWidget(noteLabel_);
     layout->addWidget(note_, 1);
     layout->addLayout(progressRow);
     layout->addWidget(status_);
@@ -171,12 +184,18 @@ void TFormReport::buildUi()
     connect(copyButton_, &QPushButton::clicked, this, &TFormReport::copyFiles);
     connect(lastButton_, &QPushButton::clicked, this, &TFormReport::openLastReport);
     connect(propsButton_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.notReady)
-            callbacks_.notReady(QStringLiteral("Редактор свойств отчета"));
+        if (callbacks_.definitionEditLocked || !callbacks_.editDefinition || !callbacks_.editDefinition(def_.recNo))
+            return;
+        // The window goes on with the definition as saved.
+        if (const auto saved = dm_.reports().read(def_.recNo)) {
+            def_ = *saved;
+            engine_ = std::make_unique<ReportRun>(dm_, def_);
+            setWindowTitle(def_.title);
+        }
     });
     connect(docsButton_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.notReady)
-            callbacks_.notReady(QStringLiteral("Документация к отчету"));
+        if (callbacks_.openMaterials)
+            callbacks_.openMaterials(def_.recNo);
     });
     connect(allOrgs_, &QCheckBox::clicked, this, [this](bool on) {
         for (int i = 0; i < orgs_->count(); ++i)
@@ -438,7 +457,102 @@ void TFormReport::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (!finishNote()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
+}
+
+bool TFormReport::eventFilter(QObject *watched, QEvent *event)
+{
+    // "Примечание:" is underlined while the mouse is over it; a click on it
+    // or a double click on the note opens the note for editing.
+    if (watched == noteLabel_) {
+        if (event->type() == QEvent::Enter)
+            noteLabel_->setText(QStringLiteral("<u>Примечание:</u>"));
+        else if (event->type() == QEvent::Leave)
+            noteLabel_->setText(QStringLiteral("Примечание:"));
+        else if (event->type() == QEvent::MouseButtonRelease)
+            editNote();
+    } else if (watched == note_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        editNote();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormReport::editNote()
+{
+    if (running_ || !engine_)
+        return;
+    if (noteEditor_) {
+        noteEditor_->activateWindow();
+        return;
+    }
+    noteFile_ = engine_->noteFile();
+    QDir().mkpath(QFileInfo(noteFile_).absolutePath());
+    QString error;
+    if (!DocumentFile::save(noteFile_, DocumentKind::Native, *note_->document(), &error)) {
+        callbacks_.showError(error);
+        return;
+    }
+    noteWritten_ = fileBytes(noteFile_);
+    PrintFormCallbacks cb = callbacks_.printForm;
+    if (!cb.registerTab)
+        cb.registerTab = callbacks_.registerTab;
+    auto *form = new TPrintForm(nullptr, cb);
+    form->setObjectName(QStringLiteral("PrintFormNote%1").arg(def_.number));
+    form->setTitle(QStringLiteral("Примечание: ") + def_.title + QLatin1Char(' '));
+    form->setLoadFile(noteFile_);
+    form->setSaveBackFile(noteFile_);
+    form->ExecuteOt();
+    noteEditor_ = form;
+    // The note window writes its file back as it closes, before it is
+    // destroyed: what it wrote is the note from then on.
+    connect(form, &QObject::destroyed, this, [this] {
+        noteEditor_ = nullptr;
+        takeEditedNote();
+    });
+}
+
+void TFormReport::takeEditedNote()
+{
+    const QByteArray now = fileBytes(noteFile_);
+    if (now.isEmpty() || now == noteWritten_)
+        return;
+    editedNote_ = now;
+    noteWritten_ = now;
+    try {
+        DocumentFile::decode(now, DocumentKind::Native, *note_->document());
+    } catch (...) {
+        note_->setPlainText(QString());
+    }
+}
+
+bool TFormReport::finishNote()
+{
+    if (noteEditor_) {
+        TPrintForm *editor = noteEditor_;
+        if (!editor->close())
+            return false;
+        // Closed: it is destroyed later; take what it wrote now.
+        disconnect(editor, &QObject::destroyed, this, nullptr);
+        noteEditor_ = nullptr;
+        takeEditedNote();
+    }
+    if (editedNote_ && *editedNote_ != def_.note) {
+        try {
+            dm_.reports().saveNote(def_.recNo, *editedNote_);
+            def_.note = *editedNote_;
+        } catch (const std::exception &e) {
+            callbacks_.showError(QString::fromStdString(e.what()));
+        }
+    }
+    editedNote_.reset();
+    if (!noteFile_.isEmpty())
+        QFile::remove(noteFile_);
+    return true;
 }
 
 } // namespace kv::reports

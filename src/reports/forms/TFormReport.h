@@ -48,6 +48,11 @@ public:
     void cancel();
     void copyFiles();
     void openLastReport();
+    // Opens the note in a document window; what is saved there becomes the
+    // note, and is stored with the definition when this window closes.
+    void editNote();
+    // The document window of the note; null when it is not open.
+    TPrintForm *noteWindow() const { return noteEditor_; }
     bool isRunning() const { return running_; }
     // The document window of the last run; null before one.
     TPrintForm *resultWindow() const { return result_; }
@@ -55,6 +60,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -62,6 +68,10 @@ private:
     void setBusy(bool busy);
     void showResult(const QString &documentFile);
     void saveTextVariant(const QString &textFile);
+    void takeEditedNote();
+    // Stores an edited note and removes its file; false when the note
+    // window stays open (the user cancelled its closing).
+    bool finishNote();
 
     kv::storage::TDMform &dm_;
     ReportWindowCallbacks callbacks_;
@@ -71,6 +81,10 @@ private:
     QDateTime started_;
     QStringList madeFiles_;
     TPrintForm *result_ = nullptr;
+    TPrintForm *noteEditor_ = nullptr;
+    QString noteFile_;
+    QByteArray noteWritten_; // the note file as it was handed to the editor
+    std::optional<QByteArray> editedNote_;
 
     QStackedWidget *interval_;
     MonthIntervalBox *months_;
@@ -79,6 +93,7 @@ private:
     QCheckBox *descending_, *itogOnly_, *allOrgs_, *lookTxt_, *dosCodir_;
     QListWidget *orgs_;
     QTextEdit *note_;
+    QLabel *noteLabel_;
     QLabel *status_, *elapsed_, *remaining_;
     QProgressBar *progress_;
     QPushButton *runButton_, *cancelButton_, *copyButton_, *lastButton_, *propsButton_, *docsButton_;
