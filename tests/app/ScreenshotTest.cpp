@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include "TPreviewForm.h"
+#include "TPrintForm.h"
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -194,6 +196,22 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         if (auto *save = order->findChild<QPushButton *>(QStringLiteral("BitBtn1")))
             save->click();
         answerer.stop();
+        // The stored order printed on the payment order form, in the
+        // document window, then in the preview.
+        main.mdiArea()->closeAllSubWindows();
+        EXPECT_TRUE(main.PrintByKind(QStringLiteral("PP"), 1, 0));
+        for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
+            if (auto *printed = qobject_cast<kv::reports::TPrintForm *>(w->widget())) {
+                w->showMaximized();
+                QTest::qWait(300);
+                camera.shoot(&main, QStringLiteral("order-printed.png"));
+                if (kv::reports::TPreviewForm *preview = printed->Preview()) {
+                    preview->resize(900, 1000);
+                    QTest::qWait(300);
+                    camera.shoot(preview, QStringLiteral("order-preview.png"));
+                    preview->close();
+                }
+            }
 
         QTimer::singleShot(400, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -206,5 +224,5 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         main.hide();
     }
     kv::common::MessageContext::setDataModule(nullptr);
-    EXPECT_EQ(camera.saved.size(), 16) << camera.saved.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(camera.saved.size(), 18) << camera.saved.join(QLatin1Char(' ')).toStdString();
 }

@@ -231,6 +231,7 @@ private:
     bool cancelled();
     void storeRow();
     bool selectItem();
+    void walkRecords(kv::dbf::Table &t, bool orders, const std::function<void()> &each);
     void recordWalk();
     void dateWalk();
     void documentWalk();
@@ -489,10 +490,10 @@ bool RunContext::selectItem()
     return true;
 }
 
-void RunContext::recordWalk()
+// Walks the orders of the own organisation or every bank, with the
+// cancellation question and the progress; `each` handles one record.
+void RunContext::walkRecords(kv::dbf::Table &t, bool orders, const std::function<void()> &each)
 {
-    const bool orders = def_.file != QLatin1String("BANK");
-    kv::dbf::Table &t = orders ? dm_.TablePp : dm_.TableBank;
     RunGuard guard;
     guard.walked = &t;
     if (orders) {
@@ -507,21 +508,30 @@ void RunContext::recordWalk()
         if (cancelled())
             return;
         ++done;
-        if (o_.progress && (done % 64 == 1 || done == total))
+        if (o_.progress && (done % 16 == 1 || done == total))
             o_.progress(done, total,
                 statusHead
                     + (orders ? QStringLiteral("Документ=") + QString::number(t.integer(QStringLiteral("NUM")))
                               : QStringLiteral("Банк=") + t.text(QStringLiteral("NAME")).trimmed()));
+        each();
+    }
+}
+
+void RunContext::recordWalk()
+{
+    const bool orders = def_.file != QLatin1String("BANK");
+    kv::dbf::Table &t = orders ? dm_.TablePp : dm_.TableBank;
+    walkRecords(t, orders, [&] {
         if (orders) {
             const QDate d = t.date(QStringLiteral("DAT"));
             if (!d.isValid() || d < filterFrom_ || d > filterTo_)
-                continue;
+                return;
         }
         if (!selectItem())
-            continue;
+            return;
         vars_.set(nppVar_, Value::integer(int32_t(selected_)));
         storeRow();
-    }
+    });
 }
 
 void RunContext::dateWalk()
@@ -554,30 +564,11 @@ void RunContext::documentWalk()
     if (!work.loadTemplate(run_.templateFile(mask_.main), &error))
         throw Refusal{error};
     PrintedRecord record(dm_, *PrintKinds::find(orders ? QStringLiteral("PP") : QStringLiteral("BANK")));
-    kv::dbf::Table &t = record.table();
-    RunGuard guard;
-    guard.walked = &t;
-    if (orders) {
-        const QString org = QString::number(o_.ownOrganisation).rightJustified(5, QLatin1Char(' '));
-        t.setRange(org, org);
-    }
     FormCopies copies(*result_.document, look_.strList, look_.autoList, DocumentPrint::pageOf(look_));
-    t.setFastRead(true);
-    const qint64 total = t.recordCount();
-    qint64 done = 0;
-    const QString statusHead = QStringLiteral("Выполняется отчет...");
-    for (bool ok = t.first(); ok; ok = t.next()) {
-        if (cancelled())
-            return;
-        ++done;
-        if (o_.progress && (done % 16 == 1 || done == total))
-            o_.progress(done, total,
-                statusHead
-                    + (orders ? QStringLiteral("Документ=") + QString::number(t.integer(QStringLiteral("NUM")))
-                              : QStringLiteral("Банк=") + t.text(QStringLiteral("NAME")).trimmed()));
+    walkRecords(record.table(), orders, [&] {
         record.follow();
         if (!selectItem())
-            continue;
+            return;
         vars_.set(nppVar_, Value::integer(int32_t(selected_)));
         QTextDocument &copy = work.startCopy();
         FormCopyFill::fill(copy, fields_, [&](size_t i) {
@@ -585,7 +576,7 @@ void RunContext::documentWalk()
             return formulas_[i].empty() ? Value() : analyzer_->Execute(formulas_[i].ops);
         }, nullptr);
         copies.place(copy);
-    }
+    });
 }
 
 // The fields with a sheet and a cell go into the dated workbook made from

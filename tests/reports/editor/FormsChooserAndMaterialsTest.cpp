@@ -36,6 +36,14 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
+        // The delivered forms lose their keys: each test brings its own.
+        auto &t = dm->TableOt;
+        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), t);
+        for (bool ok = t.first(); ok; ok = t.next()) {
+            t.edit();
+            t.setText(QStringLiteral("ID_SYSTEM"), QString());
+            t.post();
+        }
         callbacks.print = [this](const QString &kind, uint32_t doc, uint32_t definition) {
             printed.push_back({kind, doc, definition});
             return true;
