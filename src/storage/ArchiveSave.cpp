@@ -19,6 +19,9 @@ namespace kv::storage {
 
 namespace {
 
+// The level zip and 7-Zip use by default.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 struct ProgressState {
     const ArchiveSave::Progress *report = nullptr;
     QStringList names;
@@ -132,6 +135,9 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
                                                            .arg(name, QString::fromLocal8Bit(zip_strerror(zip.get()))));
         }
         zip_file_set_mtime(zip.get(), zip_uint64_t(index), time_t(info.lastModified().toSecsSinceEpoch()), 0);
+        // libzip deflates at level 9 unless told: on tables that took six
+        // times as long as the usual level 6, for a few per cent of size.
+        zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
         if (!secret.isEmpty()
             && zip_file_set_encryption(zip.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, secret.constData()) != 0)
             throw ArchiveError(ArchiveError::Kind::Io, QStringLiteral("Не могу зашифровать файл %1: %2")
