@@ -19,6 +19,8 @@ run_packages=(
   # runtime libraries
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
   libzip-dev libsodium-dev libx11-dev
+  # AES of archives written by 7-Zip and others (libcrypto), inflating their entries
+  libssl-dev zlib1g-dev
   # pictures of the tool bars (an icon theme, used where the desktop has none)
   adwaita-icon-theme
   # Russian texts of the standard dialogs and context menus

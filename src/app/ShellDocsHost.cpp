@@ -1,4 +1,5 @@
 #include "ShellDocsHost.h"
+#include "ReportEditing.h"
 
 #include "BankCommands.h"
 #include "CardWindows.h"
@@ -90,7 +91,10 @@ void ShellDocsHost::showFoundRecord(QWidget *journal, uint32_t recNo)
         doc->goToRecord(recNo);
 }
 
-void ShellDocsHost::openPrintForms(const QString &, uint32_t) { main_.notReady(QStringLiteral("Список печатных форм")); }
+void ShellDocsHost::openPrintForms(const QString &kind, uint32_t recNo)
+{
+    ReportEditing(main_, dataModule()).openPrintForms(kind, recNo);
+}
 
 void ShellDocsHost::openDocument(const QString &title, const QString &path)
 {

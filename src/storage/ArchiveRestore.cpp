@@ -7,6 +7,7 @@
 #include "RootConfig.h"
 #include "StationPresence.h"
 #include "Table.h"
+#include "ZipEntryReader.h"
 #include "ZipHandle.h"
 
 #include <QDir>
@@ -135,21 +136,6 @@ struct Entry {
     zip_uint64_t index = 0;
     QString relative;
     zip_uint64_t size = 0;
-    bool encrypted = false;
-};
-
-class ZipFile {
-public:
-    explicit ZipFile(zip_file_t *f) : f_(f) {}
-    ~ZipFile()
-    {
-        if (f_)
-            zip_fclose(f_);
-    }
-    zip_file_t *get() const { return f_; }
-
-private:
-    zip_file_t *f_;
 };
 
 // Tables held exclusively while the files are replaced: nobody opens the
@@ -182,6 +168,30 @@ public:
 private:
     std::vector<std::unique_ptr<Table>> held_;
 };
+
+[[noreturn]] void throwEntryFailure(const ZipEntryReader &in, const QString &archive, const QString &relative)
+{
+    using Failure = ZipEntryReader::Failure;
+    switch (in.failure()) {
+    case Failure::NoPassword:
+        throw ArchiveError(Kind::NoPassword, QStringLiteral("Архив защищен паролем: введите пароль"));
+    case Failure::WrongPassword:
+        throw ArchiveError(Kind::WrongPassword, QStringLiteral("Неверный пароль архива"));
+    case Failure::WrongPasswordOrDamaged:
+        throw ArchiveError(Kind::WrongPassword,
+                           QStringLiteral("Неверный пароль архива или архив поврежден (файл \"%1\")").arg(relative));
+    case Failure::UnsupportedEncryption:
+    case Failure::UnsupportedCompression:
+        throw ArchiveError(Kind::NotArchive,
+                           QStringLiteral("Файл \"%1\" архива записан неизвестным способом %2")
+                               .arg(relative, in.failure() == Failure::UnsupportedEncryption ? QStringLiteral("шифрования")
+                                                                                            : QStringLiteral("сжатия")));
+    case Failure::None:
+    case Failure::Damaged:
+        break;
+    }
+    throw ArchiveError(Kind::Damaged, damaged(archive, relative + QStringLiteral(": ") + in.detail()));
+}
 
 void writeFully(int fd, const char *data, size_t n, const QString &path)
 {
@@ -284,7 +294,6 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
         e.index = zip_uint64_t(i);
         e.relative = relative;
         e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         total += e.size;
         const QStringList parts = relative.split(QLatin1Char('/'));
         if (parts.size() == 2 && parts.first().compare(QLatin1String("DBF"), Qt::CaseInsensitive) == 0
@@ -315,33 +324,9 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
     for (const Entry &e : entries) {
         if (progress_)
             progress_(total ? int(done * 100 / total) : 0, e.relative);
-        zip_file_t *opened = nullptr;
-        if (!e.encrypted) {
-            opened = zip_fopen_index(zip.get(), e.index, 0);
-        } else if (password.isEmpty()) {
-            throw ArchiveError(Kind::NoPassword, QStringLiteral("Архив защищен паролем: введите пароль"));
-        } else {
-            for (const QByteArray &secret : secrets) {
-                opened = zip_fopen_index_encrypted(zip.get(), e.index, 0, secret.constData());
-                if (opened || zip_error_code_zip(zip_get_error(zip.get())) != ZIP_ER_WRONGPASSWD)
-                    break;
-            }
-        }
-        if (!opened) {
-            const int code = zip_error_code_zip(zip_get_error(zip.get()));
-            if (code == ZIP_ER_WRONGPASSWD)
-                throw ArchiveError(Kind::WrongPassword, QStringLiteral("Неверный пароль архива"));
-            if (code == ZIP_ER_NOPASSWD)
-                throw ArchiveError(Kind::NoPassword, QStringLiteral("Архив защищен паролем: введите пароль"));
-            if (code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_COMPNOTSUPP)
-                throw ArchiveError(Kind::NotArchive,
-                                   QStringLiteral("Файл \"%1\" архива записан неизвестным способом %2")
-                                       .arg(e.relative, code == ZIP_ER_ENCRNOTSUPP ? QStringLiteral("шифрования")
-                                                                                   : QStringLiteral("сжатия")));
-            throw ArchiveError(Kind::Damaged, damaged(archivePath, e.relative + QStringLiteral(": ")
-                                                                       + QString::fromLocal8Bit(zip_strerror(zip.get()))));
-        }
-        ZipFile in(opened);
+        ZipEntryReader in(zip.get(), e.index);
+        if (!in.open(password.isEmpty() ? std::vector<QByteArray>() : secrets))
+            throwEntryFailure(in, archivePath, e.relative);
 
         const QString target = QDir(staging).filePath(e.relative);
         QDir().mkpath(QFileInfo(target).path());
@@ -354,17 +339,9 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
         });
         zip_uint64_t written = 0;
         for (;;) {
-            const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
-            if (n < 0) {
-                const int code = zip_error_code_zip(zip_file_get_error(in.get()));
-                // A wrong traditional password passes its one-byte check now
-                // and then; the data then fail to inflate or to match.
-                if (e.encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_ZLIB || code == ZIP_ER_WRONGPASSWD))
-                    throw ArchiveError(Kind::WrongPassword,
-                                       QStringLiteral("Неверный пароль архива или архив поврежден (файл \"%1\")").arg(e.relative));
-                throw ArchiveError(Kind::Damaged, damaged(archivePath, e.relative + QStringLiteral(": ")
-                                                                           + QString::fromLocal8Bit(zip_file_strerror(in.get()))));
-            }
+            const qint64 n = in.read(buffer.data(), buffer.size());
+            if (n < 0)
+                throwEntryFailure(in, archivePath, e.relative);
             if (n == 0)
                 break;
             writeFully(fd, buffer.data(), size_t(n), target);

@@ -2,6 +2,8 @@
 
 #include "ArchiveContents.h"
 #include "ArchiveError.h"
+#include "ArchiveFileSource.h"
+#include "RootConfig.h"
 #include "ZipHandle.h"
 
 #include <QDir>
@@ -10,11 +12,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace kv::storage {
 
 namespace {
+
+// The level zip and 7-Zip use by default.
+constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct ProgressState {
     const ArchiveSave::Progress *report = nullptr;
@@ -51,6 +57,37 @@ QString ioText(int systemError)
     return systemError == ENOSPC ? QStringLiteral("на диске недостаточно места") : zipErrorText(ZIP_ER_WRITE, systemError);
 }
 
+// The table a file of the data directory belongs to ("PP" for DBF/PP.dbf
+// and DBF/pp.FPT), empty for templates.
+QString tableKey(const QString &name)
+{
+    const QFileInfo info(name);
+    if (info.path().compare(QLatin1String("DBF"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return info.completeBaseName().toUpper();
+}
+
+// One read lock per table, shared by its files (see ArchiveFileSource).
+std::map<QString, std::shared_ptr<TableReadGuard>> tableGuards(const QString &root, const QStringList &names)
+{
+    std::map<QString, int> files;
+    std::map<QString, QString> dbfs;
+    for (const QString &name : names) {
+        const QString key = tableKey(name);
+        if (key.isEmpty())
+            continue;
+        ++files[key];
+        if (name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+            dbfs[key] = QDir(root).filePath(name);
+    }
+    const QString usersPassword = RootConfig(root).usersTablePassword();
+    std::map<QString, std::shared_ptr<TableReadGuard>> guards;
+    for (const auto &[key, dbf] : dbfs)
+        guards[key] = std::make_shared<TableReadGuard>(dbf, key == QLatin1String("USERS") ? usersPassword : QString(),
+                                                       files[key]);
+    return guards;
+}
+
 } // namespace
 
 void ArchiveSave::save(const QString &archivePath, const QString &password)
@@ -73,6 +110,9 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
         throw ArchiveError(ArchiveError::Kind::Io,
                            QStringLiteral("Не могу создать архив %1: %2").arg(absolute, zipErrorText(error, errno)));
 
+    const std::map<QString, std::shared_ptr<TableReadGuard>> guards = tableGuards(root_, names);
+    const auto refused = std::make_shared<QString>();
+
     const QByteArray secret = password.toUtf8();
     ProgressState state;
     state.report = &progress_;
@@ -83,7 +123,8 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
         const QFileInfo info(path);
         sizes.push_back(info.size());
         total += info.size();
-        zip_source_t *source = zip_source_file(zip.get(), QFile::encodeName(path).constData(), 0, -1);
+        const auto guard = guards.find(tableKey(name));
+        zip_source_t *source = createArchiveFileSource(zip.get(), path, guard == guards.end() ? nullptr : guard->second, refused);
         if (!source)
             throw ArchiveError(ArchiveError::Kind::Io, QStringLiteral("Не могу прочитать файл %1: %2")
                                                            .arg(path, QString::fromLocal8Bit(zip_strerror(zip.get()))));
@@ -94,6 +135,9 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
                                                            .arg(name, QString::fromLocal8Bit(zip_strerror(zip.get()))));
         }
         zip_file_set_mtime(zip.get(), zip_uint64_t(index), time_t(info.lastModified().toSecsSinceEpoch()), 0);
+        // libzip deflates at level 9 unless told: on tables that took six
+        // times as long as the usual level 6, for a few per cent of size.
+        zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
         if (!secret.isEmpty()
             && zip_file_set_encryption(zip.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, secret.constData()) != 0)
             throw ArchiveError(ArchiveError::Kind::Io, QStringLiteral("Не могу зашифровать файл %1: %2")
@@ -110,6 +154,8 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
     zip_register_progress_callback_with_state(zip.get(), 0.001, onZipProgress, nullptr, &state);
 
     if (!zip.close()) {
+        if (!refused->isEmpty())
+            throw ArchiveError(ArchiveError::Kind::Busy, *refused);
         zip_error_t *e = zip_get_error(zip.get());
         const int system = zip_error_code_system(e);
         throw ArchiveError(ArchiveError::Kind::Io,

@@ -3,7 +3,9 @@
 // password every entry carries the ZIP format's traditional password
 // protection, which unzip, 7-Zip and the desktops' archive managers open.
 // The archive is written beside its final name and renamed into place at
-// the end, so an archive of the same name survives a failed save.
+// the end, so an archive of the same name survives a failed save. Each table
+// is read under its read lock, so a workstation writing meanwhile waits
+// instead of leaving a half-written change in the archive.
 #include <QString>
 #include <functional>
 

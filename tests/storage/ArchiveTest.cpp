@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <atomic>
+#include <thread>
 
 using namespace kv::storage;
 using kv::dbf::Table;
@@ -202,31 +205,79 @@ TEST_F(ArchiveTest, UnzipAndSevenZipReadOurPasswordArchives)
     EXPECT_NE(status, 0);
 }
 
-// Fails today: the first entry of these archives is refused as a wrong password
-// ("Неверный пароль архива или архив поврежден"); disabled until mended.
-TEST_F(ArchiveTest, DISABLED_RestoresArchivesOfZipAndOfSevenZipWithAes)
+// Archives of other programs: the traditional protection with and without a
+// data descriptor (its check byte is then the file time's, else the CRC's),
+// and WinZip AES (AE-2: CRC zero, an authentication code instead), deflated
+// and stored.
+TEST_F(ArchiveTest, RestoresArchivesOfZipAndOfSevenZipWithAes)
 {
     const QString other = dir.path(QStringLiteral("new"));
     makeData(other, QStringLiteral("АО \"Новые данные\""), QStringLiteral("Шаблон новый"));
     const Files expected = dataFiles(other);
     struct Writer {
         const char *name;
-        std::string command;
+        std::string options;
     };
     const std::vector<Writer> writers = {
-        {"zip -e", "cd " + kvtest::quote(other) + " && zip -q -r -P 'pass word' " + kvtest::quote(archive(QStringLiteral("zip.zip"))) + " DBF/*.dbf DBF/*.fpt Sablon"},
-        {"7z AES", "cd " + kvtest::quote(other) + " && 7z a -tzip -mem=AES256 '-ppass word' " + kvtest::quote(archive(QStringLiteral("7z.zip"))) + " DBF/*.dbf DBF/*.fpt Sablon >/dev/null"},
+        {"zip -e", "zip -q -r -P 'pass word'"},
+        {"7z ZipCrypto", "7z a -tzip -mem=ZipCrypto '-ppass word'"},
+        {"7z AES-256", "7z a -tzip -mem=AES256 '-ppass word'"},
+        {"7z AES-128 stored", "7z a -tzip -mem=AES128 -mx0 '-ppass word'"},
     };
     for (const Writer &w : writers) {
         SCOPED_TRACE(w.name);
+        const QString path = archive(QString::fromLatin1(w.name).replace(QLatin1Char(' '), QLatin1Char('_')) + ".zip");
         int status = -1;
-        kvtest::run(w.command + " 2>&1", &status);
+        kvtest::run("cd " + kvtest::quote(other) + " && " + w.options + " " + kvtest::quote(path)
+                        + " DBF/*.dbf DBF/*.fpt Sablon >/dev/null 2>&1",
+                    &status);
         ASSERT_EQ(status, 0);
-        const QString path = archive(std::string(w.name) == "zip -e" ? QStringLiteral("zip.zip") : QStringLiteral("7z.zip"));
-        ArchiveRestore(root()).restore(path, QStringLiteral("pass word"));
+        try {
+            ArchiveRestore(root()).restore(path, QStringLiteral("pass word"));
+        } catch (const ArchiveError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
         EXPECT_EQ(dataFiles(root()), expected);
         QDir(root()).removeRecursively();
         makeData(root(), QStringLiteral("ООО \"Старые данные\""), QStringLiteral("Шаблон старый"));
+    }
+}
+
+TEST_F(ArchiveTest, AesArchiveWithAWrongPasswordOrAlteredDataChangesNothing)
+{
+    const QString other = dir.path(QStringLiteral("new"));
+    makeData(other, QStringLiteral("АО \"Новые данные\""), QStringLiteral("Шаблон новый"));
+    const QString path = archive(QStringLiteral("aes.zip"));
+    int status = -1;
+    // Stored, so that an altered byte is caught by the authentication code
+    // alone, not by inflating.
+    kvtest::run("cd " + kvtest::quote(other) + " && 7z a -tzip -mem=AES256 -mx0 '-ppass word' " + kvtest::quote(path)
+                    + " DBF/*.dbf DBF/*.fpt Sablon >/dev/null 2>&1",
+                &status);
+    ASSERT_EQ(status, 0);
+    // One bit of the first entry's encrypted data, past its salt (16 bytes)
+    // and password verifier (2), changed.
+    QByteArray altered = kvtest::readAll(path);
+    const auto le16 = [&](int at) { return int(uchar(altered[at])) | int(uchar(altered[at + 1])) << 8; };
+    const int data = 30 + le16(26) + le16(28);
+    altered[data + 18 + 5] = char(altered[data + 18 + 5] ^ 0x01);
+    kvtest::writeAll(archive(QStringLiteral("altered.zip")), altered);
+
+    struct Case {
+        const char *what;
+        QString path;
+        QString password;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", path, QStringLiteral("pass Word")},
+        {"empty password", path, QString()},
+        {"altered byte", archive(QStringLiteral("altered.zip")), QStringLiteral("pass word")},
+    };
+    const Files before = snapshot(root());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(ArchiveRestore(root()).restore(c.path, c.password), ArchiveError);
+        EXPECT_EQ(snapshot(root()), before);
     }
 }
 
@@ -386,6 +437,83 @@ TEST_F(ArchiveTest, FullDiskKeepsTheOldArchiveAndTheData)
 }
 
 // ---------------------------------------------------------------- other workstations
+
+// True when a process waits for a lock on the file (a "->" line of
+// /proc/locks names the file's device and inode).
+bool someoneWaitsToLock(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    const QByteArray id = QByteArray::number(qulonglong(st.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() > 6 && parts.at(1) == "->" && parts.at(6).endsWith(":" + id))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ArchiveTest, SaveWaitsForAChangeBeingWrittenAndKeepsItWhole)
+{
+    // Another workstation is half-way through a batch of new organisations.
+    const QString orgs = root() + QStringLiteral("/DBF/SPR_ORG.dbf");
+    Table writer;
+    writer.open(orgs);
+    writer.setOemTranslation(true);
+    const uint32_t before = writer.recordCount();
+    writer.beginBatch();
+    for (int code = 100; code < 103; ++code) {
+        writer.append();
+        writer.setInteger(QStringLiteral("COD"), code);
+        writer.post();
+    }
+
+    const QString path = archive();
+    std::atomic<bool> done{false};
+    std::thread save([&] {
+        ArchiveSave(root()).save(path, QString());
+        done = true;
+    });
+    bool waited = false;
+    while (!done && !(waited = someoneWaitsToLock(orgs)))
+        std::this_thread::yield();
+    writer.append();
+    writer.setInteger(QStringLiteral("COD"), 103);
+    writer.post();
+    writer.endBatch();
+    save.join();
+    EXPECT_TRUE(waited) << "the save read the table while it was being changed";
+
+    const QString out = dir.path(QStringLiteral("out"));
+    int status = -1;
+    kvtest::run("unzip -q " + kvtest::quote(path) + " -d " + kvtest::quote(out) + " 2>&1", &status);
+    ASSERT_EQ(status, 0);
+    Table saved;
+    saved.setReadOnly(true);
+    saved.open(out + QStringLiteral("/DBF/SPR_ORG.dbf"));
+    EXPECT_EQ(saved.recordCount(), before + 4);
+    EXPECT_TRUE(saved.check().isEmpty()) << saved.check().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ArchiveTest, SaveIsRefusedWhileATableIsHeldExclusivelyAndKeepsTheOldArchive)
+{
+    const QString path = archive();
+    kvtest::writeAll(path, "the archive saved earlier today");
+    Table reindexing;
+    reindexing.open(root() + QStringLiteral("/DBF/PP.dbf"), Table::Mode::Exclusive);
+    try {
+        ArchiveSave(root()).save(path, QString());
+        ADD_FAILURE() << "saved";
+    } catch (const ArchiveError &e) {
+        EXPECT_EQ(int(e.kind()), int(ArchiveError::Kind::Busy));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("PP.dbf"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(kvtest::readAll(path), QByteArray("the archive saved earlier today"));
+}
 
 TEST_F(ArchiveTest, RestoreIsRefusedWhileAnotherWorkstationHasTheDataOpen)
 {

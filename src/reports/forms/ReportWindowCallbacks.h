@@ -28,6 +28,10 @@ struct ReportWindowCallbacks {
     PrintFormCallbacks printForm;
     // The settings forbid editing definitions ("Свойства отчета" disabled).
     bool definitionEditLocked = false;
+    // "Свойства отчета": the definition editor on a record; true when saved.
+    std::function<bool(uint32_t recNo)> editDefinition;
+    // "Документация": the attached materials of a definition.
+    std::function<void(uint32_t recNo)> openMaterials;
 };
 
 } // namespace kv::reports

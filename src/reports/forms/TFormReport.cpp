@@ -180,12 +180,18 @@ void TFormReport::buildUi()
     connect(copyButton_, &QPushButton::clicked, this, &TFormReport::copyFiles);
     connect(lastButton_, &QPushButton::clicked, this, &TFormReport::openLastReport);
     connect(propsButton_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.notReady)
-            callbacks_.notReady(QStringLiteral("Редактор свойств отчета"));
+        if (callbacks_.definitionEditLocked || !callbacks_.editDefinition || !callbacks_.editDefinition(def_.recNo))
+            return;
+        // The window goes on with the definition as saved.
+        if (const auto saved = dm_.reports().read(def_.recNo)) {
+            def_ = *saved;
+            engine_ = std::make_unique<ReportRun>(dm_, def_);
+            setWindowTitle(def_.title);
+        }
     });
     connect(docsButton_, &QPushButton::clicked, this, [this] {
-        if (callbacks_.notReady)
-            callbacks_.notReady(QStringLiteral("Документация к отчету"));
+        if (callbacks_.openMaterials)
+            callbacks_.openMaterials(def_.recNo);
     });
     connect(allOrgs_, &QCheckBox::clicked, this, [this](bool on) {
         for (int i = 0; i < orgs_->count(); ++i)
