@@ -15,7 +15,10 @@
 #include "ProductInfo.h"
 #include "ReferenceSections.h"
 #include "ReferenceService.h"
+#include "HelpDocuments.h"
+#include "PathCase.h"
 #include "ReportEditing.h"
+#include "TPrintForm.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
 #include "TFormReport.h"
@@ -49,6 +52,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -352,7 +356,9 @@ void TForm1::createMenus()
 
     mHelp_ = bar->addMenu(QStringLiteral("Помощь"));
     QAction *help = add(mHelp_, QStringLiteral("mitHelp"), QStringLiteral("Помощь"), Glyph::Help, [this] {
-        MessageContext::openHelp(QString());
+        // The topic of the window in front, else the contents.
+        const int topic = docsHost_ ? docsHost_->helpTopic() : 0;
+        MessageContext::openHelp(topic > 0 ? QString::number(topic) : QString());
     });
     help->setShortcut(QKeySequence(Qt::Key_F1));
     mHelp_->addSeparator();
@@ -360,13 +366,7 @@ void TForm1::createMenus()
         [] { QDesktopServices::openUrl(QUrl(ProductInfo::site())); });
     add(mHelp_, QStringLiteral("mitAbout"), QStringLiteral("О программе..."), Glyph::About, &TForm1::ShowAbout);
 
-    MessageContext::setHelp([this](const QString &) {
-        const QString file = kv::common::SoundPlayer::resolve(QStringLiteral("Help/kamvel.pdf"));
-        if (!file.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-        else
-            ShowInfo(nullptr, QStringLiteral("Справочная система не установлена.\nФайл справки ищется в каталоге Help."));
-    });
+    MessageContext::setHelp([this](const QString &topic) { openHelp(topic); });
 }
 
 QAction *TForm1::activeDocumentCommand(kv::docs::DocumentCommand command) const
@@ -702,6 +702,31 @@ bool TForm1::PrintByKind(const QString &kind, [[maybe_unused]] uint32_t recNo, u
         return false;
     }
     return false;
+}
+
+void TForm1::openHelp(const QString &topic)
+{
+    const QString name = kv::reports::HelpDocuments::documentOf(topic);
+    const QString path = kv::dbf::resolvePathCase(dm_.tablePath(QStringLiteral("Help"), name, QStringLiteral(".rvf")));
+    if (!QFileInfo::exists(path)) {
+        ShowInfo(nullptr, QStringLiteral("Не нахожу файл справки ") + path);
+        return;
+    }
+    const QString title = QStringLiteral("Справка: ") + name;
+    for (QMdiSubWindow *w : mdi_->subWindowList()) {
+        if (w->widget() && w->widget()->windowTitle() == title) {
+            mdi_->setActiveSubWindow(w);
+            w->showNormal();
+            return;
+        }
+    }
+    kv::reports::PrintFormCallbacks callbacks;
+    callbacks.registerTab = [this](QWidget *window) { OpenChild(window); };
+    auto *form = new kv::reports::TPrintForm(nullptr, callbacks);
+    form->setTitle(title);
+    form->setLoadFile(path);
+    form->setReadOnly(true);
+    form->ExecuteOt();
 }
 
 void TForm1::notReady(const QString &what)

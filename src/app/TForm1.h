@@ -74,6 +74,9 @@ public:
     bool PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition);
     // Tells that a function comes with a later version.
     void notReady(const QString &what);
+    // Opens the help document of a topic read-only in a document window
+    // (the contents for an unknown topic); an open one is brought forward.
+    void openHelp(const QString &topic);
 
     // The own organisation.
     void SetOwnOrganisation(int code);

@@ -274,7 +274,6 @@ void ColumnListPage::showEntry(int index)
     len_->setText(QString::number(c.len));
     dec_->setText(QString::number(c.dec));
     fillFormats(c);
-    showNumberBox(c);
     if (sort_) {
         sort_->setChecked(c.sort != 0);
         keyGroup_->setChecked(c.keyGroup != 0);
@@ -292,6 +291,9 @@ void ColumnListPage::showEntry(int index)
     }
     formula_->setPlainText(shownFormula(c.formula));
     updateEnabling(f);
+    showNumberBox(c);
+    if (!f)
+        number_->setEnabled(false);
     loading_ = false;
 }
 

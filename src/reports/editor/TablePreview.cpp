@@ -80,6 +80,7 @@ void TablePreview::build(const DefinitionDraft &draft, QTextDocument &doc)
         f.name = QStringLiteral("Заголовок") + QString::number(i + 1);
         f.type = i < 3 ? QStringLiteral("C") : QStringLiteral("N");
         f.len = 12;
+        f.formula = QStringLiteral("1"); // a field without a formula shows nothing
         f.sumReport = i < 3 ? 0 : 1;
     }
     ReportLayout layout(doc, look, fields, 5, false, false);

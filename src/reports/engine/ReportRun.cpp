@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace kv::reports {
@@ -51,6 +52,28 @@ namespace {
 constexpr int kMaxFields = 501;
 constexpr int kMaxParms = 51;
 const QString kRunError = QStringLiteral("Ошибка этапа выполнения отчета");
+
+// The output is written in one edit block without undo: outside a block Qt
+// rescans every frame of the document after each inserted table and merge,
+// which made a register of many sheets quadratic in its length.
+class OutputEditBlock {
+public:
+    explicit OutputEditBlock(QTextDocument &doc) : cursor_(&doc)
+    {
+        doc.setUndoRedoEnabled(false);
+        cursor_.beginEditBlock();
+    }
+    ~OutputEditBlock()
+    {
+        cursor_.endEditBlock();
+        cursor_.document()->setUndoRedoEnabled(true);
+    }
+    OutputEditBlock(const OutputEditBlock &) = delete;
+    OutputEditBlock &operator=(const OutputEditBlock &) = delete;
+
+private:
+    QTextCursor cursor_;
+};
 
 QString upperType(const InfoColumn &f)
 {
@@ -400,6 +423,7 @@ void RunContext::createWorkTable()
         work_.create(path, fields_, &badTypes);
         // The keys of the rows are kept in the work table's own index.
         work_.makeTags(sortExpression(), o_.descending, groupExpression());
+        work_.beginFill();
     } catch (const kv::dbf::DbfError &e) {
         throw Refusal{QStringLiteral("Не могу создать файл ") + QFileInfo(path).fileName() + QStringLiteral("!!!\n")
                       + e.message()};
@@ -555,6 +579,7 @@ std::vector<Value> RunContext::rowValues()
 
 void RunContext::outputPass()
 {
+    work_.endFill();
     if (outputs_ == 0)
         return;
     layout_->clearOutputSums();
@@ -735,6 +760,8 @@ ReportRunResult RunContext::execute()
             throw Refusal{QStringLiteral("Нет ни одного поля для суммирования !!!")};
 
         createWorkTable();
+        std::optional<OutputEditBlock> editBlock;
+        editBlock.emplace(*result_.document);
         layout_ = std::make_unique<ReportLayout>(*result_.document, look_, fields_, outputs_, o_.itogOnly, textVariant_);
         layout_->setStartTime(start_);
         QStringList title;
@@ -784,6 +811,7 @@ ReportRunResult RunContext::execute()
                 layout_->totalsSheet();
             }
         }
+        editBlock.reset();
         finish();
     } catch (const Refusal &r) {
         result_.status = ReportRunResult::Status::Refused;

@@ -88,10 +88,34 @@ void WorkTable::makeTags(const QString &sortExpression, bool descending, const Q
     }
 }
 
+void WorkTable::beginFill()
+{
+    if (filling_ || !table_.isOpen())
+        return;
+    table_.beginBatch();
+    filling_ = true;
+}
+
+void WorkTable::endFill()
+{
+    if (!filling_)
+        return;
+    filling_ = false;
+    table_.endBatch();
+}
+
 void WorkTable::close()
 {
-    if (table_.isOpen())
+    if (table_.isOpen()) {
+        try {
+            endFill();
+        } catch (...) {
+            // Closing a table of this run only: what could not be written
+            // is of no use any more.
+        }
         table_.close();
+    }
+    filling_ = false;
 }
 
 } // namespace kv::reports

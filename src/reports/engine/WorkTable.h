@@ -24,6 +24,11 @@ public:
     void create(const QString &path, const std::vector<InfoColumn> &fields, QStringList *badTypes);
     // Makes the tags whose expressions are not empty.
     void makeTags(const QString &sortExpression, bool descending, const QString &groupExpression);
+    // The rows of a walk are stored in one batch: the table is this run's
+    // own, and writing its index through to the disk after every row cost
+    // more than the rest of the walk. endFill writes it all once.
+    void beginFill();
+    void endFill();
     void close();
     kv::dbf::Table &table() { return table_; }
     const QString &path() const { return path_; }
@@ -31,6 +36,7 @@ public:
 private:
     kv::dbf::Table table_;
     QString path_;
+    bool filling_ = false;
 };
 
 } // namespace kv::reports

@@ -1,0 +1,68 @@
+// The delivered help documents: each agrees with its Markdown text, the
+// reference of the functions agrees with the language's tables, and every
+// topic a window asks for has its document.
+#include "DocumentFile.h"
+#include "EditorFixture.h"
+#include "HelpDocuments.h"
+#include "LanguageReference.h"
+#include "StdFunctionTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace kv::reports;
+
+namespace {
+
+const QString kSources = QStringLiteral(KV_DATA_DIR "/HelpSource");
+const QString kHelp = QStringLiteral(KV_DATA_DIR "/Help");
+
+QString deliveredText(const QString &name)
+{
+    QTextDocument doc;
+    QString error;
+    if (!DocumentFile::load(kHelp + QLatin1Char('/') + name + QStringLiteral(".rvf"), doc, &error))
+        return QStringLiteral("<") + error + QStringLiteral(">");
+    return doc.toPlainText();
+}
+
+QString textOf(const QString &markdown)
+{
+    QTextDocument doc;
+    HelpDocuments::fromMarkdown(markdown, doc);
+    return doc.toPlainText();
+}
+
+TEST(HelpDocuments, DeliveredDocumentsAgreeWithTheirTextsAndTheLanguageTables)
+{
+    kvtest::ensureWidgetApplication();
+    const QStringList sources = QDir(kSources).entryList({QStringLiteral("*.md")}, QDir::Files);
+    ASSERT_FALSE(sources.isEmpty());
+    for (const QString &file : sources) {
+        QFile f(kSources + QLatin1Char('/') + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(deliveredText(file.chopped(3)), textOf(QString::fromUtf8(f.readAll())))
+            << file.toStdString() << ": run kvhelp build data/HelpSource data/Help";
+    }
+    const QString reference = deliveredText(HelpDocuments::languageReference());
+    EXPECT_EQ(reference, textOf(kv::lang::LanguageReference::markdown()))
+        << "the function reference is out of date: run kvhelp build data/HelpSource data/Help";
+    for (const kv::lang::TFunction &fn : kv::lang::standardFunctions())
+        EXPECT_TRUE(reference.contains(fn.name)) << fn.name.toStdString();
+}
+
+TEST(HelpDocuments, EveryTopicHasItsDocument)
+{
+    kvtest::ensureWidgetApplication();
+    for (const char *topic : {"", "3", "4", "5", "20", "39", "FormCalc", "SecretForm", "FormParol", "FormReport",
+             "FormOtParms", "FormPrintForm", "FormInfoDoc", "FormPP", "Language", "нет такой темы"}) {
+        const QString name = HelpDocuments::documentOf(QString::fromUtf8(topic));
+        EXPECT_TRUE(QFile::exists(kHelp + QLatin1Char('/') + name + QStringLiteral(".rvf"))) << topic << " -> " << name.toStdString();
+    }
+    EXPECT_EQ(HelpDocuments::documentOf(QStringLiteral("нет такой темы")), HelpDocuments::contents());
+    EXPECT_TRUE(QFile::exists(kHelp + QStringLiteral("/Заполнение ПП.rvf"))) << "the order editor's instructions";
+}
+
+} // namespace
