@@ -94,6 +94,22 @@ protected:
         return path;
     }
 
+    // A Visual FoxPro table with an Integer ID (-5, 300, 7) and a nullable
+    // NAME (Bob, Ann, Cid).
+    QString keyLayoutTable(const QString &name)
+    {
+        auto le32 = [](int32_t v) {
+            std::string s(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                s[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
+            return s;
+        };
+        const std::vector<FieldSpec> fields = {{"ID", 'I', 4}, {"NAME", 'C', 5, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
+        return write(name, tableBytes(0x30, fields, {" " + le32(-5) + "Bob  " + std::string(1, '\0'),
+                                                     " " + le32(300) + "Ann  " + std::string(1, '\0'),
+                                                     " " + le32(7) + "Cid  " + std::string(1, '\0')}));
+    }
+
     static QString wild(const char *name) { return kvtest::fixture(QStringLiteral("wild/dbf/")) + QLatin1String(name); }
     static bool haveWild() { return QFile::exists(wild("Samples__Northwind__region.dbf")); }
 
@@ -289,17 +305,7 @@ TEST_F(ForeignTableTest, IntegerKeysSortAsNumbers)
 // and a nullable column's key after a marker byte.
 TEST_F(ForeignTableTest, VisualFoxProKeyLayoutsCheckAndSeek)
 {
-    auto le32 = [](int32_t v) {
-        std::string s(4, '\0');
-        for (int i = 0; i < 4; ++i)
-            s[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
-        return s;
-    };
-    const std::vector<FieldSpec> fields = {{"ID", 'I', 4}, {"NAME", 'C', 5, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
-    const QString path = write(QStringLiteral("k.dbf"),
-                               tableBytes(0x30, fields, {" " + le32(-5) + "Bob  " + std::string(1, '\0'),
-                                                         " " + le32(300) + "Ann  " + std::string(1, '\0'),
-                                                         " " + le32(7) + "Cid  " + std::string(1, '\0')}));
+    const QString path = keyLayoutTable(QStringLiteral("k.dbf"));
     {
         auto cdx = CdxFile::create(dir_.path(QStringLiteral("k.cdx")));
         CdxTagInfo id;
@@ -332,17 +338,7 @@ TEST_F(ForeignTableTest, VisualFoxProKeyLayoutsCheckAndSeek)
 // FoxPro reads our indexes: 4-byte Integer keys, a marker before nullable keys.
 TEST_F(ForeignTableTest, NewTagsOverIntegerAndNullableColumnsHaveVisualFoxProKeys)
 {
-    auto le32 = [](int32_t v) {
-        std::string s(4, '\0');
-        for (int i = 0; i < 4; ++i)
-            s[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
-        return s;
-    };
-    const std::vector<FieldSpec> fields = {{"ID", 'I', 4}, {"NAME", 'C', 5, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
-    const QString path = write(QStringLiteral("n.dbf"),
-                               tableBytes(0x30, fields, {" " + le32(-5) + "Bob  " + std::string(1, '\0'),
-                                                         " " + le32(300) + "Ann  " + std::string(1, '\0'),
-                                                         " " + le32(7) + "Cid  " + std::string(1, '\0')}));
+    const QString path = keyLayoutTable(QStringLiteral("n.dbf"));
     {
         Table t;
         t.open(path, Table::Mode::Exclusive);
