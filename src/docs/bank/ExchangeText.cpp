@@ -19,37 +19,60 @@ const QString kAccountStart = QStringLiteral("СекцияРасчСчет");
 const QString kAccountEnd = QStringLiteral("КонецРасчСчет");
 const QString kFileEnd = QStringLiteral("КонецФайла");
 
-// A value is one line of the file: line breaks inside become blanks.
-QString oneLine(QString value)
-{
-    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return value;
-}
-
 class Encoder {
 public:
+    explicit Encoder(qsizetype expected) { out_.reserve(expected); }
+
     void line(const QString &text, const QString &where, const QString &key)
     {
-        const CodePage &cp = CodePage::cp1251();
-        for (QChar c : text) {
-            const char b = cp.encodeChar(c);
-            if (b == '?' && c != QLatin1Char('?'))
-                throw ExchangeError(QStringLiteral("%1: в поле «%2» знак «%3» нельзя записать в кодировке Windows-1251")
-                        .arg(where, key, QString(c)));
-            out_.append(b);
+        put(text, where, key);
+        out_.append("\r\n");
+    }
+    // key=value; a value is one line of the file: a line break inside
+    // (CR LF, CR or LF) becomes one blank.
+    void pair(const QString &key, const QString &value, const QString &where)
+    {
+        put(key, where, key);
+        out_.append('=');
+        const QChar *c = value.constData();
+        const qsizetype n = value.size();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (c[i] != QLatin1Char('\r') && c[i] != QLatin1Char('\n'))
+                continue;
+            put(QStringView(c + from, i - from), where, key);
+            out_.append(' ');
+            if (c[i] == QLatin1Char('\r') && i + 1 < n && c[i + 1] == QLatin1Char('\n'))
+                ++i;
+            from = i + 1;
         }
+        put(QStringView(c + from, n - from), where, key);
         out_.append("\r\n");
     }
     void section(const ExchangeSection &s, const QString &where)
     {
         for (const auto &[key, value] : s.values)
-            line(key + QLatin1Char('=') + oneLine(value), where, key);
+            pair(key, value, where);
     }
     QByteArray take() { return std::move(out_); }
 
 private:
+    void put(QStringView text, const QString &where, const QString &key)
+    {
+        const CodePage &cp = CodePage::cp1251();
+        const qsizetype start = out_.size();
+        out_.resize(start + text.size());
+        char *d = out_.data() + start;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const char b = cp.encodeChar(c);
+            if (b == '?' && c != QLatin1Char('?'))
+                throw ExchangeError(QStringLiteral("%1: в поле «%2» знак «%3» нельзя записать в кодировке Windows-1251")
+                        .arg(where, key, QString(c)));
+            d[i] = b;
+        }
+    }
+
     QByteArray out_;
 };
 
@@ -81,7 +104,8 @@ const CodePage &codePageOf(const QByteArray &bytes)
 
 QByteArray ExchangeText::write(const ExchangeFile &file)
 {
-    Encoder out;
+    // About 1 KiB per document: one growth of the buffer, not dozens.
+    Encoder out(qsizetype(file.documents.size() + file.accounts.size() + 1) * 1024);
     out.line(kSignature, QStringLiteral("Заголовок"), kSignature);
     out.section(file.header, QStringLiteral("Заголовок"));
     for (const ExchangeSection &account : file.accounts) {
@@ -101,48 +125,69 @@ QByteArray ExchangeText::write(const ExchangeFile &file)
 
 ExchangeFile ExchangeText::read(const QByteArray &bytes)
 {
-    QByteArray body = bytes;
+    ExchangeFile file;
+    read(bytes, [&](Part part, ExchangeSection &section) {
+        switch (part) {
+        case Part::Header:
+            file.header = std::move(section);
+            break;
+        case Part::Account:
+            file.accounts.push_back(std::move(section));
+            break;
+        case Part::Document:
+            file.documents.push_back(std::move(section));
+            break;
+        }
+    });
+    return file;
+}
+
+void ExchangeText::read(const QByteArray &bytes, const Visitor &visit)
+{
+    QByteArrayView body(bytes);
     if (body.startsWith("\xef\xbb\xbf"))
-        body.remove(0, 3); // a byte-order mark some banks put before the signature
+        body = body.sliced(3); // a byte-order mark some banks put before the signature
     if (!body.startsWith(kSignature.toLatin1()))
         fail(1, QStringLiteral("это не файл обмена с банком (первая строка должна быть %1)").arg(kSignature));
-    const QString text = codePageOf(body).decode(std::string_view(body.constData(), size_t(body.size())));
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QString text = codePageOf(QByteArray::fromRawData(body.data(), body.size())).decode(std::string_view(body.data(), size_t(body.size())));
+    const QStringView all(text);
 
-    ExchangeFile file;
-    ExchangeSection *current = &file.header;
+    ExchangeSection header, section;
     enum class In { Header, Account, Document } in = In::Header;
+    int sectionLine = 0;
     bool ended = false;
-    for (int i = 1; i < lines.size(); ++i) {
-        const int lineNo = i + 1;
-        QString line = lines[i];
+    int lineNo = 1;
+    qsizetype pos = all.indexOf(QLatin1Char('\n'));
+    pos = pos < 0 ? all.size() : pos + 1; // past the signature's line
+    while (pos < all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.sliced(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
         if (ended)
             fail(lineNo, QStringLiteral("строки после %1").arg(kFileEnd));
-        const int eq = int(line.indexOf(QLatin1Char('=')));
-        const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
-        if (key == kDocumentStart) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QStringView key = (eq < 0 ? line : line.first(eq)).trimmed();
+        const QStringView value = eq < 0 ? QStringView() : line.sliced(eq + 1).trimmed();
+        if (key == kDocumentStart || key == kAccountStart) {
             if (in != In::Header)
                 fail(lineNo, QStringLiteral("новая секция до конца предыдущей"));
-            if (value.isEmpty())
+            const bool document = key == kDocumentStart;
+            if (document && value.isEmpty())
                 fail(lineNo, QStringLiteral("не указан вид документа"));
-            file.documents.push_back(ExchangeSection {value, lineNo, {}});
-            current = &file.documents.back();
-            in = In::Document;
-        } else if (key == kAccountStart) {
-            if (in != In::Header)
-                fail(lineNo, QStringLiteral("новая секция до конца предыдущей"));
-            file.accounts.push_back(ExchangeSection {QStringLiteral("РасчСчет"), lineNo, {}});
-            current = &file.accounts.back();
-            in = In::Account;
+            section = ExchangeSection {document ? value.toString() : QStringLiteral("РасчСчет"), lineNo, {}};
+            sectionLine = lineNo;
+            in = document ? In::Document : In::Account;
         } else if (key == kDocumentEnd || key == kAccountEnd) {
             if ((key == kDocumentEnd) != (in == In::Document) || in == In::Header)
                 fail(lineNo, QStringLiteral("%1 без начала секции").arg(key));
-            current = &file.header;
+            visit(in == In::Document ? Part::Document : Part::Account, section);
             in = In::Header;
         } else if (key == kFileEnd) {
             if (in != In::Header)
@@ -151,14 +196,14 @@ ExchangeFile ExchangeText::read(const QByteArray &bytes)
         } else if (eq <= 0) {
             fail(lineNo, QStringLiteral("ожидается строка вида Ключ=Значение: «%1»").arg(line.left(60)));
         } else {
-            current->values.emplace_back(key, value);
+            (in == In::Header ? header : section).values.emplace_back(key.toString(), value.toString());
         }
     }
     if (in != In::Header)
-        fail(int(lines.size()), QStringLiteral("секция, начатая в строке %1, не закончена").arg(current->line));
+        fail(lineNo, QStringLiteral("секция, начатая в строке %1, не закончена").arg(sectionLine));
     if (!ended)
-        fail(int(lines.size()), QStringLiteral("нет строки %1: файл оборван").arg(kFileEnd));
-    return file;
+        fail(lineNo, QStringLiteral("нет строки %1: файл оборван").arg(kFileEnd));
+    visit(Part::Header, header);
 }
 
 } // namespace kv::bank

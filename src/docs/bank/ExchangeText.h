@@ -4,6 +4,7 @@
 #include "ExchangeSection.h"
 
 #include <QByteArray>
+#include <functional>
 
 namespace kv::bank {
 
@@ -18,6 +19,13 @@ public:
     // exchange file, a section not closed, a line that is no key=value,
     // a file without its end.
     static ExchangeFile read(const QByteArray &bytes);
+
+    // The same reading, handing each account and document section over as
+    // soon as its end is read and the header once the file is read, so that
+    // a long file is never held parsed in memory as a whole.
+    enum class Part { Header, Account, Document };
+    using Visitor = std::function<void(Part part, ExchangeSection &section)>;
+    static void read(const QByteArray &bytes, const Visitor &visit);
 };
 
 } // namespace kv::bank

@@ -12,19 +12,32 @@ const QString OrderDocument::kKind = QStringLiteral("Платежное пору
 
 namespace {
 
-void addParty(ExchangeSection &s, const QString &side, const kv::docs::OrderParty &p, bool budget)
+// The keys of one side, made once: an export of many orders adds them all
+// for every order.
+struct PartyKeys {
+    QString account, name, inn, kpp, name1, settlement, bank1, bank2, bik, ks;
+    explicit PartyKeys(const QString &side)
+        : account(side + QStringLiteral("Счет")), name(side), inn(side + QStringLiteral("ИНН")),
+          kpp(side + QStringLiteral("КПП")), name1(side + QStringLiteral("1")),
+          settlement(side + QStringLiteral("РасчСчет")), bank1(side + QStringLiteral("Банк1")),
+          bank2(side + QStringLiteral("Банк2")), bik(side + QStringLiteral("БИК")), ks(side + QStringLiteral("Корсчет"))
+    {
+    }
+};
+
+void addParty(ExchangeSection &s, const PartyKeys &k, const kv::docs::OrderParty &p, bool budget)
 {
-    s.add(side + QStringLiteral("Счет"), p.account);
-    s.add(side, p.name);
-    s.add(side + QStringLiteral("ИНН"), p.inn);
+    s.add(k.account, p.account);
+    s.add(k.name, p.name);
+    s.add(k.inn, p.inn);
     // A budget payment states the KPP, "0" when the side has none.
-    s.add(side + QStringLiteral("КПП"), budget && p.kpp.isEmpty() ? QStringLiteral("0") : p.kpp);
-    s.add(side + QStringLiteral("1"), p.name);
-    s.add(side + QStringLiteral("РасчСчет"), p.account);
-    s.add(side + QStringLiteral("Банк1"), p.bankName);
-    s.add(side + QStringLiteral("Банк2"), p.bankTown);
-    s.add(side + QStringLiteral("БИК"), p.bik);
-    s.add(side + QStringLiteral("Корсчет"), p.ks);
+    s.add(k.kpp, budget && p.kpp.isEmpty() ? QStringLiteral("0") : p.kpp);
+    s.add(k.name1, p.name);
+    s.add(k.settlement, p.account);
+    s.add(k.bank1, p.bankName);
+    s.add(k.bank2, p.bankTown);
+    s.add(k.bik, p.bik);
+    s.add(k.ks, p.ks);
 }
 
 } // namespace
@@ -62,11 +75,13 @@ ExchangeSection OrderDocument::section(const kv::docs::PaymentOrder &o, const kv
     s.add(QStringLiteral("Номер"), QString::number(o.num));
     s.add(QStringLiteral("Дата"), dateText(o.dat));
     s.add(QStringLiteral("Сумма"), sumText(o.sum));
-    addParty(s, QStringLiteral("Плательщик"), payer, budget);
+    static const PartyKeys payerKeys(QStringLiteral("Плательщик")), payeeKeys(QStringLiteral("Получатель"));
+    s.values.reserve(48);
+    addParty(s, payerKeys, payer, budget);
     kv::docs::OrderParty to = payee;
     if (!o.namePol.isEmpty())
         to.name = o.namePol; // the name as it stood when the order was stored
-    addParty(s, QStringLiteral("Получатель"), to, budget);
+    addParty(s, payeeKeys, to, budget);
     s.add(QStringLiteral("ВидПлатежа"), o.vidPl);
     s.add(QStringLiteral("ВидОплаты"), o.vop);
     s.add(QStringLiteral("Код"), o.code);

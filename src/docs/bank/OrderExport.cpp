@@ -132,17 +132,30 @@ ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<Paym
 QByteArray OrderExport::encode(const ExchangeFile &file)
 {
     const QByteArray bytes = ExchangeText::write(file);
-    const ExchangeFile back = ExchangeText::read(bytes);
+    // The whole file is read back, each section compared as soon as it is
+    // read and then let go: the check costs one pass, not a second copy of
+    // the file in memory.
     auto same = [](const ExchangeSection &a, const ExchangeSection &b) {
         return a.kind == b.kind && a.values == b.values;
     };
-    bool equal = same(file.header, back.header) && file.documents.size() == back.documents.size()
-        && file.accounts.size() == back.accounts.size();
-    for (size_t i = 0; equal && i < file.documents.size(); ++i)
-        equal = same(file.documents[i], back.documents[i]);
-    for (size_t i = 0; equal && i < file.accounts.size(); ++i)
-        equal = same(file.accounts[i], back.accounts[i]);
-    if (!equal)
+    bool equal = true;
+    size_t documents = 0, accounts = 0;
+    ExchangeText::read(bytes, [&](ExchangeText::Part part, ExchangeSection &back) {
+        switch (part) {
+        case ExchangeText::Part::Header:
+            equal = equal && same(file.header, back);
+            break;
+        case ExchangeText::Part::Account:
+            equal = equal && accounts < file.accounts.size() && same(file.accounts[accounts], back);
+            ++accounts;
+            break;
+        case ExchangeText::Part::Document:
+            equal = equal && documents < file.documents.size() && same(file.documents[documents], back);
+            ++documents;
+            break;
+        }
+    });
+    if (!equal || documents != file.documents.size() || accounts != file.accounts.size())
         throw ExchangeError(QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
     return bytes;
 }

@@ -1,7 +1,8 @@
 #include "EntryListPage.h"
 
+#include "InsDelKeys.h"
+
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -14,7 +15,7 @@ EntryListPage::EntryListPage(const QString &objectName, QWidget *parent) : QWidg
     setObjectName(objectName);
     list_ = new QListWidget(this);
     list_->setObjectName(objectName + QStringLiteral("List"));
-    list_->installEventFilter(this);
+    new InsDelKeys(list_, [this] { addEntry(); }, [this] { deleteEntry(); });
     const auto button = [this, &objectName](const QString &text, const QString &name, const QString &hint) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(objectName + name);
@@ -92,22 +93,6 @@ void EntryListPage::renameCurrent(const QString &name)
 {
     if (QListWidgetItem *item = list_->currentItem())
         item->setText(name);
-}
-
-bool EntryListPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Insert) {
-            addEntry();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            deleteEntry();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kv::reports

@@ -39,7 +39,6 @@ protected:
     // The right-hand side, filled by the subclass.
     QVBoxLayout *detail() const { return detail_; }
     void renameCurrent(const QString &name);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refillNames(int select);

@@ -1,5 +1,7 @@
 #include "TFormInfoDoc.h"
 
+#include "InsDelKeys.h"
+
 #include "DefinitionCodec.h"
 #include "DocumentFile.h"
 #include "MassotFields.h"
@@ -10,7 +12,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,7 +29,7 @@ TFormInfoDoc::TFormInfoDoc(kv::storage::TDMform &dm, const EditorCallbacks &call
     setAttribute(Qt::WA_DeleteOnClose);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListMaterials"));
-    list_->installEventFilter(this);
+    new InsDelKeys(list_, [this] { addMaterial(); }, [this] { deleteMaterial(); });
     const auto button = [this](const QString &text, const char *name) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -248,22 +249,6 @@ void TFormInfoDoc::closeEvent(QCloseEvent *event)
         cb_.showError(this, QStringLiteral("Не могу записать список материалов:\n") + QString::fromUtf8(e.what()));
     }
     QWidget::closeEvent(event);
-}
-
-bool TFormInfoDoc::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Insert) {
-            addMaterial();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            deleteMaterial();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kv::reports

@@ -282,6 +282,15 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
     info.keyLength = keyLengthFor(key->resultType(), key->resultWidth());
     info.keyType = keyTypeFor(key->resultType());
     info.descending = descending;
+    // Keys over one column as Visual FoxPro builds them: an Integer column
+    // has 4-byte keys, and a nullable column a marker byte before each key.
+    const int column = header_.layout.indexOf(trimmedExpr(info.keyExpr));
+    const bool integerColumn = column >= 0 && header_.layout.field(column).type == 'I';
+    const bool nullableColumn = column >= 0 && header_.layout.field(column).nullBit >= 0;
+    if (integerColumn)
+        info.keyLength = 4;
+    if (nullableColumn)
+        info.keyLength += 1;
 
     const QString wasOrder = currentTagName();
     WriteLock lock(*this);
@@ -298,6 +307,8 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
     probe.info = info;
     probe.key = std::move(key);
     probe.forExpr = std::move(forExpr);
+    probe.integerKey = integerColumn;
+    probe.nullField = nullableColumn ? column : -1;
     int reported = -1;
     const Progress collecting = [&](int p) {
         if (p != reported)

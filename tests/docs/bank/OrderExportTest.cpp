@@ -24,6 +24,46 @@ protected:
     kvtest::OrdersRoot root;
 };
 
+// The read-back check compares every section of the written file: a value
+// that would come back different (a key with "=" splits otherwise, a line
+// that reads as a section's end) stops the export, wherever it stands.
+TEST(OrderExportCheck, ValuesThatChangeWhenReadBackAreRefused)
+{
+    const auto document = [](const QString &key, const QString &value) {
+        kv::bank::ExchangeSection s;
+        s.kind = QStringLiteral("Платежное поручение");
+        s.add(QStringLiteral("Номер"), QStringLiteral("1"));
+        s.add(key, value);
+        return s;
+    };
+    ExchangeFile good;
+    good.header.add(QStringLiteral("ВерсияФормата"), QStringLiteral("1.03"));
+    for (int i = 0; i < 3; ++i)
+        good.documents.push_back(document(QStringLiteral("Сумма"), QStringLiteral("10.00")));
+    EXPECT_NO_THROW(OrderExport::encode(good));
+
+    struct Case {
+        const char *what;
+        ExchangeFile file;
+    };
+    std::vector<Case> cases;
+    for (size_t at : {size_t(0), size_t(2)}) {
+        ExchangeFile f = good;
+        f.documents[at] = document(QStringLiteral("Назначение=Платежа"), QStringLiteral("x"));
+        cases.push_back({at == 0 ? "key with = in the first document" : "key with = in the last document", f});
+    }
+    ExchangeFile header = good;
+    header.header.add(QStringLiteral("Отправитель=1"), QStringLiteral("x"));
+    cases.push_back({"key with = in the header", header});
+    ExchangeFile split = good;
+    split.documents[1].values.emplace_back(QStringLiteral("КонецДокумента"), QString());
+    cases.push_back({"a line that ends the section early", split});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(OrderExport::encode(c.file), kv::bank::ExchangeError);
+    }
+}
+
 TEST_F(OrderExportTest, TaxAndSupplierPaymentsRoundTripWithEveryField)
 {
     auto &dm = *root.dm;

@@ -8,6 +8,7 @@
 #include "EditorFixture.h"
 #include "MassotFields.h"
 #include "TFormOtParms.h"
+#include "TFormReport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -239,6 +240,47 @@ TEST_F(DefinitionEditor, FindInAlgorithmEditor)
     EXPECT_EQ(editor.textCursor().blockNumber(), 1) << "case-sensitive search skips STR";
     EXPECT_FALSE(editor.find(QStringLiteral("STR"), QTextDocument::FindWholeWords));
     EXPECT_EQ(notFound, QStringList{QStringLiteral("Поиск выполнен|Не могу найти")});
+}
+
+} // namespace
+
+namespace {
+
+// The report window hands its definition to the editor and the materials
+// window, and goes on with the definition as the editor saved it.
+TEST_F(DefinitionEditor, ReportWindowOpensTheEditorAndTheMaterials)
+{
+    const uint32_t recNo = delivered(QStringLiteral("Реестр платежных поручений"));
+    for (const bool locked : {false, true}) {
+        ReportWindowCallbacks cb;
+        cb.registerTab = [](QWidget *) {};
+        cb.showWarning = [](const QString &) {};
+        cb.showError = [this](const QString &m) { errors << m; };
+        cb.definitionEditLocked = locked;
+        std::vector<uint32_t> edited, materials;
+        cb.editDefinition = [&](uint32_t r) {
+            edited.push_back(r);
+            TFormOtParms form(*dm, callbacks);
+            form.open(r);
+            form.findChild<QLineEdit *>(QStringLiteral("EditNAMEOT"))->setText(QStringLiteral("Реестр за месяц"));
+            emit form.findChild<QLineEdit *>(QStringLiteral("EditNAMEOT"))->textEdited(QStringLiteral("Реестр за месяц"));
+            return form.save();
+        };
+        cb.openMaterials = [&](uint32_t r) { materials.push_back(r); };
+        auto *window = new TFormReport(*dm, cb);
+        ASSERT_TRUE(window->Execute(int(recNo)));
+        auto *props = window->findChild<QPushButton *>(QStringLiteral("BitBtnProps"));
+        EXPECT_EQ(props->isEnabled(), !locked);
+        if (!locked) {
+            props->click();
+            EXPECT_EQ(edited, std::vector<uint32_t>{recNo});
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Реестр за месяц")) << "the window takes the saved definition";
+        }
+        window->findChild<QPushButton *>(QStringLiteral("BitBtnDocs"))->click();
+        EXPECT_EQ(materials, std::vector<uint32_t>{recNo});
+        delete window;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace

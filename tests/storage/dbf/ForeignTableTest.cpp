@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace kv::dbf;
 
@@ -91,6 +92,22 @@ protected:
         const QString path = dir_.path(name);
         kvtest::writeAll(path, QByteArray::fromStdString(bytes));
         return path;
+    }
+
+    // A Visual FoxPro table with an Integer ID (-5, 300, 7) and a nullable
+    // NAME (Bob, Ann, Cid).
+    QString keyLayoutTable(const QString &name)
+    {
+        auto le32 = [](int32_t v) {
+            std::string s(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                s[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
+            return s;
+        };
+        const std::vector<FieldSpec> fields = {{"ID", 'I', 4}, {"NAME", 'C', 5, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
+        return write(name, tableBytes(0x30, fields, {" " + le32(-5) + "Bob  " + std::string(1, '\0'),
+                                                     " " + le32(300) + "Ann  " + std::string(1, '\0'),
+                                                     " " + le32(7) + "Cid  " + std::string(1, '\0')}));
     }
 
     static QString wild(const char *name) { return kvtest::fixture(QStringLiteral("wild/dbf/")) + QLatin1String(name); }
@@ -288,17 +305,7 @@ TEST_F(ForeignTableTest, IntegerKeysSortAsNumbers)
 // and a nullable column's key after a marker byte.
 TEST_F(ForeignTableTest, VisualFoxProKeyLayoutsCheckAndSeek)
 {
-    auto le32 = [](int32_t v) {
-        std::string s(4, '\0');
-        for (int i = 0; i < 4; ++i)
-            s[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
-        return s;
-    };
-    const std::vector<FieldSpec> fields = {{"ID", 'I', 4}, {"NAME", 'C', 5, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
-    const QString path = write(QStringLiteral("k.dbf"),
-                               tableBytes(0x30, fields, {" " + le32(-5) + "Bob  " + std::string(1, '\0'),
-                                                         " " + le32(300) + "Ann  " + std::string(1, '\0'),
-                                                         " " + le32(7) + "Cid  " + std::string(1, '\0')}));
+    const QString path = keyLayoutTable(QStringLiteral("k.dbf"));
     {
         auto cdx = CdxFile::create(dir_.path(QStringLiteral("k.cdx")));
         CdxTagInfo id;
@@ -325,6 +332,40 @@ TEST_F(ForeignTableTest, VisualFoxProKeyLayoutsCheckAndSeek)
     t.setOrder(QStringLiteral("NAME"));
     EXPECT_TRUE(t.seek(QStringLiteral("Bob")));
     EXPECT_EQ(t.recNo(), 1u);
+}
+
+// Tags we build over such columns get the same layouts, so that Visual
+// FoxPro reads our indexes: 4-byte Integer keys, a marker before nullable keys.
+TEST_F(ForeignTableTest, NewTagsOverIntegerAndNullableColumnsHaveVisualFoxProKeys)
+{
+    const QString path = keyLayoutTable(QStringLiteral("n.dbf"));
+    {
+        Table t;
+        t.open(path, Table::Mode::Exclusive);
+        t.createTag(QStringLiteral("ID"), QStringLiteral("ID"));
+        t.createTag(QStringLiteral("NAME"), QStringLiteral("NAME"));
+    }
+    const auto cdx = CdxFile::open(dir_.path(QStringLiteral("n.cdx")), true);
+    std::map<std::string, int> lengths;
+    for (const CdxTagInfo &tag : cdx->tags())
+        lengths[tag.name] = tag.keyLength;
+    EXPECT_EQ(lengths["ID"], 4);
+    EXPECT_EQ(lengths["NAME"], 6);
+
+    Table t;
+    t.open(path);
+    t.openIndex();
+    EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
+    t.setOrder(QStringLiteral("ID"));
+    std::vector<uint32_t> order;
+    for (bool more = t.first(); more; more = t.next())
+        order.push_back(t.recNo());
+    EXPECT_EQ(order, (std::vector<uint32_t>{1, 3, 2})) << "-5, 7, 300";
+    EXPECT_TRUE(t.seek(300));
+    EXPECT_EQ(t.recNo(), 2u);
+    t.setOrder(QStringLiteral("NAME"));
+    EXPECT_TRUE(t.seek(QStringLiteral("Cid")));
+    EXPECT_EQ(t.recNo(), 3u);
 }
 
 TEST_F(ForeignTableTest, NodeAttributeBitsOfVisualFoxProAreAccepted)
