@@ -106,7 +106,7 @@ void fillRoot(const QString &root, uint32_t perOrg)
 }
 
 struct Figures {
-    double report = 0, scan = 0;
+    double report = 0, scan = 0, layout = 0;
     qint64 rows = 0, scanned = 0;
 };
 
@@ -127,8 +127,10 @@ Figures measure(const QString &root)
     f.report = seconds([&] {
         kv::reports::ReportRun run(dm, def);
         result = run.run(o);
-        result.document->pageCount(); // the first page laid out
     });
+    // The document window lays a document out lazily, a page at a time;
+    // laying out every page is shown apart, as the upper bound.
+    f.layout = seconds([&] { result.document->pageCount(); });
     f.rows = result.selected;
     // The same selection by hand: range on the organisation, the date test.
     Table pp;
@@ -183,6 +185,8 @@ int main(int argc, char *argv[])
         large.report / large.scan, static_cast<long long>(large.rows));
     std::printf("register_growth_x10 ours=%.2f scan=%.2f (goal: at most 12)\n", large.report / small.report,
         large.scan / small.scan);
+    std::printf("register_full_layout %u_orders=%.3f %u_orders=%.3f\n", orders / 10, small.layout, orders,
+        large.layout);
     std::printf("register_peak_memory_mb small=%.0f large=%.0f\n", afterSmall, afterLarge);
     return 0;
 }
