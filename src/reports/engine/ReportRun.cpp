@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -290,6 +291,9 @@ private:
     int sortIndex_ = -1;
     std::unique_ptr<TLexicalAnalyzer> analyzer_;
     WorkTable work_;
+    // The claim on the work table's name: two runs of one report on one
+    // workstation must never pick the same file.
+    std::unique_ptr<QLockFile> workClaim_;
     std::unique_ptr<ReportLayout> layout_;
     QDateTime start_;
     bool textVariant_ = false;
@@ -427,9 +431,21 @@ void RunContext::createWorkTable()
 {
     const QString base = run_.workTableFile();
     QDir().mkpath(QFileInfo(base).path());
+    // A name is taken by locking its claim file first (atomic, freed when
+    // this run ends or its process dies), then checked for a table still
+    // open elsewhere: checking alone let two runs pick the same name.
     QString path = base;
-    for (int n = 2; workFileInUse(path) && n < 100; ++n)
+    for (int n = 2;; ++n) {
+        auto claim = std::make_unique<QLockFile>(path.left(path.size() - 4) + QStringLiteral(".lck"));
+        claim->setStaleLockTime(0);
+        if (claim->tryLock(0) && !workFileInUse(path)) {
+            workClaim_ = std::move(claim);
+            break;
+        }
+        if (n >= 100)
+            break;
         path = base.left(base.size() - 4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".dbf");
+    }
     QStringList badTypes;
     try {
         work_.create(path, fields_, &badTypes);
