@@ -263,6 +263,9 @@ private:
     void outputPass();
     std::vector<Value> rowValues();
     void putTemplate(const QString &stored);
+    // A field's value at the end of the run: a number field's sum, another
+    // field's formula value (empty without a formula).
+    Value totalValue(int i);
     void finish();
     // Sets an analyzer's context and remembers it for the error message.
     void setContext(TLexicalAnalyzer &a, const QString &text)
@@ -631,13 +634,7 @@ void RunContext::writeSpreadsheet()
         InfoColumn &f = fields_[size_t(i)];
         if (f.excelList <= 0 || f.excelCell.trimmed().isEmpty())
             continue;
-        Value v;
-        if (upperType(f) == QLatin1String("N")) {
-            v = Value::number(layout_->sums()[size_t(i)].a);
-        } else if (!formulas_[size_t(i)].empty()) {
-            setContext(*analyzer_, fieldContext(f));
-            v = analyzer_->Execute(formulas_[size_t(i)].ops);
-        }
+        const Value v = totalValue(i);
         // Numbers go in as numbers: the workbook's own cell format shows
         // them, and its formulas can count with them.
         cells.append({f.excelList, f.excelCell.trimmed(),
@@ -739,6 +736,17 @@ void RunContext::outputPass()
     layout_->finishSheet(true);
 }
 
+Value RunContext::totalValue(int i)
+{
+    const InfoColumn &f = fields_[size_t(i)];
+    if (upperType(f) == QLatin1String("N"))
+        return Value::number(layout_->sums()[size_t(i)].a);
+    if (formulas_[size_t(i)].empty())
+        return Value();
+    setContext(*analyzer_, fieldContext(f));
+    return analyzer_->Execute(formulas_[size_t(i)].ops);
+}
+
 void RunContext::putTemplate(const QString &stored)
 {
     if (stored.trimmed().isEmpty())
@@ -765,13 +773,7 @@ void RunContext::putTemplate(const QString &stored)
         InfoColumn &f = fields_[size_t(i)];
         if (f.name.trimmed().isEmpty())
             continue;
-        Value v;
-        if (upperType(f) == QLatin1String("N")) {
-            v = Value::number(layout_->sums()[size_t(i)].a);
-        } else if (!formulas_[size_t(i)].empty()) {
-            setContext(*analyzer_, fieldContext(f));
-            v = analyzer_->Execute(formulas_[size_t(i)].ops);
-        }
+        const Value v = totalValue(i);
         DocumentSearch::replaceAll(filled, f.name,
             ReportValueText::format(f, v, ReportValueText::Mode::Formatted, false), QTextDocument::FindCaseSensitively);
     }
