@@ -73,7 +73,8 @@ void fillRoot(const QString &root, uint32_t orders)
 
 void print(const char *figure, uint32_t orders, double ours, const char *peer, double theirs)
 {
-    std::printf("%s_%u ours=%.3f %s=%.3f ratio=%.2f\n", figure, orders, ours, peer, theirs, theirs > 0 ? ours / theirs : 0.0);
+    std::printf(
+        "%s_%u ours=%.3f %s=%.3f ratio=%.2f\n", figure, orders, ours, peer, theirs, theirs > 0 ? ours / theirs : 0.0);
     std::fflush(stdout);
 }
 

@@ -89,13 +89,15 @@ QString makeRoot(const QTemporaryDir &dir, const QString &name, int orders)
 // in the table built by makeRoot (one), the rest new.
 QByteArray directory(int count)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" EDDate=\"2025-03-10\" "
-                     "InfoTypeCode=\"FIRR\">\n";
+    QByteArray xml
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" EDDate=\"2025-03-10\" "
+          "InfoTypeCode=\"FIRR\">\n";
     for (int i = 0; i < count; ++i) {
         const QString bik = QStringLiteral("04%1").arg(i, 7, 10, QLatin1Char('0'));
-        xml += QStringLiteral("<BICDirectoryEntry BIC=\"%1\"><ParticipantInfo NameP=\"БАНК № %2\" Ind=\"101000\" Tnp=\"г\" "
-                              "Nnp=\"Москва\" Adr=\"ул. Банковская, %2\"/><Accounts Account=\"30101810%3\" "
-                              "RegulationAccountType=\"CRSA\" AccountStatus=\"ACAC\"/></BICDirectoryEntry>\n")
+        xml += QStringLiteral(
+            "<BICDirectoryEntry BIC=\"%1\"><ParticipantInfo NameP=\"БАНК № %2\" Ind=\"101000\" Tnp=\"г\" "
+            "Nnp=\"Москва\" Adr=\"ул. Банковская, %2\"/><Accounts Account=\"30101810%3\" "
+            "RegulationAccountType=\"CRSA\" AccountStatus=\"ACAC\"/></BICDirectoryEntry>\n")
                    .arg(bik)
                    .arg(i)
                    .arg(i, 12, 10, QLatin1Char('0'))
@@ -165,8 +167,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const ExportTimes tenth = timeExport(dir, orders / 10);
     const ExportTimes full = timeExport(dir, orders);
-    std::printf("export_%d ours=%.3f scan=%.3f ratio=%.2f\n", orders, full.exported, full.scan, full.exported / full.scan);
-    std::printf("export_growth ours=%.3f tenth=%.3f ratio=%.2f\n", full.exported, tenth.exported, full.exported / tenth.exported);
+    std::printf(
+        "export_%d ours=%.3f scan=%.3f ratio=%.2f\n", orders, full.exported, full.scan, full.exported / full.scan);
+    std::printf("export_growth ours=%.3f tenth=%.3f ratio=%.2f\n", full.exported, tenth.exported,
+        full.exported / tenth.exported);
     const double bikTenth = timeBik(dir, banks / 10);
     const double bikFull = timeBik(dir, banks);
     std::printf("bik_%d ours=%.3f tenth=%.3f ratio=%.2f\n", banks, bikFull, bikTenth, bikFull / bikTenth);

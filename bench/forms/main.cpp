@@ -58,9 +58,12 @@ bool makeRoot(const QString &root, int orders)
         pp.setText(QStringLiteral("RS_PLAT"), QStringLiteral("40702810938000012345"));
         pp.setInteger(QStringLiteral("ORG_POL"), tax ? 2 : 4);
         pp.setInteger(QStringLiteral("BANK_POL"), tax ? 3 : 1);
-        pp.setText(QStringLiteral("NAME_POL"), tax ? QStringLiteral("Казначейство России (ФНС России)") : QStringLiteral("ООО Поставщик"));
-        pp.setText(QStringLiteral("RS_POL"), tax ? QStringLiteral("03100643000000018500") : QStringLiteral("40702810100000000001"));
-        pp.setText(QStringLiteral("WHAT"), tax ? QStringLiteral("Единый налоговый платеж") : QStringLiteral("Оплата по счету № %1").arg(i));
+        pp.setText(QStringLiteral("NAME_POL"),
+            tax ? QStringLiteral("Казначейство России (ФНС России)") : QStringLiteral("ООО Поставщик"));
+        pp.setText(QStringLiteral("RS_POL"),
+            tax ? QStringLiteral("03100643000000018500") : QStringLiteral("40702810100000000001"));
+        pp.setText(QStringLiteral("WHAT"),
+            tax ? QStringLiteral("Единый налоговый платеж") : QStringLiteral("Оплата по счету № %1").arg(i));
         pp.setText(QStringLiteral("VID_PL"), QStringLiteral("Электронно"));
         pp.setText(QStringLiteral("OCHER"), QStringLiteral("5"));
         pp.setText(QStringLiteral("VOP"), QStringLiteral("01"));

@@ -27,26 +27,24 @@ struct Figure {
     const char *name;
     long iterations;
     const char *ours; // program text, N is the iteration count
-    const char *lua;  // chunk text, N is a global
+    const char *lua; // chunk text, N is a global
 };
 
 const Figure kFigures[] = {
-    {"lang_for_sum", 5000000,
-     "S = 0\r\nFOR I = 1 TO N\r\nS = S + I\r\nENDFOR\r\nRETURN S",
-     "s = 0 for i = 1, N do s = s + i end return s"},
+    {"lang_for_sum", 5000000, "S = 0\r\nFOR I = 1 TO N\r\nS = S + I\r\nENDFOR\r\nRETURN S",
+        "s = 0 for i = 1, N do s = s + i end return s"},
     {"lang_while_if", 3000000,
-     "I = 0\r\nA = 0\r\nB = 0\r\nH = N / 2\r\nDO WHILE I < N\r\nI = I + 1\r\nIF I > H\r\nA = A + 1\r\nELSE\r\n"
-     "B = B + 2\r\nENDIF\r\nENDDO\r\nRETURN A + B",
-     "i = 0 a = 0 b = 0 h = N / 2 while i < N do i = i + 1 if i > h then a = a + 1 else b = b + 2 end end "
-     "return a + b"},
+        "I = 0\r\nA = 0\r\nB = 0\r\nH = N / 2\r\nDO WHILE I < N\r\nI = I + 1\r\nIF I > H\r\nA = A + 1\r\nELSE\r\n"
+        "B = B + 2\r\nENDIF\r\nENDDO\r\nRETURN A + B",
+        "i = 0 a = 0 b = 0 h = N / 2 while i < N do i = i + 1 if i > h then a = a + 1 else b = b + 2 end end "
+        "return a + b"},
     {"lang_string_build", 1000000,
-     "S = ''\r\nT = 'abcdefghij'\r\nK = 0\r\nFOR I = 1 TO N\r\nK = K + 1\r\nIF K > 10\r\nK = 1\r\nENDIF\r\n"
-     "S = S + SUBSTR(T, K, 1)\r\nIF LEN(S) > 60\r\nS = SUBSTR(S, 31)\r\nENDIF\r\nENDFOR\r\nRETURN S",
-     "s = '' t = 'abcdefghij' k = 0 for i = 1, N do k = k + 1 if k > 10 then k = 1 end "
-     "s = s .. string.sub(t, k, k) if #s > 60 then s = string.sub(s, 31) end end return s"},
-    {"lang_round_str", 500000,
-     "FOR I = 1 TO N\r\nX = ROUND(I / 7, 2)\r\nS = STR(X, 10, 2)\r\nENDFOR\r\nRETURN S",
-     "for i = 1, N do x = tonumber(string.format('%.2f', i / 7)) s = string.format('%10.2f', x) end return s"},
+        "S = ''\r\nT = 'abcdefghij'\r\nK = 0\r\nFOR I = 1 TO N\r\nK = K + 1\r\nIF K > 10\r\nK = 1\r\nENDIF\r\n"
+        "S = S + SUBSTR(T, K, 1)\r\nIF LEN(S) > 60\r\nS = SUBSTR(S, 31)\r\nENDIF\r\nENDFOR\r\nRETURN S",
+        "s = '' t = 'abcdefghij' k = 0 for i = 1, N do k = k + 1 if k > 10 then k = 1 end "
+        "s = s .. string.sub(t, k, k) if #s > 60 then s = string.sub(s, 31) end end return s"},
+    {"lang_round_str", 500000, "FOR I = 1 TO N\r\nX = ROUND(I / 7, 2)\r\nS = STR(X, 10, 2)\r\nENDFOR\r\nRETURN S",
+        "for i = 1, N do x = tonumber(string.format('%.2f', i / 7)) s = string.format('%10.2f', x) end return s"},
 };
 
 double now()

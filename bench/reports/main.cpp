@@ -78,7 +78,8 @@ void fillRoot(const QString &root, uint32_t perOrg)
         pp.setInteger(QStringLiteral("ORG_PLAT"), i % kOrganisations + 1);
         pp.setDate(QStringLiteral("DAT"), QDate(2026, 1, 1).addDays(int(uint64_t(i) * 365 / total)));
         pp.setNumber(QStringLiteral("SUM"), double(i % 100000) + 0.5);
-        pp.setText(QStringLiteral("NAME_POL"), QStringLiteral("ПОЛУЧАТЕЛЬ %1").arg(i * 7919u % 997u, 4, 10, QLatin1Char('0')));
+        pp.setText(
+            QStringLiteral("NAME_POL"), QStringLiteral("ПОЛУЧАТЕЛЬ %1").arg(i * 7919u % 997u, 4, 10, QLatin1Char('0')));
         pp.setText(QStringLiteral("WHAT"), QStringLiteral("Оплата по счету № %1, НДС не облагается").arg(i));
         pp.post();
     }
@@ -97,8 +98,10 @@ void fillRoot(const QString &root, uint32_t perOrg)
     massot.setText(QStringLiteral("REC"),
         field(QStringLiteral("Name=\"Дата\", Type=\"D\", Len=\"10\", Sort=1;"), QStringLiteral("ПП->DAT"))
             + field(QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"7\", Sort=1;"), QStringLiteral("ПП->NUM"))
-            + field(QStringLiteral("Name=\"Получатель\", Type=\"C\", Len=\"30\", Sort=1, KeyItog=1;"), QStringLiteral("ПП->NAME_POL"))
-            + field(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"15\", Dec=\"2\", Format=1, Sum=1, SumPage=1, SumReport=1;"),
+            + field(QStringLiteral("Name=\"Получатель\", Type=\"C\", Len=\"30\", Sort=1, KeyItog=1;"),
+                QStringLiteral("ПП->NAME_POL"))
+            + field(QStringLiteral(
+                        "Name=\"Сумма\", Type=\"N\", Len=\"15\", Dec=\"2\", Format=1, Sum=1, SumPage=1, SumReport=1;"),
                 QStringLiteral("ПП->SUM"))
             + field(QStringLiteral("Name=\"Назначение\", Type=\"C\", Len=\"40\";"), QStringLiteral("ПП->WHAT")));
     massot.setInteger(QStringLiteral("SORT"), 2); // by payee: group totals on every change
@@ -185,8 +188,8 @@ int main(int argc, char *argv[])
         large.report / large.scan, static_cast<long long>(large.rows));
     std::printf("register_growth_x10 ours=%.2f scan=%.2f (goal: at most 12)\n", large.report / small.report,
         large.scan / small.scan);
-    std::printf("register_full_layout %u_orders=%.3f %u_orders=%.3f\n", orders / 10, small.layout, orders,
-        large.layout);
+    std::printf(
+        "register_full_layout %u_orders=%.3f %u_orders=%.3f\n", orders / 10, small.layout, orders, large.layout);
     std::printf("register_peak_memory_mb small=%.0f large=%.0f\n", afterSmall, afterLarge);
     return 0;
 }

@@ -15,14 +15,14 @@
 #include "RtfWriter.h"
 #include "TableData.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPicture>
-#include <QApplication>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
-#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -62,7 +62,7 @@ void buildReport(QTextDocument &doc, int rows)
 {
     DocumentBuilder b(doc);
     QTextCharFormat title;
-    title.setFontFamilies(QStringList{QStringLiteral("Arial")});
+    title.setFontFamilies(QStringList {QStringLiteral("Arial")});
     title.setFontPointSize(14);
     title.setFontWeight(QFont::Bold);
     b.addParagraph(QStringLiteral("Реестр платежных поручений за период"), title, Qt::AlignHCenter);
@@ -76,7 +76,7 @@ void buildReport(QTextDocument &doc, int rows)
     t.cell(h0, 0).text = QStringLiteral("Платежные поручения");
     t.merge(h0, 0, 1, 5);
     QTextCharFormat body;
-    body.setFontFamilies(QStringList{QStringLiteral("Times New Roman")});
+    body.setFontFamilies(QStringList {QStringLiteral("Times New Roman")});
     body.setFontPointSize(8);
     for (int i = 0; i < rows; ++i) {
         const int r = t.addRow();
@@ -112,13 +112,14 @@ void buildOneTable(QTextDocument &doc, int rows)
         widths.append(QTextLength(QTextLength::FixedLength, w));
     tf.setColumnWidthConstraints(widths);
     QTextCharFormat body;
-    body.setFontFamilies(QStringList{QStringLiteral("Times New Roman")});
+    body.setFontFamilies(QStringList {QStringLiteral("Times New Roman")});
     body.setFontPointSize(8);
     QTextTable *t = cursor.insertTable(rows, 5, tf);
     for (int i = 0; i < rows; ++i) {
-        const QString cells[] = {QString::number(i + 1), QStringLiteral("%1.03.2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                                 QStringLiteral("ООО \"Получатель %1\"").arg(i % 500), QString::number(1000 + i * 7.25, 'f', 2),
-                                 QStringLiteral("Оплата по счету %1, НДС не облагается").arg(i)};
+        const QString cells[]
+            = {QString::number(i + 1), QStringLiteral("%1.03.2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                QStringLiteral("ООО \"Получатель %1\"").arg(i % 500), QString::number(1000 + i * 7.25, 'f', 2),
+                QStringLiteral("Оплата по счету %1, НДС не облагается").arg(i)};
         for (int c = 0; c < 5; ++c)
             t->cellAt(i, c).firstCursorPosition().insertText(cells[c], body);
     }
@@ -189,7 +190,7 @@ std::map<std::string, double> measure(int rows, int repeat)
     f["show"] = shown([&](QTextDocument &d) { buildReport(d, rows); });
     f["show_qt"] = shown([&](QTextDocument &d) { buildOneTable(d, rows); });
     std::fprintf(stderr, "%d rows: RTF %lld bytes, native %lld bytes, %d pages (Qt's layout: %d)\n", rows,
-                 (long long)rtf.size(), (long long)native.size(), pages, qtPages);
+        (long long)rtf.size(), (long long)native.size(), pages, qtPages);
     return f;
 }
 
@@ -214,14 +215,14 @@ int main(int argc, char **argv)
     for (const char *step : {"build", "save_rtf", "save_rvf", "load_rtf", "load_rvf", "layout", "paint"}) {
         std::printf("richtext_%s_%d ours=%.4f\n", step, small, base.at(step));
         std::printf("richtext_%s_%d ours=%.4f ratio=%.2f\n", step, rows, full.at(step),
-                    full.at(step) / std::max(1e-9, base.at(step)));
+            full.at(step) / std::max(1e-9, base.at(step)));
     }
     // Our page composer against Qt's own document layout on the same document.
     for (const char *step : {"layout", "paint", "show"})
         for (const auto *m : {&base, &full}) {
             const std::string peer = std::string(step) + "_qt";
             std::printf("richtext_%s_vs_qt_%d ours=%.4f qt=%.4f ratio=%.2f\n", step, m == &base ? small : rows,
-                        m->at(step), m->at(peer), m->at(step) / std::max(1e-9, m->at(peer)));
+                m->at(step), m->at(peer), m->at(step) / std::max(1e-9, m->at(peer)));
         }
     return 0;
 }

@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     const double checkSmall = startupCheck(smallRoot.path());
     const double checkLarge = startupCheck(largeRoot.path());
     std::printf("startup_check_%u ours=%.3f startup_check_%u=%.3f ratio=%.2f\n", large, checkLarge, small, checkSmall,
-                checkLarge / checkSmall);
+        checkLarge / checkSmall);
 
     TDMform dm(largeRoot.path());
     const double repair = seconds([&] { IndexRepair(dm).repairTables(IndexRepair::repairList(dm)); });

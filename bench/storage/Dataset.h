@@ -17,12 +17,12 @@ namespace kv::bench {
 
 // One payment order, held as numbers and indices into the text pools.
 struct PaymentRecord {
-    int32_t num = 0;        // order number, counted per paying organisation
-    int32_t day = 0;        // index into Dataset::days()
+    int32_t num = 0; // order number, counted per paying organisation
+    int32_t day = 0; // index into Dataset::days()
     int64_t sumKopecks = 0; // amount; the SUM field holds sumKopecks / 100
-    int32_t orgPlat = 0;    // paying organisation, 1..Dataset::kOrganisations
-    uint32_t party = 0;     // recipient: index into Dataset::parties()
-    uint32_t purpose = 0;   // index into Dataset::purposes()
+    int32_t orgPlat = 0; // paying organisation, 1..Dataset::kOrganisations
+    uint32_t party = 0; // recipient: index into Dataset::parties()
+    uint32_t purpose = 0; // index into Dataset::purposes()
 };
 
 // A text in the three forms the engines take.
@@ -33,7 +33,7 @@ struct PooledText {
 };
 
 struct Party {
-    PooledText name;    // NAME_POL, at most 50 characters
+    PooledText name; // NAME_POL, at most 50 characters
     PooledText account; // RS_POL, 20 digits
 };
 

@@ -14,7 +14,7 @@ namespace kv::bench {
 
 struct SeekResult {
     uint64_t found = 0;
-    int64_t sumKopecks = 0;     // SUM of the records found, read back from the engine
+    int64_t sumKopecks = 0; // SUM of the records found, read back from the engine
     std::vector<size_t> missed; // positions in Dataset::seekPicks() not found
 };
 
@@ -27,9 +27,9 @@ struct ScanResult {
 // still find every record, and the texts of the records found on the first,
 // to show that the Russian texts came back as they went in.
 struct VerifyResult {
-    uint64_t tried = 0;              // the first picks of Dataset::seekPicks()
+    uint64_t tried = 0; // the first picks of Dataset::seekPicks()
     std::vector<size_t> missedFirst; // of those, the ones the first index did not find
-    int64_t sumKopecksFirst = 0;     // SUM of the records it found
+    int64_t sumKopecksFirst = 0; // SUM of the records it found
     uint64_t missedSecond = 0;
     uint64_t textsWrong = 0; // records found whose NAME_POL or WHAT differ
 };

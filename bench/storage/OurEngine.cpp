@@ -25,21 +25,26 @@ const QString kKey2 = QStringLiteral("str(ORG_PLAT,5)+dtos(DAT)");
 
 class OurEngine final : public Engine {
 public:
-    explicit OurEngine(const QString &dir) : path_(dir + QStringLiteral("/pay.dbf")) { QDir().mkpath(dir); }
+    explicit OurEngine(const QString &dir)
+        : path_(dir + QStringLiteral("/pay.dbf"))
+    {
+        QDir().mkpath(dir);
+    }
 
     std::string name() const override { return "ours"; }
 
     void append(const Dataset &data) override
     {
-        Table::create(path_, {
-                                 {"NUM", 'N', 10, 0},
-                                 {"DAT", 'D', 8, 0},
-                                 {"SUM", 'N', 12, 2},
-                                 {"ORG_PLAT", 'N', 10, 0},
-                                 {"NAME_POL", 'C', Dataset::kNameWidth, 0},
-                                 {"WHAT", 'C', Dataset::kWhatWidth, 0},
-                                 {"RS_POL", 'C', Dataset::kAccountWidth, 0},
-                             });
+        Table::create(path_,
+            {
+                {"NUM", 'N', 10, 0},
+                {"DAT", 'D', 8, 0},
+                {"SUM", 'N', 12, 2},
+                {"ORG_PLAT", 'N', 10, 0},
+                {"NAME_POL", 'C', Dataset::kNameWidth, 0},
+                {"WHAT", 'C', Dataset::kWhatWidth, 0},
+                {"RS_POL", 'C', Dataset::kAccountWidth, 0},
+            });
         Table t;
         t.open(path_, Table::Mode::Exclusive);
         // Tags first, on the empty table; the bulk load builds them once
@@ -134,8 +139,8 @@ public:
                 out.missedFirst.push_back(i);
             } else {
                 out.sumKopecksFirst += std::llround(table_.number(QStringLiteral("SUM")) * 100.0);
-                if (table_.text(QStringLiteral("NAME_POL")).trimmed() != data.parties()[r.party].name.text ||
-                    table_.text(QStringLiteral("WHAT")).trimmed() != data.purposes()[r.purpose].text)
+                if (table_.text(QStringLiteral("NAME_POL")).trimmed() != data.parties()[r.party].name.text
+                    || table_.text(QStringLiteral("WHAT")).trimmed() != data.purposes()[r.purpose].text)
                     ++out.textsWrong;
             }
         }
@@ -163,6 +168,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Engine> makeOurEngine(const QString &dir) { return std::make_unique<OurEngine>(dir); }
+std::unique_ptr<Engine> makeOurEngine(const QString &dir)
+{
+    return std::make_unique<OurEngine>(dir);
+}
 
 } // namespace kv::bench

@@ -20,16 +20,16 @@ namespace {
 // Ordered as str(ORG_PLAT,5)+left(dtos(DAT),4)+str(NUM,10) and
 // str(ORG_PLAT,5)+dtos(DAT): amounts and numbers are positive, so a
 // numeric column orders as its right-aligned text does.
-const char *const kSchema =
-    "CREATE TABLE pay(num INTEGER NOT NULL, dat TEXT NOT NULL, sum REAL NOT NULL, org_plat INTEGER NOT NULL,"
-    " name_pol TEXT NOT NULL, what TEXT NOT NULL, rs_pol TEXT NOT NULL);"
-    "CREATE INDEX pay_platnum ON pay(org_plat, substr(dat, 1, 4), num);"
-    "CREATE INDEX pay_platdat ON pay(org_plat, dat);";
-const char *const kInsert =
-    "INSERT INTO pay(num, dat, sum, org_plat, name_pol, what, rs_pol) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+const char *const kSchema
+    = "CREATE TABLE pay(num INTEGER NOT NULL, dat TEXT NOT NULL, sum REAL NOT NULL, org_plat INTEGER NOT NULL,"
+      " name_pol TEXT NOT NULL, what TEXT NOT NULL, rs_pol TEXT NOT NULL);"
+      "CREATE INDEX pay_platnum ON pay(org_plat, substr(dat, 1, 4), num);"
+      "CREATE INDEX pay_platdat ON pay(org_plat, dat);";
+const char *const kInsert
+    = "INSERT INTO pay(num, dat, sum, org_plat, name_pol, what, rs_pol) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 const char *const kSeek1 = "SELECT sum FROM pay WHERE org_plat = ?1 AND substr(dat, 1, 4) = ?2 AND num = ?3";
-const char *const kSeek1Texts =
-    "SELECT sum, name_pol, what FROM pay WHERE org_plat = ?1 AND substr(dat, 1, 4) = ?2 AND num = ?3";
+const char *const kSeek1Texts
+    = "SELECT sum, name_pol, what FROM pay WHERE org_plat = ?1 AND substr(dat, 1, 4) = ?2 AND num = ?3";
 const char *const kSeek2 = "SELECT 1 FROM pay WHERE org_plat = ?1 AND dat = ?2 LIMIT 1";
 const char *const kCount = "SELECT count(*) FROM pay WHERE sum > 50000 AND org_plat = 3";
 const char *const kWalk = "SELECT num FROM pay WHERE sum > 50000 AND org_plat = 3";
@@ -38,8 +38,9 @@ class Db {
 public:
     explicit Db(const QString &path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(
+                QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK)
             fail("open");
     }
     ~Db() { sqlite3_close(db_); }
@@ -71,7 +72,8 @@ private:
 
 class Statement {
 public:
-    Statement(Db &db, const char *sql) : db_(db)
+    Statement(Db &db, const char *sql)
+        : db_(db)
     {
         if (sqlite3_prepare_v2(db.handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
             db.fail(sql);
@@ -100,7 +102,11 @@ private:
 
 class SqliteEngine final : public Engine {
 public:
-    explicit SqliteEngine(const QString &dir) : path_(dir + QStringLiteral("/pay.sqlite")) { QDir().mkpath(dir); }
+    explicit SqliteEngine(const QString &dir)
+        : path_(dir + QStringLiteral("/pay.sqlite"))
+    {
+        QDir().mkpath(dir);
+    }
 
     std::string name() const override { return "sqlite"; }
 
@@ -124,8 +130,7 @@ public:
                 sqlite3_bind_int(st, 4, r.orgPlat);
                 sqlite3_bind_text(st, 5, party.name.utf8.constData(), int(party.name.utf8.size()), SQLITE_STATIC);
                 sqlite3_bind_text(st, 6, what.utf8.constData(), int(what.utf8.size()), SQLITE_STATIC);
-                sqlite3_bind_text(st, 7, party.account.utf8.constData(), int(party.account.utf8.size()),
-                                  SQLITE_STATIC);
+                sqlite3_bind_text(st, 7, party.account.utf8.constData(), int(party.account.utf8.size()), SQLITE_STATIC);
                 insert.step();
                 insert.reset();
             }
@@ -140,7 +145,7 @@ public:
         seekKeys_.reserve(data.seekPicks().size());
         for (uint32_t pick : data.seekPicks()) {
             const PaymentRecord &r = data.records()[pick];
-            seekKeys_.push_back(SeekKey{r.orgPlat, &data.day(r).year, r.num});
+            seekKeys_.push_back(SeekKey {r.orgPlat, &data.day(r).year, r.num});
         }
         notePlan(kSeek1);
         notePlan(kCount);
@@ -208,8 +213,8 @@ public:
                 out.missedFirst.push_back(i);
             } else {
                 out.sumKopecksFirst += std::llround(sqlite3_column_double(q1.get(), 0) * 100.0);
-                if (columnText(q1.get(), 1) != data.parties()[r.party].name.utf8 ||
-                    columnText(q1.get(), 2) != data.purposes()[r.purpose].utf8)
+                if (columnText(q1.get(), 1) != data.parties()[r.party].name.utf8
+                    || columnText(q1.get(), 2) != data.purposes()[r.purpose].utf8)
                     ++out.textsWrong;
             }
             q1.reset();
@@ -235,8 +240,8 @@ private:
 
     static QByteArray columnText(sqlite3_stmt *st, int column)
     {
-        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
-                          sqlite3_column_bytes(st, column));
+        return QByteArray(
+            reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
     }
 
     // How SQLite answers a query, to stderr: which index it chose matters
@@ -246,7 +251,7 @@ private:
         Statement plan(*db_, (std::string("EXPLAIN QUERY PLAN ") + sql).c_str());
         while (plan.step())
             std::fprintf(stderr, "note: sqlite plan for \"%s\": %s\n", sql,
-                         reinterpret_cast<const char *>(sqlite3_column_text(plan.get(), 3)));
+                reinterpret_cast<const char *>(sqlite3_column_text(plan.get(), 3)));
     }
 
     QString path_;
@@ -256,6 +261,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Engine> makeSqliteEngine(const QString &dir) { return std::make_unique<SqliteEngine>(dir); }
+std::unique_ptr<Engine> makeSqliteEngine(const QString &dir)
+{
+    return std::make_unique<SqliteEngine>(dir);
+}
 
 } // namespace kv::bench

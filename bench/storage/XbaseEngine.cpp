@@ -29,9 +29,9 @@ constexpr xbShort kNodeSize = 4096;
 class XbaseEngine final : public Engine {
 public:
     explicit XbaseEngine(const QString &dir)
-        : dbfPath_(QFile::encodeName(dir + QStringLiteral("/pay.dbf")).toStdString()),
-          ndx1Path_(QFile::encodeName(dir + QStringLiteral("/platnum.ndx")).toStdString()),
-          ndx2Path_(QFile::encodeName(dir + QStringLiteral("/platdat.ndx")).toStdString())
+        : dbfPath_(QFile::encodeName(dir + QStringLiteral("/pay.dbf")).toStdString())
+        , ndx1Path_(QFile::encodeName(dir + QStringLiteral("/platnum.ndx")).toStdString())
+        , ndx2Path_(QFile::encodeName(dir + QStringLiteral("/platdat.ndx")).toStdString())
     {
         QDir().mkpath(dir);
     }
@@ -74,7 +74,7 @@ public:
             // kopecks above some 100,000 roubles: the text is formatted here.
             char sum[24];
             std::snprintf(sum, sizeof sum, "%lld.%02lld", static_cast<long long>(r.sumKopecks / 100),
-                          static_cast<long long>(r.sumKopecks % 100));
+                static_cast<long long>(r.sumKopecks % 100));
             dbf.PutField(f.sum, sum);
             dbf.PutLongField(f.orgPlat, r.orgPlat);
             dbf.PutField(f.namePol, party.name.cp866.c_str());
@@ -126,7 +126,8 @@ public:
         for (xbShort rc = dbf_->GetFirstRecord(); rc == XB_NO_ERROR; rc = dbf_->GetNextRecord()) {
             if (dbf_->RecordDeleted())
                 continue;
-            if (dbf_->GetLongField(fields_.orgPlat) == Dataset::kFilterOrg && dbf_->GetDoubleField(fields_.sum) > 50000.0)
+            if (dbf_->GetLongField(fields_.orgPlat) == Dataset::kFilterOrg
+                && dbf_->GetDoubleField(fields_.sum) > 50000.0)
                 ++out.count;
         }
         return out;
@@ -165,8 +166,8 @@ public:
                 out.missedFirst.push_back(i);
             } else {
                 out.sumKopecksFirst += std::llround(dbf_->GetDoubleField(fields_.sum) * 100.0);
-                if (trimmedField(fields_.namePol) != data.parties()[r.party].name.cp866 ||
-                    trimmedField(fields_.what) != data.purposes()[r.purpose].cp866)
+                if (trimmedField(fields_.namePol) != data.parties()[r.party].name.cp866
+                    || trimmedField(fields_.what) != data.purposes()[r.purpose].cp866)
                     ++out.textsWrong;
             }
             if (ndx2_->FindKey(data.key2(r).c_str()) != XB_FOUND)
@@ -188,7 +189,7 @@ public:
     std::vector<QString> files() const override
     {
         return {QFile::decodeName(dbfPath_.c_str()), QFile::decodeName(ndx1Path_.c_str()),
-                QFile::decodeName(ndx2Path_.c_str())};
+            QFile::decodeName(ndx2Path_.c_str())};
     }
 
     ~XbaseEngine() override { close(); }
@@ -224,9 +225,9 @@ private:
 
     static Fields fieldsOf(const xbDbf &dbf)
     {
-        return Fields{dbf.GetFieldNo("NUM"),      dbf.GetFieldNo("DAT"),  dbf.GetFieldNo("SUM"),
-                      dbf.GetFieldNo("ORG_PLAT"), dbf.GetFieldNo("NAME_POL"), dbf.GetFieldNo("WHAT"),
-                      dbf.GetFieldNo("RS_POL"),   dbf.GetFieldNo("K1"),   dbf.GetFieldNo("K2")};
+        return Fields {dbf.GetFieldNo("NUM"), dbf.GetFieldNo("DAT"), dbf.GetFieldNo("SUM"), dbf.GetFieldNo("ORG_PLAT"),
+            dbf.GetFieldNo("NAME_POL"), dbf.GetFieldNo("WHAT"), dbf.GetFieldNo("RS_POL"), dbf.GetFieldNo("K1"),
+            dbf.GetFieldNo("K2")};
     }
 
     static void check(xbShort rc, const char *what)
@@ -239,12 +240,15 @@ private:
     std::unique_ptr<xbXBase> base_;
     std::unique_ptr<xbDbf> dbf_;
     std::unique_ptr<xbNdx> ndx1_, ndx2_;
-    Fields fields_{};
+    Fields fields_ {};
     std::vector<std::string> seekKeys_;
 };
 
 } // namespace
 
-std::unique_ptr<Engine> makeXbaseEngine(const QString &dir) { return std::make_unique<XbaseEngine>(dir); }
+std::unique_ptr<Engine> makeXbaseEngine(const QString &dir)
+{
+    return std::make_unique<XbaseEngine>(dir);
+}
 
 } // namespace kv::bench

@@ -39,16 +39,16 @@ struct Options {
     uint64_t seed = 20240601;
     QString dir;
     bool keep = false;
-    QStringList engines{QStringLiteral("ours"), QStringLiteral("sqlite"), QStringLiteral("xbase64")};
+    QStringList engines {QStringLiteral("ours"), QStringLiteral("sqlite"), QStringLiteral("xbase64")};
 };
 
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: bench_storage [--records N] [--seeks N] [--seed N] [--dir DIR] [--keep]\n"
-                 "                     [--engines ours,sqlite,xbase64]\n"
-                 "  --dir   where the scratch directory is made (default: the system temp directory);\n"
-                 "          it is removed at the end unless --keep is given\n");
+        "usage: bench_storage [--records N] [--seeks N] [--seed N] [--dir DIR] [--keep]\n"
+        "                     [--engines ours,sqlite,xbase64]\n"
+        "  --dir   where the scratch directory is made (default: the system temp directory);\n"
+        "          it is removed at the end unless --keep is given\n");
 }
 
 std::optional<Options> parse(int argc, char **argv)
@@ -86,7 +86,8 @@ std::optional<Options> parse(int argc, char **argv)
             if (ok)
                 o.engines = QString::fromLatin1(v).split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const QString &e : o.engines)
-                ok = ok && (e == QLatin1String("ours") || e == QLatin1String("sqlite") || e == QLatin1String("xbase64"));
+                ok = ok
+                    && (e == QLatin1String("ours") || e == QLatin1String("sqlite") || e == QLatin1String("xbase64"));
         } else
             ok = false;
         if (!ok) {
@@ -188,8 +189,8 @@ Verdict judge(const Run &run, const Dataset &data)
     auto lost = [&](size_t missed, size_t tried, const std::string &where) {
         if (missed == 0)
             return;
-        const std::string what = where + " found " + std::to_string(tried - missed) + " of " +
-            std::to_string(tried) + " keys";
+        const std::string what
+            = where + " found " + std::to_string(tried - missed) + " of " + std::to_string(tried) + " keys";
         if (indexMayLoseKeys)
             out.lostKeys.push_back(run.name + ": " + what);
         else
@@ -198,24 +199,24 @@ Verdict judge(const Run &run, const Dataset &data)
 
     const size_t seeks = data.seekPicks().size();
     expect(run.records == data.records().size(),
-           "holds " + std::to_string(run.records) + " records, not " + std::to_string(data.records().size()));
+        "holds " + std::to_string(run.records) + " records, not " + std::to_string(data.records().size()));
     lost(run.seek.missed.size(), seeks, "seeks");
     expect(run.seek.found + run.seek.missed.size() == seeks, "did not try every seek key");
-    expect(run.seek.sumKopecks == data.expectedSeekChecksum(seeks, run.seek.missed),
-           "read wrong SUM values after seeks");
+    expect(
+        run.seek.sumKopecks == data.expectedSeekChecksum(seeks, run.seek.missed), "read wrong SUM values after seeks");
     expect(run.count.count == data.expectedFilterCount(),
-           "filtered count " + std::to_string(run.count.count) + ", expected " +
-               std::to_string(data.expectedFilterCount()));
+        "filtered count " + std::to_string(run.count.count) + ", expected "
+            + std::to_string(data.expectedFilterCount()));
     expect(run.walk.count == data.expectedFilterCount(),
-           "filtered walk visited " + std::to_string(run.walk.count) + ", expected " +
-               std::to_string(data.expectedFilterCount()));
+        "filtered walk visited " + std::to_string(run.walk.count) + ", expected "
+            + std::to_string(data.expectedFilterCount()));
     expect(run.walk.numSum == data.expectedFilterNumSum(), "filtered walk read wrong NUM values");
     lost(run.verify.missedFirst.size(), run.verify.tried, "after the rebuild the first index");
     lost(run.verify.missedSecond, run.verify.tried, "after the rebuild the second index");
     expect(run.verify.sumKopecksFirst == data.expectedSeekChecksum(run.verify.tried, run.verify.missedFirst),
-           "after the rebuild read wrong SUM values");
+        "after the rebuild read wrong SUM values");
     expect(run.verify.textsWrong == 0,
-           std::to_string(run.verify.textsWrong) + " records came back with other NAME_POL or WHAT texts");
+        std::to_string(run.verify.textsWrong) + " records came back with other NAME_POL or WHAT texts");
     return out;
 }
 
@@ -253,7 +254,7 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "generating %u records...\n", o.records);
     const Dataset data(o.records, o.seeks, o.seed);
     std::fprintf(stderr, "expected: %llu records pass the filter\n",
-                 static_cast<unsigned long long>(data.expectedFilterCount()));
+        static_cast<unsigned long long>(data.expectedFilterCount()));
 
     std::map<std::string, Run> runs;
     for (const QString &name : o.engines) {
@@ -264,8 +265,8 @@ int main(int argc, char **argv)
         runs[name.toStdString()] = runEngine(*engine, data);
     }
 
-    const std::string figureNames[OpCount] = {"append_" + countLabel(o.records), "seek_" + countLabel(o.seeks),
-                                              "filter_count", "filter_walk", "reindex"};
+    const std::string figureNames[OpCount]
+        = {"append_" + countLabel(o.records), "seek_" + countLabel(o.seeks), "filter_count", "filter_walk", "reindex"};
     auto seconds = [&](const char *engine, Op op) -> std::optional<double> {
         const auto it = runs.find(engine);
         return it == runs.end() ? std::nullopt : it->second.seconds[op];
@@ -300,9 +301,9 @@ int main(int argc, char **argv)
     std::printf("CHECK ok: %s agree: %zu records each; %zu seeks found with the same SUM values; "
                 "%llu records pass the filter in both the count and the walk; both indexes find every "
                 "key tried after the rebuild, with the texts as written%s%s\n",
-                qPrintable(o.engines.join(QLatin1Char(','))), data.records().size(), data.seekPicks().size(),
-                static_cast<unsigned long long>(data.expectedFilterCount()),
-                lostKeys.empty() ? "" : "; except keys lost by libxbase64's NDX indexes (its defect): ",
-                joined(lostKeys).c_str());
+        qPrintable(o.engines.join(QLatin1Char(','))), data.records().size(), data.seekPicks().size(),
+        static_cast<unsigned long long>(data.expectedFilterCount()),
+        lostKeys.empty() ? "" : "; except keys lost by libxbase64's NDX indexes (its defect): ",
+        joined(lostKeys).c_str());
     return 0;
 }

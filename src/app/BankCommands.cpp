@@ -54,7 +54,8 @@ QStringList warningsOf(kv::storage::TDMform &dm, const std::vector<kv::docs::Pay
         const auto payer = kv::docs::OrderParty::read(dm, o.orgPlat, o.bankPlat, o.rsPlat);
         const auto payee = kv::docs::OrderParty::read(dm, o.orgPol, o.bankPol, o.rsPol);
         for (const auto &note : kv::docs::OrderCheck::check(o, payer, payee))
-            lines << QStringLiteral("№ %1 от %2: %3").arg(o.num).arg(kv::bank::OrderDocument::dateText(o.dat), note.text);
+            lines
+                << QStringLiteral("№ %1 от %2: %3").arg(o.num).arg(kv::bank::OrderDocument::dateText(o.dat), note.text);
     }
     if (lines.size() > 10) {
         const qsizetype more = lines.size() - 10;
@@ -125,12 +126,17 @@ bool BankCommands::exportOrders(QWidget *anchor, kv::storage::TDMform &dm, int o
         }
         const QStringList warnings = warningsOf(dm, orders);
         if (!warnings.isEmpty()
-            && !AskYesNo(anchor, QStringLiteral("Предупреждения:\n%1\n\nВыгрузить поручения в банк?").arg(warnings.join(QLatin1Char('\n')))))
+            && !AskYesNo(anchor,
+                QStringLiteral("Предупреждения:\n%1\n\nВыгрузить поручения в банк?")
+                    .arg(warnings.join(QLatin1Char('\n')))))
             return false;
-        const auto file = OrderExport::build(dm, orders, recNos.isEmpty() ? from : QDate(), recNos.isEmpty() ? to : QDate(),
-            QDateTime::currentDateTime());
+        const auto file = OrderExport::build(dm, orders, recNos.isEmpty() ? from : QDate(),
+            recNos.isEmpty() ? to : QDate(), QDateTime::currentDateTime());
         OrderExport::save(path, OrderExport::encode(file));
-        ShowInfo(anchor, QStringLiteral("Выгружено платежных поручений: %1\nФайл: %2").arg(orders.size()).arg(QDir::toNativeSeparators(path)));
+        ShowInfo(anchor,
+            QStringLiteral("Выгружено платежных поручений: %1\nФайл: %2")
+                .arg(orders.size())
+                .arg(QDir::toNativeSeparators(path)));
         return true;
     });
 }
@@ -139,8 +145,8 @@ bool BankCommands::exportOrdersAsk(QWidget *anchor, kv::storage::TDMform &dm, in
     const QDate &from, const QDate &to)
 {
     const QString proposed = QDir(textDir(dm)).filePath(kv::bank::OrderExport::proposedName(org, QDate::currentDate()));
-    const QString path = QFileDialog::getSaveFileName(anchor, QStringLiteral("Выгрузка платежных поручений в банк"), proposed,
-        QStringLiteral("Файлы обмена с банком (*.txt);;Все файлы (*)"));
+    const QString path = QFileDialog::getSaveFileName(anchor, QStringLiteral("Выгрузка платежных поручений в банк"),
+        proposed, QStringLiteral("Файлы обмена с банком (*.txt);;Все файлы (*)"));
     return !path.isEmpty() && exportOrders(anchor, dm, org, recNos, from, to, path);
 }
 
@@ -173,11 +179,13 @@ bool BankCommands::importBik(QWidget *anchor, kv::storage::TDMform &dm, const QS
         const auto directory = kv::bank::BikDirectory::read(readFile(path));
         const BikImport::Plan plan = BikImport::plan(dm, directory);
         if (plan.empty()) {
-            ShowInfo(anchor, QStringLiteral("Справочник банков уже совпадает со справочником БИК.\n") + BikImport::summary(plan));
+            ShowInfo(anchor,
+                QStringLiteral("Справочник банков уже совпадает со справочником БИК.\n") + BikImport::summary(plan));
             return false;
         }
-        if (!AskYesNo(anchor, QStringLiteral("Справочник БИК от %1:\n%2\n\nЗаписать изменения в справочник банков?")
-                                  .arg(kv::bank::OrderDocument::dateText(plan.date), BikImport::summary(plan))))
+        if (!AskYesNo(anchor,
+                QStringLiteral("Справочник БИК от %1:\n%2\n\nЗаписать изменения в справочник банков?")
+                    .arg(kv::bank::OrderDocument::dateText(plan.date), BikImport::summary(plan))))
             return false;
         QProgressDialog progress(QStringLiteral("Запись справочника банков..."), QString(), 0, 100, anchor);
         progress.setWindowModality(Qt::WindowModal);
@@ -189,8 +197,8 @@ bool BankCommands::importBik(QWidget *anchor, kv::storage::TDMform &dm, const QS
 
 bool BankCommands::importBikAsk(QWidget *anchor, kv::storage::TDMform &dm)
 {
-    const QString path = QFileDialog::getOpenFileName(anchor, QStringLiteral("Справочник БИК Банка России"), textDir(dm),
-        QStringLiteral("Справочник БИК (*.xml *.zip);;Все файлы (*)"));
+    const QString path = QFileDialog::getOpenFileName(anchor, QStringLiteral("Справочник БИК Банка России"),
+        textDir(dm), QStringLiteral("Справочник БИК (*.xml *.zip);;Все файлы (*)"));
     return !path.isEmpty() && importBik(anchor, dm, path);
 }
 

@@ -41,7 +41,7 @@ CalcLine CalcRunner::describe(const Value &v)
         return {numberText(v.numberValue()), QStringLiteral("Цифровой"), CalcLine::Style::Number};
     case Value::Kind::Logical:
         return {v.logicalValue() ? QStringLiteral("Да") : QStringLiteral("Нет"), QStringLiteral("Логический"),
-                CalcLine::Style::Logic};
+            CalcLine::Style::Logic};
     case Value::Kind::String:
         return {v.stringValue(), QStringLiteral("Символьный"), CalcLine::Style::String};
     case Value::Kind::Date: {
@@ -97,9 +97,9 @@ CalcResult CalcRunner::run(const QString &text, kv::storage::TDMform *dm)
         try {
             result.lines.push_back(describe(analyzer.Execute(ops)));
         } catch (const kv::lang::ELangError &e) {
-            result.lines.push_back({QStringLiteral("Ошибка этапа выполнения ") + e.className() + QStringLiteral(": ")
-                                        + e.message(),
-                                    QString(), CalcLine::Style::Error});
+            result.lines.push_back(
+                {QStringLiteral("Ошибка этапа выполнения ") + e.className() + QStringLiteral(": ") + e.message(),
+                    QString(), CalcLine::Style::Error});
         }
     }
     kv::lang::TVars::setCurrent(previous);

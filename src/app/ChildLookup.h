@@ -10,9 +10,9 @@ namespace kv::app {
 
 struct ChildInfo {
     QString windowName; // object name, e.g. "FORMSET1"
-    QString kind;       // journal kind ("PP", "ORG", ...), "" for other windows
-    QString extra;      // the journal's extra text
-    QString key;        // the window's own key
+    QString kind; // journal kind ("PP", "ORG", ...), "" for other windows
+    QString extra; // the journal's extra text
+    QString key; // the window's own key
 };
 
 class ChildLookup {
@@ -22,7 +22,8 @@ public:
     // Index of the window whose name begins with `prefix`, or -1. With a
     // key asked for, only "FORMPP" and "FORMCOLUMNS" windows whose own key
     // equals it are found; any other window looked up with a key is not.
-    static int findWindow(const std::vector<ChildInfo> &children, const QString &prefix, const QString &key = QString());
+    static int findWindow(
+        const std::vector<ChildInfo> &children, const QString &prefix, const QString &key = QString());
 };
 
 } // namespace kv::app

@@ -7,7 +7,7 @@ namespace kv::app {
 
 struct CurrentUser {
     bool loggedIn = false;
-    QString name;     // login name, trimmed
+    QString name; // login name, trimmed
     QString password; // as stored: a hash, or a password not yet hashed
     QString surname, firstName, patronymic;
     qint64 id = 0;
@@ -18,8 +18,9 @@ struct CurrentUser {
     // login name when they are all empty.
     QString displayName() const
     {
-        const QString full = (surname.trimmed() + QLatin1Char(' ') + firstName.trimmed() + QLatin1Char(' ')
-                              + patronymic.trimmed()).simplified();
+        const QString full
+            = (surname.trimmed() + QLatin1Char(' ') + firstName.trimmed() + QLatin1Char(' ') + patronymic.trimmed())
+                  .simplified();
         return full.isEmpty() ? name : full;
     }
 };

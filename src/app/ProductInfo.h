@@ -8,7 +8,10 @@ namespace kv::app {
 struct ProductInfo {
     static QString title() { return QStringLiteral("Платежные поручения"); }
     static QString version() { return QStringLiteral("1.0"); }
-    static QString company() { return QStringLiteral("Программа для бухгалтера: подготовка, учет и печать платежных поручений"); }
+    static QString company()
+    {
+        return QStringLiteral("Программа для бухгалтера: подготовка, учет и печать платежных поручений");
+    }
     static QString site() { return QStringLiteral("https://kamvel.example.ru"); }
     static QString mail() { return QStringLiteral("support@kamvel.example.ru"); }
 };

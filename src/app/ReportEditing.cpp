@@ -15,9 +15,16 @@
 
 namespace kv::app {
 
-ReportEditing::ReportEditing(TForm1 &main, kv::storage::TDMform &dm) : main_(main), dm_(dm) {}
+ReportEditing::ReportEditing(TForm1 &main, kv::storage::TDMform &dm)
+    : main_(main)
+    , dm_(dm)
+{
+}
 
-bool ReportEditing::editLocked() const { return dm_.settings().flag(QStringLiteral("OTEDIT")); }
+bool ReportEditing::editLocked() const
+{
+    return dm_.settings().flag(QStringLiteral("OTEDIT"));
+}
 
 kv::reports::EditorCallbacks ReportEditing::callbacks()
 {
@@ -55,8 +62,8 @@ void ReportEditing::chooseAndEdit()
         records.push_back(d.recNo);
     }
     bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(&main_, QStringLiteral("Свойства отчета"), QStringLiteral("Отчет:"), titles, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(
+        &main_, QStringLiteral("Свойства отчета"), QStringLiteral("Отчет:"), titles, 0, false, &ok);
     const int index = int(titles.indexOf(chosen));
     if (ok && index >= 0)
         editDefinition(records[size_t(index)]);

@@ -34,9 +34,9 @@ std::vector<ReportMenuItem> ReportMenuModel::build(kv::dbf::Table &t)
 {
     std::vector<Row> rows;
     for (bool ok = t.first(); ok; ok = t.next())
-        rows.push_back({t.recNo(), t.text(QStringLiteral("ID_OT")).trimmed().toUpper(), t.integer(QStringLiteral("ID_GR")),
-                        t.integer(QStringLiteral("NO_OT")), t.logical(QStringLiteral("MAIN_MENU")),
-                        t.text(QStringLiteral("NAMEOT")).trimmed()});
+        rows.push_back({t.recNo(), t.text(QStringLiteral("ID_OT")).trimmed().toUpper(),
+            t.integer(QStringLiteral("ID_GR")), t.integer(QStringLiteral("NO_OT")),
+            t.logical(QStringLiteral("MAIN_MENU")), t.text(QStringLiteral("NAMEOT")).trimmed()});
 
     std::vector<ReportMenuItem> items;
     for (const Row &r : rows) {

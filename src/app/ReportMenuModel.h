@@ -15,10 +15,10 @@ class Table;
 namespace kv::app {
 
 struct ReportMenuItem {
-    QString caption;        // NAMEOT, trimmed
-    QString name;           // "mitOt" + NO_OT
-    uint32_t tag = 0;       // record number in MASSOT; 0 for "пусто"
-    bool group = false;     // a "GRU" record
+    QString caption; // NAMEOT, trimmed
+    QString name; // "mitOt" + NO_OT
+    uint32_t tag = 0; // record number in MASSOT; 0 for "пусто"
+    bool group = false; // a "GRU" record
     bool enabled = true;
     std::vector<ReportMenuItem> children;
 };
@@ -26,8 +26,8 @@ struct ReportMenuItem {
 // The look of one report item, from its MASSOT record.
 struct ReportMenuStyle {
     bool showIcon = false;
-    std::optional<QFont> font;      // when BOLD_MENU is set
-    std::optional<QColor> text;     // when FONT_MENU is set (not while highlighted)
+    std::optional<QFont> font; // when BOLD_MENU is set
+    std::optional<QColor> text; // when FONT_MENU is set (not while highlighted)
     std::optional<QColor> background;
 };
 

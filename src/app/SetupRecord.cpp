@@ -14,21 +14,28 @@ using Number = qint64 SetupRecord::*;
 using Text = QString SetupRecord::*;
 
 const std::pair<const char *, Flag> kFlags[] = {
-    {"OTEDIT", &SetupRecord::otEdit},       {"CLOSEMSG", &SetupRecord::closeMsg},
-    {"FLFIND", &SetupRecord::flFind},       {"FLRUS", &SetupRecord::flRus},
-    {"FLENG", &SetupRecord::flEng},         {"NUMLOCKON", &SetupRecord::numLockOn},
-    {"NUMLOCKOFF", &SetupRecord::numLockOff}, {"FKOP1", &SetupRecord::fKop1},
-    {"FKOP2", &SetupRecord::fKop2},         {"NOTWO", &SetupRecord::noTwo},
-    {"NOSTAMP", &SetupRecord::noStamp},     {"BANKNP", &SetupRecord::bankNp},
-    {"SHORTNP", &SetupRecord::shortNp},     {"CORNERS", &SetupRecord::corners},
-    {"COLORBUT", &SetupRecord::colorBut},   {"MSGBOLD", &SetupRecord::msgBold},
+    {"OTEDIT", &SetupRecord::otEdit},
+    {"CLOSEMSG", &SetupRecord::closeMsg},
+    {"FLFIND", &SetupRecord::flFind},
+    {"FLRUS", &SetupRecord::flRus},
+    {"FLENG", &SetupRecord::flEng},
+    {"NUMLOCKON", &SetupRecord::numLockOn},
+    {"NUMLOCKOFF", &SetupRecord::numLockOff},
+    {"FKOP1", &SetupRecord::fKop1},
+    {"FKOP2", &SetupRecord::fKop2},
+    {"NOTWO", &SetupRecord::noTwo},
+    {"NOSTAMP", &SetupRecord::noStamp},
+    {"BANKNP", &SetupRecord::bankNp},
+    {"SHORTNP", &SetupRecord::shortNp},
+    {"CORNERS", &SetupRecord::corners},
+    {"COLORBUT", &SetupRecord::colorBut},
+    {"MSGBOLD", &SetupRecord::msgBold},
 };
 const std::pair<const char *, Number> kNumbers[] = {
     {"PANELVIEW", &SetupRecord::panelView}, {"TDATEPP", &SetupRecord::tDatePP}, {"COLORWIN", &SetupRecord::colorWin}};
-const std::pair<const char *, Text> kTexts[] = {
-    {"YDATEPP", &SetupRecord::yDatePP},       {"RK1", &SetupRecord::rk1},
-    {"RK2", &SetupRecord::rk2},               {"NOTWOMSG", &SetupRecord::noTwoMsg},
-    {"NOSTAMPMSG", &SetupRecord::noStampMsg}, {"NONDSMSG", &SetupRecord::noNdsMsg}};
+const std::pair<const char *, Text> kTexts[] = {{"YDATEPP", &SetupRecord::yDatePP}, {"RK1", &SetupRecord::rk1},
+    {"RK2", &SetupRecord::rk2}, {"NOTWOMSG", &SetupRecord::noTwoMsg}, {"NOSTAMPMSG", &SetupRecord::noStampMsg},
+    {"NONDSMSG", &SetupRecord::noNdsMsg}};
 
 bool atFirst(Table &t)
 {

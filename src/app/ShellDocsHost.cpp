@@ -28,11 +28,20 @@ QMdiSubWindow *frameOf(const TForm1 &main, const QWidget *child)
 
 } // namespace
 
-kv::storage::TDMform &ShellDocsHost::dataModule() { return main_.dataModule(); }
+kv::storage::TDMform &ShellDocsHost::dataModule()
+{
+    return main_.dataModule();
+}
 
-int ShellDocsHost::userNumber() const { return int(main_.currentUser().id); }
+int ShellDocsHost::userNumber() const
+{
+    return int(main_.currentUser().id);
+}
 
-void ShellDocsHost::showChild(QWidget *child) { main_.OpenChild(child); }
+void ShellDocsHost::showChild(QWidget *child)
+{
+    main_.OpenChild(child);
+}
 
 QWidget *ShellDocsHost::findChild(const QString &name) const
 {
@@ -63,11 +72,20 @@ void ShellDocsHost::closeChild(QWidget *child)
         w->close();
 }
 
-int ShellDocsHost::ownOrganisation() const { return main_.ownOrganisation(); }
+int ShellDocsHost::ownOrganisation() const
+{
+    return main_.ownOrganisation();
+}
 
-void ShellDocsHost::setOwnOrganisation(int code) { main_.SetOwnOrganisation(code); }
+void ShellDocsHost::setOwnOrganisation(int code)
+{
+    main_.SetOwnOrganisation(code);
+}
 
-void ShellDocsHost::ownOrganisationChanged() { main_.RefreshOwnOrganisation(); }
+void ShellDocsHost::ownOrganisationChanged()
+{
+    main_.RefreshOwnOrganisation();
+}
 
 void ShellDocsHost::openChooser(
     const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick)
@@ -83,7 +101,10 @@ void ShellDocsHost::openCard(const QString &kind, int ownOrg, uint32_t recNo, co
         kv::docs::OpenCard(*this, kind, recNo, mode);
 }
 
-void ShellDocsHost::openFind(const QString &kind, QWidget *journal) { kv::docs::TFormFind::Open(*this, kind, journal); }
+void ShellDocsHost::openFind(const QString &kind, QWidget *journal)
+{
+    kv::docs::TFormFind::Open(*this, kind, journal);
+}
 
 void ShellDocsHost::showFoundRecord(QWidget *journal, uint32_t recNo)
 {
@@ -107,7 +128,10 @@ void ShellDocsHost::openDocument(const QString &title, const QString &path)
     form->ExecuteOt();
 }
 
-bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo) { return main_.PrintByKind(kind, recNo, 0); }
+bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo)
+{
+    return main_.PrintByKind(kind, recNo, 0);
+}
 
 void ShellDocsHost::exportToBank(int ownOrg, uint32_t recNo)
 {

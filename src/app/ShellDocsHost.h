@@ -11,7 +11,10 @@ class TForm1;
 
 class ShellDocsHost : public kv::docs::DocsHost {
 public:
-    explicit ShellDocsHost(TForm1 &main) : main_(main) {}
+    explicit ShellDocsHost(TForm1 &main)
+        : main_(main)
+    {
+    }
 
     kv::storage::TDMform &dataModule() override;
     int userNumber() const override;

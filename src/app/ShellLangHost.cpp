@@ -22,9 +22,12 @@ bool ShellLangHost::playSound(const QString &path)
 bool ShellLangHost::lockKeyOn(LockKey key)
 {
     switch (key) {
-    case LockKey::NumLock: return KeyboardService::numLock();
-    case LockKey::CapsLock: return KeyboardService::capsLock();
-    case LockKey::Insert: break;
+    case LockKey::NumLock:
+        return KeyboardService::numLock();
+    case LockKey::CapsLock:
+        return KeyboardService::capsLock();
+    case LockKey::Insert:
+        break;
     }
     return false;
 }

@@ -56,8 +56,8 @@ void drawSheet(QPainter &p, const QRect &r)
     QFont big(QStringLiteral("DejaVu Sans"), 26, QFont::Bold);
     p.setFont(big);
     p.setPen(QColor(30, 120, 60));
-    p.drawText(QRect(r.left(), r.bottom() - 60, r.width() - 8, 56), Qt::AlignRight | Qt::AlignVCenter,
-               QString(QChar(0x20BD)));
+    p.drawText(
+        QRect(r.left(), r.bottom() - 60, r.width() - 8, 56), Qt::AlignRight | Qt::AlignVCenter, QString(QChar(0x20BD)));
 }
 
 QPainterPath roundedBody(const QRect &r, int radius)
@@ -130,8 +130,8 @@ QImage ShellPictures::exitPicture()
     p.drawText(QRect(118, 36, 290, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Завершение работы"));
     p.setPen(QColor(200, 215, 240));
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    p.drawText(QRect(118, 66, 290, 40), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Завершить работу с программой?"));
+    p.drawText(
+        QRect(118, 66, 290, 40), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("Завершить работу с программой?"));
     return img;
 }
 
@@ -277,7 +277,8 @@ void drawGlyph(QPainter &p, Glyph glyph)
         p.drawEllipse(QRectF(3, 3, 18, 18));
         p.setPen(Qt::white);
         p.setFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
-        p.drawText(QRectF(3, 3, 18, 18), Qt::AlignCenter, glyph == Glyph::Help ? QStringLiteral("?") : QStringLiteral("i"));
+        p.drawText(
+            QRectF(3, 3, 18, 18), Qt::AlignCenter, glyph == Glyph::Help ? QStringLiteral("?") : QStringLiteral("i"));
         break;
     case Glyph::PaymentOrders:
         doc(QRectF(4, 2, 16, 20));

@@ -8,9 +8,34 @@
 namespace kv::app {
 
 enum class Glyph {
-    New, Open, Copy, Delete, Find, Print, Forms, Exit, Reindex, Lock, Calculator, Site, Settings, ArchiveSave,
-    ArchiveRestore, PasswordOn, PasswordOff, Help, About, PaymentOrders, Organisations, Banks, OwnCard, Kbk, Computer,
-    User, Report, Window,
+    New,
+    Open,
+    Copy,
+    Delete,
+    Find,
+    Print,
+    Forms,
+    Exit,
+    Reindex,
+    Lock,
+    Calculator,
+    Site,
+    Settings,
+    ArchiveSave,
+    ArchiveRestore,
+    PasswordOn,
+    PasswordOff,
+    Help,
+    About,
+    PaymentOrders,
+    Organisations,
+    Banks,
+    OwnCard,
+    Kbk,
+    Computer,
+    User,
+    Report,
+    Window,
 };
 
 class ShellPictures {

@@ -8,7 +8,11 @@
 
 namespace kv::app {
 
-StatusGauge::StatusGauge(QStatusBar *bar, QProgressBar *gauge) : bar_(bar), gauge_(gauge) {}
+StatusGauge::StatusGauge(QStatusBar *bar, QProgressBar *gauge)
+    : bar_(bar)
+    , gauge_(gauge)
+{
+}
 
 StatusGauge::~StatusGauge()
 {

@@ -1,36 +1,37 @@
 #include "TForm1.h"
 
-#include "CardWindows.h"
 #include "BankCommands.h"
+#include "CardWindows.h"
 #include "ChildLookup.h"
 #include "CodeKey.h"
 #include "DocumentCommands.h"
+#include "DocumentPrinter.h"
 #include "EngineSettings.h"
+#include "HelpDocuments.h"
 #include "KeyboardService.h"
 #include "LangRuntime.h"
 #include "MessageContext.h"
 #include "MessageDialogs.h"
 #include "OrganisationService.h"
 #include "OwnOrganisation.h"
+#include "PathCase.h"
 #include "ProductInfo.h"
 #include "ReferenceSections.h"
 #include "ReferenceService.h"
-#include "HelpDocuments.h"
-#include "PathCase.h"
 #include "ReportEditing.h"
-#include "TPrintForm.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
-#include "DocumentPrinter.h"
-#include "TFormReport.h"
 #include "RootConfig.h"
 #include "SettingsService.h"
 #include "SetupRecord.h"
 #include "ShellDocsHost.h"
 #include "SoundPlayer.h"
 #include "StartupCheck.h"
+#include "StatusGauge.h"
 #include "TDMform.h"
 #include "TFormAbout.h"
+#include "TFormArchiv.h"
+#include "TFormArchivFrom.h"
 #include "TFormCalc.h"
 #include "TFormClosePGM.h"
 #include "TFormDoc.h"
@@ -39,12 +40,11 @@
 #include "TFormPending.h"
 #include "TFormPict.h"
 #include "TFormPicture.h"
-#include "StatusGauge.h"
-#include "TFormArchiv.h"
-#include "TFormArchivFrom.h"
 #include "TFormReindex.h"
+#include "TFormReport.h"
 #include "TFormSetup.h"
 #include "TFormSprOne.h"
+#include "TPrintForm.h"
 #include "TSecretForm.h"
 #include "TWindowTabs.h"
 #include "UserStore.h"
@@ -53,8 +53,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -96,7 +96,9 @@ protected:
 } // namespace
 
 TForm1::TForm1(TDMform &dm, QWidget *parent)
-    : QMainWindow(parent), dm_(dm), docsHost_(std::make_unique<ShellDocsHost>(*this))
+    : QMainWindow(parent)
+    , dm_(dm)
+    , docsHost_(std::make_unique<ShellDocsHost>(*this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProductInfo::title());
@@ -147,7 +149,7 @@ TForm1::TForm1(TDMform &dm, QWidget *parent)
     createMenus();
     createToolBar();
     createStatusPanel();
-    ApplyLook(TabStripLook{TabStyle::Rectangle, false, false, false, TabStripLook::windowColor(0)});
+    ApplyLook(TabStripLook {TabStyle::Rectangle, false, false, false, TabStripLook::windowColor(0)});
     resize(1024, 720);
 }
 
@@ -183,8 +185,7 @@ bool TForm1::Startup()
     lastDoc_ = dm_.settings().text(QStringLiteral("LASTDOC"));
     // On a first start no organisation is chosen yet: the one the reference
     // book marks as own is.
-    SetOwnOrganisation(
-        kv::docs::OwnOrganisation::choose(dm_, int(dm_.settings().number(QStringLiteral("ORGSELF")))));
+    SetOwnOrganisation(kv::docs::OwnOrganisation::choose(dm_, int(dm_.settings().number(QStringLiteral("ORGSELF")))));
     setWindowTitle(ProductInfo::title());
     dm_.IdComp();
     labelComp_->setText(dm_.computerName());
@@ -213,7 +214,7 @@ bool TForm1::CheckUsers()
 {
     dm_.OpenApDBF(kDbf, QStringLiteral("USERS"), QString(), dm_.TableUSE);
     UserStore store(dm_.TableUSE);
-    user_ = CurrentUser{};
+    user_ = CurrentUser {};
     protection_ = store.startupCheck(kv::storage::RootConfig(dm_.root()).adminPassword());
     bool ok = true;
     if (protection_) {
@@ -307,7 +308,7 @@ void TForm1::createMenus()
 
     mDocs_ = bar->addMenu(QStringLiteral("Документы"));
     actPayments_ = add(mDocs_, QStringLiteral("mitPP"), QStringLiteral("Платежные поручения"), Glyph::PaymentOrders,
-                       [this] { OpenJournal(QStringLiteral("PP")); });
+        [this] { OpenJournal(QStringLiteral("PP")); });
     actPayments_->setCheckable(true);
     actPayments_->setChecked(true);
     auto *group = new QActionGroup(this);
@@ -326,7 +327,8 @@ void TForm1::createMenus()
         [this] { OpenJournal(QStringLiteral("ORG")); });
     add(mRefs_, QStringLiteral("mitBank"), QStringLiteral("Банки"), Glyph::Banks,
         [this] { OpenJournal(QStringLiteral("BANK")); });
-    add(mRefs_, QStringLiteral("mitKbk"), QStringLiteral("КБК"), Glyph::Kbk, [this] { OpenJournal(QStringLiteral("KBK")); });
+    add(mRefs_, QStringLiteral("mitKbk"), QStringLiteral("КБК"), Glyph::Kbk,
+        [this] { OpenJournal(QStringLiteral("KBK")); });
     add(mRefs_, QStringLiteral("mitBik"), QStringLiteral("Загрузить справочник БИК..."), Glyph::Banks,
         [this] { BankCommands::importBikAsk(this, dm_); });
     mRefs_->addSeparator();
@@ -338,8 +340,10 @@ void TForm1::createMenus()
     mService_ = bar->addMenu(QStringLiteral("Сервис"));
     add(mService_, QStringLiteral("mitSetup"), QStringLiteral("Параметры"), Glyph::Settings, &TForm1::ShowSettings);
     mService_->addSeparator();
-    add(mService_, QStringLiteral("mitLock"), QStringLiteral("Временная блокировка..."), Glyph::Lock, &TForm1::LockProgram);
-    add(mService_, QStringLiteral("mitCalc"), QStringLiteral("Калькулятор"), Glyph::Calculator, &TForm1::ShowCalculator);
+    add(mService_, QStringLiteral("mitLock"), QStringLiteral("Временная блокировка..."), Glyph::Lock,
+        &TForm1::LockProgram);
+    add(mService_, QStringLiteral("mitCalc"), QStringLiteral("Калькулятор"), Glyph::Calculator,
+        &TForm1::ShowCalculator);
     mService_->addSeparator();
     add(mService_, QStringLiteral("mitArcSave"), QStringLiteral("Сохранить в архиве"), Glyph::ArchiveSave,
         &TForm1::ShowArchiveSave);
@@ -347,8 +351,9 @@ void TForm1::createMenus()
         &TForm1::ShowArchiveRestore);
     mService_->addSeparator();
     actPassword_ = add(mService_, QStringLiteral("mitParol"), QStringLiteral("Парольная защита"), Glyph::PasswordOff,
-                       &TForm1::ShowUsers);
-    add(mService_, QStringLiteral("mitReindex"), QStringLiteral("Переиндексация"), Glyph::Reindex, &TForm1::ShowReindex);
+        &TForm1::ShowUsers);
+    add(mService_, QStringLiteral("mitReindex"), QStringLiteral("Переиндексация"), Glyph::Reindex,
+        &TForm1::ShowReindex);
 
     mWindows_ = bar->addMenu(QStringLiteral("Окна"));
     mWindows_->addAction(QStringLiteral("&Каскад"), mdi_, &QMdiArea::cascadeSubWindows);
@@ -453,12 +458,13 @@ void TForm1::BuildReportsMenu()
                 styled(c, child);
                 if (child.tag)
                     connect(c, &QAction::triggered, this,
-                            [this, tag = child.tag, caption = child.caption] { openReport(tag, caption); });
+                        [this, tag = child.tag, caption = child.caption] { openReport(tag, caption); });
             }
         } else {
             QAction *a = mReports_->addAction(item.caption);
             styled(a, item);
-            connect(a, &QAction::triggered, this, [this, tag = item.tag, caption = item.caption] { openReport(tag, caption); });
+            connect(a, &QAction::triggered, this,
+                [this, tag = item.tag, caption = item.caption] { openReport(tag, caption); });
         }
     }
     mReports_->menuAction()->setEnabled(true);
@@ -483,7 +489,8 @@ void TForm1::BuildReferenceItems()
     for (const ReferenceSection &s : ReadReferenceSections(dm_.reference().sections())) {
         QAction *a = mRefs_->addAction(pictures_->glyph(Glyph::Forms), s.caption);
         a->setData(s.recNo);
-        connect(a, &QAction::triggered, this, [this, rec = s.recNo, caption = s.caption] { openReferenceSection(rec, caption); });
+        connect(a, &QAction::triggered, this,
+            [this, rec = s.recNo, caption = s.caption] { openReferenceSection(rec, caption); });
         referenceActions_ << a;
     }
 }
@@ -501,7 +508,8 @@ void TForm1::createToolBar()
         return a;
     };
     button(Glyph::PaymentOrders, QStringLiteral("Платежные поручения"), [this] { OpenJournal(QStringLiteral("PP")); });
-    button(Glyph::Organisations, QStringLiteral("Справочник организаций"), [this] { OpenJournal(QStringLiteral("ORG")); });
+    button(
+        Glyph::Organisations, QStringLiteral("Справочник организаций"), [this] { OpenJournal(QStringLiteral("ORG")); });
     button(Glyph::Banks, QStringLiteral("Справочник банков"), [this] { OpenJournal(QStringLiteral("BANK")); });
     bar->addSeparator();
     button(Glyph::Lock, QStringLiteral("Временная блокировка"), &TForm1::LockProgram);
@@ -566,8 +574,14 @@ void TForm1::createStatusPanel()
     bar->addWidget(panel, 1);
 }
 
-QString TForm1::userLabelText() const { return labelUser_->text(); }
-QString TForm1::computerLabelText() const { return labelComp_->text(); }
+QString TForm1::userLabelText() const
+{
+    return labelUser_->text();
+}
+QString TForm1::computerLabelText() const
+{
+    return labelComp_->text();
+}
 
 // ---------------------------------------------------------------- child windows
 
@@ -578,7 +592,7 @@ std::vector<ChildInfo> childInfos(const QList<QMdiSubWindow *> &windows)
     for (QMdiSubWindow *w : windows) {
         QWidget *c = w->widget();
         out.push_back({c ? c->objectName() : QString(), c ? c->property(kKind).toString() : QString(),
-                       c ? c->property(kExtra).toString() : QString(), c ? c->property(kKey).toString() : QString()});
+            c ? c->property(kExtra).toString() : QString(), c ? c->property(kKey).toString() : QString()});
     }
     return out;
 }
@@ -637,7 +651,9 @@ QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
         if (!org.isEmpty())
             caption += QStringLiteral(" - ") + org;
     } else {
-        glyph = kind == QLatin1String("ORG") ? Glyph::Organisations : kind == QLatin1String("BANK") ? Glyph::Banks : Glyph::Kbk;
+        glyph = kind == QLatin1String("ORG") ? Glyph::Organisations
+            : kind == QLatin1String("BANK")  ? Glyph::Banks
+                                             : Glyph::Kbk;
     }
     kv::docs::TFormDoc *child = kv::docs::TFormDoc::Open(*docsHost_, kind, kind == QLatin1String("PP") ? orgSelf_ : 0);
     if (!child)
@@ -667,7 +683,8 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
     };
     callbacks.notReady = [this](const QString &what) { notReady(what); };
     callbacks.definitionEditLocked = dm_.settings().flag(QStringLiteral("OTEDIT"));
-    callbacks.editDefinition = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
+    callbacks.editDefinition
+        = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
     callbacks.openMaterials = [this](uint32_t definition) { ReportEditing(*this, dm_).openMaterials(definition); };
     auto *child = new kv::reports::TFormReport(dm_, callbacks);
     child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
@@ -810,14 +827,16 @@ void TForm1::ShowReindex()
 void TForm1::ShowArchiveSave()
 {
     StatusGauge gauge(statusBar(), gauge_);
-    TFormArchiv form(dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
+    TFormArchiv form(
+        dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
     form.Execute();
 }
 
 void TForm1::ShowArchiveRestore()
 {
     StatusGauge gauge(statusBar(), gauge_);
-    TFormArchivFrom form(dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
+    TFormArchivFrom form(
+        dm_, gauge, [this] { CloseOtherChildren(nullptr); }, this);
     // Menus and the own organisation come from the restored tables.
     form.restored = [this] {
         BuildReportsMenu();

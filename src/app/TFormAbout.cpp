@@ -32,8 +32,9 @@ TFormAbout::TFormAbout(QWidget *parent)
     text->setContentsMargins(10, 10, 10, 10);
 
     auto *emblem = new QLabel(area);
-    emblem->setPixmap(ShellPictures::icon(Glyph::PaymentOrders).pixmap(32, 32).scaled(48, 48, Qt::KeepAspectRatio,
-                                                                                     Qt::SmoothTransformation));
+    emblem->setPixmap(ShellPictures::icon(Glyph::PaymentOrders)
+                          .pixmap(32, 32)
+                          .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     emblem->setAlignment(Qt::AlignCenter);
     auto *title = new QLabel(ProductInfo::title() + QStringLiteral(", версия ") + ProductInfo::version(), area);
     QFont f = title->font();
@@ -57,7 +58,7 @@ TFormAbout::TFormAbout(QWidget *parent)
     text->addSpacing(6);
     text->addWidget(link(ProductInfo::site(), ProductInfo::site(), QStringLiteral("Открыть сайт программы")));
     text->addWidget(link(QStringLiteral("mailto:") + ProductInfo::mail(), ProductInfo::mail(),
-                         QStringLiteral("Написать письмо разработчикам")));
+        QStringLiteral("Написать письмо разработчикам")));
     text->addSpacing(10);
     LabelFacts = new QLabel(factsText(), area);
     LabelFacts->setObjectName(QStringLiteral("LabelFacts"));
@@ -89,9 +90,9 @@ QString TFormAbout::factsText() const
         return label.toHtmlEscaped() + QStringLiteral("<b>") + value.toHtmlEscaped() + QStringLiteral("</b>");
     };
     return pair(QStringLiteral("Компьютер: "), HostInfo::computerName()) + QStringLiteral("<br>")
-           + pair(QStringLiteral("Пользователь: "), HostInfo::userName()) + QStringLiteral("<br>")
-           + pair(QStringLiteral("Память: "), HostInfo::megabytes(HostInfo::totalMemoryKb(), 0))
-           + pair(QStringLiteral(" Свободно: "), HostInfo::megabytes(HostInfo::availableMemoryKb(), 3));
+        + pair(QStringLiteral("Пользователь: "), HostInfo::userName()) + QStringLiteral("<br>")
+        + pair(QStringLiteral("Память: "), HostInfo::megabytes(HostInfo::totalMemoryKb(), 0))
+        + pair(QStringLiteral(" Свободно: "), HostInfo::megabytes(HostInfo::availableMemoryKb(), 3));
 }
 
 void TFormAbout::Execute()

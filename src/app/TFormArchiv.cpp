@@ -23,10 +23,13 @@ namespace kv::app {
 using kv::common::ShowError;
 using kv::common::ShowInfo;
 
-TFormArchiv::TFormArchiv(kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers,
-                         QWidget *parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TFormArchiv>()), dm_(dm), gauge_(gauge),
-      closeOthers_(std::move(closeOthers))
+TFormArchiv::TFormArchiv(
+    kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers, QWidget *parent)
+    : QDialog(parent)
+    , ui_(std::make_unique<Ui::TFormArchiv>())
+    , dm_(dm)
+    , gauge_(gauge)
+    , closeOthers_(std::move(closeOthers))
 {
     ui_->setupUi(this);
     setWindowIcon(ShellPictures::icon(Glyph::ArchiveSave));
@@ -39,8 +42,8 @@ TFormArchiv::TFormArchiv(kv::storage::TDMform &dm, StatusGauge &gauge, std::func
     EditName->setText(ArchiveName());
 
     askCopyName = [this](const QString &suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить архив"), suggested,
-                                            QStringLiteral("Архив (*.zip)"));
+        return QFileDialog::getSaveFileName(
+            this, QStringLiteral("Сохранить архив"), suggested, QStringLiteral("Архив (*.zip)"));
     };
     connect(EditName, &QLineEdit::textChanged, this, [this] { showExplanation(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { createArchive(); });
@@ -68,13 +71,13 @@ QString TFormArchiv::archivePath() const
 void TFormArchiv::showExplanation()
 {
     const QString path = QDir::toNativeSeparators(archivePath()).toHtmlEscaped();
-    QString html = QStringLiteral(
-                       "<p>&nbsp;&nbsp;Данная функция создает архивный файл с именем <b>ГГГГММДД.zip, </b>где<br>"
-                       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>ГГГГ</b> - текущий год,<br>"
-                       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>MM</b> -текущий месяц,<br>"
-                       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>ДД</b> - сегодняшний день.</p><p></p>"
-                       "<p>&nbsp;Сответственно сегодня будет создан архив с именем <b>%1</b></p>")
-                       .arg(path);
+    QString html
+        = QStringLiteral("<p>&nbsp;&nbsp;Данная функция создает архивный файл с именем <b>ГГГГММДД.zip, </b>где<br>"
+                         "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>ГГГГ</b> - текущий год,<br>"
+                         "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>MM</b> -текущий месяц,<br>"
+                         "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>ДД</b> - сегодняшний день.</p><p></p>"
+                         "<p>&nbsp;Сответственно сегодня будет создан архив с именем <b>%1</b></p>")
+              .arg(path);
     if (QFileInfo::exists(archivePath()))
         html += QStringLiteral("<p style=\"color:#c00000;\"><b>Архив %1 уже существует!!!</b></p>").arg(path);
     RichView1->setHtml(html);
@@ -85,8 +88,8 @@ bool TFormArchiv::createArchive()
     const QString name = EditName->text().trimmed();
     // The name is a file in ARC: a path typed here must not send the
     // archive, or the later copy, anywhere else.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
-        || name == QLatin1String("..")) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(".") || name == QLatin1String("..")) {
         ShowError(EditName, QStringLiteral("Укажите имя файла архива без каталога"));
         return false;
     }
@@ -128,11 +131,13 @@ bool TFormArchiv::createArchive()
                 }
                 QFile::remove(part);
                 if (!copied)
-                    ShowError(BitBtn1, QStringLiteral("Не могу скопировать архив в файл ") + QDir::toNativeSeparators(chosen));
+                    ShowError(BitBtn1,
+                        QStringLiteral("Не могу скопировать архив в файл ") + QDir::toNativeSeparators(chosen));
             }
             if (copied)
-                ShowInfo(BitBtn1, QStringLiteral("Успешное завершение операции!\nСкопировали файл ")
-                                      + QDir::toNativeSeparators(chosen));
+                ShowInfo(BitBtn1,
+                    QStringLiteral("Успешное завершение операции!\nСкопировали файл ")
+                        + QDir::toNativeSeparators(chosen));
         }
     }
     try {

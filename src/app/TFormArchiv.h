@@ -28,7 +28,8 @@ class TFormArchiv : public QDialog {
 public:
     // closeOthers closes every other child window of the main window;
     // gauge is the main window's progress in its status bar.
-    TFormArchiv(kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers, QWidget *parent = nullptr);
+    TFormArchiv(
+        kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers, QWidget *parent = nullptr);
     ~TFormArchiv() override;
 
     bool Execute();

@@ -21,10 +21,13 @@ namespace kv::app {
 using kv::common::ShowError;
 using kv::storage::ArchiveError;
 
-TFormArchivFrom::TFormArchivFrom(kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers,
-                                 QWidget *parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TFormArchivFrom>()), dm_(dm), gauge_(gauge),
-      closeOthers_(std::move(closeOthers))
+TFormArchivFrom::TFormArchivFrom(
+    kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers, QWidget *parent)
+    : QDialog(parent)
+    , ui_(std::make_unique<Ui::TFormArchivFrom>())
+    , dm_(dm)
+    , gauge_(gauge)
+    , closeOthers_(std::move(closeOthers))
 {
     ui_->setupUi(this);
     setWindowIcon(ShellPictures::icon(Glyph::ArchiveRestore));
@@ -36,14 +39,12 @@ TFormArchivFrom::TFormArchivFrom(kv::storage::TDMform &dm, StatusGauge &gauge, s
     BitBtn2 = ui_->BitBtn2;
     BitBtn1->setIcon(ShellPictures::icon(Glyph::ArchiveRestore));
 
-    const auto enable = [this] {
-        BitBtn1->setEnabled(QFileInfo(FilenameEdit1->text().trimmed()).isFile());
-    };
+    const auto enable = [this] { BitBtn1->setEnabled(QFileInfo(FilenameEdit1->text().trimmed()).isFile()); };
     connect(FilenameEdit1, &QLineEdit::textChanged, this, enable);
     connect(BrowseButton, &QToolButton::clicked, this, [this] {
         const QString start = FilenameEdit1->text().isEmpty() ? dm_.root() : FilenameEdit1->text();
-        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Файл архива"), start,
-                                                          QStringLiteral("Файл формата ZIP (*.zip)"));
+        const QString name = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Файл архива"), start, QStringLiteral("Файл формата ZIP (*.zip)"));
         if (!name.isEmpty())
             FilenameEdit1->setText(name);
     });
@@ -65,7 +66,8 @@ void TFormArchivFrom::showExplanation()
     RichView1->setHtml(QStringLiteral(
         "<p>&nbsp;&nbsp;Данная функция позволяет загрузить данные из архива, который ранее был создан функцией "
         "<b>\"Сохранить в архиве\". </b>В результате работы данной функции </p>"
-        "<p align=\"center\" style=\"color:#c00000; font-size:14pt;\"><b>все текущие данные будут уничтожены!!! </b></p>"
+        "<p align=\"center\" style=\"color:#c00000; font-size:14pt;\"><b>все текущие данные будут уничтожены!!! "
+        "</b></p>"
         "<p>Рекомендуется сделать <b>архивную копию </b>перед загрузкой данных из архива.</p>"
         "<p>&nbsp;&nbsp;Если, все же, Вы намерены продолжить выполнение данной функции, выберите файл <b>архива </b>"
         "и нажмите кнопочку <u style=\"color:#008000;\">\"Извлечь из архива\"</u></p>"));
@@ -74,9 +76,10 @@ void TFormArchivFrom::showExplanation()
 void TFormArchivFrom::showResult(bool ok)
 {
     if (ok)
-        RichView1->setHtml(QStringLiteral("<div style=\"background-color:#ffffe1;\"><br><br>"
-                                          "<p align=\"center\" style=\"font-size:13pt;\">Успешное завершение операции!!! </p>"
-                                          "<br><br></div>"));
+        RichView1->setHtml(
+            QStringLiteral("<div style=\"background-color:#ffffe1;\"><br><br>"
+                           "<p align=\"center\" style=\"font-size:13pt;\">Успешное завершение операции!!! </p>"
+                           "<br><br></div>"));
     else
         RichView1->setHtml(QStringLiteral("<br><br><p align=\"center\" style=\"color:#c00000; font-size:13pt;\">"
                                           "<b>Ошибка при распаковке файлов!!! </b></p>"));
@@ -104,9 +107,8 @@ bool TFormArchivFrom::restoreArchive()
         restore.restore(archive, EditPassword->text().trimmed());
     } catch (const ArchiveError &e) {
         failed_ = true;
-        error = e.kind() == ArchiveError::Kind::Damaged
-                    ? QStringLiteral("Ошибка при распаковке архива\n") + e.message()
-                    : e.message();
+        error = e.kind() == ArchiveError::Kind::Damaged ? QStringLiteral("Ошибка при распаковке архива\n") + e.message()
+                                                        : e.message();
     }
     gauge_.end();
     if (failed_)

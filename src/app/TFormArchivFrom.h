@@ -28,8 +28,8 @@ class StatusGauge;
 class TFormArchivFrom : public QDialog {
     Q_OBJECT
 public:
-    TFormArchivFrom(kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers,
-                    QWidget *parent = nullptr);
+    TFormArchivFrom(
+        kv::storage::TDMform &dm, StatusGauge &gauge, std::function<void()> closeOthers, QWidget *parent = nullptr);
     ~TFormArchivFrom() override;
 
     bool Execute();

@@ -17,7 +17,8 @@
 namespace kv::app {
 
 TFormCalc::TFormCalc(kv::storage::TDMform *dm, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), dm_(dm)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , dm_(dm)
 {
     setObjectName(QStringLiteral("FormCalc"));
     setWindowTitle(QStringLiteral("Формульный калькулятор"));
@@ -49,7 +50,8 @@ TFormCalc::TFormCalc(kv::storage::TDMform *dm, QWidget *parent)
         RichEdit1->clear();
         RichEdit1->setFocus();
     });
-    connect(BitBtnHelp, &QPushButton::clicked, this, [] { kv::common::MessageContext::openHelp(QStringLiteral("FormCalc")); });
+    connect(BitBtnHelp, &QPushButton::clicked, this,
+        [] { kv::common::MessageContext::openHelp(QStringLiteral("FormCalc")); });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(LabelType, 1);
@@ -92,14 +94,19 @@ void TFormCalc::Calculate()
         f.setFontFamilies({QStringLiteral("Arial")});
         switch (line.style) {
         case CalcLine::Style::Number:
-        case CalcLine::Style::Logic: f.setFontWeight(QFont::Bold); break;
+        case CalcLine::Style::Logic:
+            f.setFontWeight(QFont::Bold);
+            break;
         case CalcLine::Style::String:
-        case CalcLine::Style::Error: f.setForeground(Qt::red); break;
+        case CalcLine::Style::Error:
+            f.setForeground(Qt::red);
+            break;
         case CalcLine::Style::Date:
             f.setForeground(QColor(0, 128, 0));
             f.setFontFamilies({QStringLiteral("Times New Roman")});
             break;
-        case CalcLine::Style::Normal: break;
+        case CalcLine::Style::Normal:
+            break;
         }
         if (!first)
             cursor.insertBlock();

@@ -12,7 +12,8 @@
 namespace kv::app {
 
 TFormClosePGM::TFormClosePGM(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), picture_(ShellPictures::exitPicture())
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , picture_(ShellPictures::exitPicture())
 {
     setObjectName(QStringLiteral("FormClosePGM"));
     setWindowTitle(QStringLiteral("Завершение работы"));

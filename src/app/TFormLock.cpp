@@ -15,16 +15,16 @@
 namespace kv::app {
 
 TFormLock::TFormLock(const QString &userName, const QString &password, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      password_(password)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    , password_(password)
 {
     setObjectName(QStringLiteral("FormLock"));
     setWindowTitle(QStringLiteral("Программа заблокированна"));
     setModal(true);
 
     auto *picture = new QLabel(this);
-    picture->setPixmap(ShellPictures::icon(Glyph::Lock).pixmap(32, 32).scaled(56, 56, Qt::KeepAspectRatio,
-                                                                             Qt::SmoothTransformation));
+    picture->setPixmap(
+        ShellPictures::icon(Glyph::Lock).pixmap(32, 32).scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignTop);
 
     LabelUser = new QLabel(userName.isEmpty() ? QStringLiteral("Администратор") : userName, this);

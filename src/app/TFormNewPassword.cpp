@@ -13,7 +13,8 @@
 namespace kv::app {
 
 TFormNewPassword::TFormNewPassword(const QString &userName, const QString &defaultPassword, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), default_(defaultPassword)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , default_(defaultPassword)
 {
     setObjectName(QStringLiteral("FormNewPassword"));
     setWindowTitle(QStringLiteral("Смена пароля"));
@@ -22,7 +23,7 @@ TFormNewPassword::TFormNewPassword(const QString &userName, const QString &defau
     auto *intro = new QLabel(QStringLiteral("Пользователь \"%1\" вошел с паролем по умолчанию, который известен всем.\n"
                                             "Задайте свой пароль: он понадобится при следующем входе.")
                                  .arg(userName),
-                             this);
+        this);
     intro->setWordWrap(true);
     EditNew = new QLineEdit(this);
     EditNew->setObjectName(QStringLiteral("EditNew"));

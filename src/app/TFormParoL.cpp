@@ -19,10 +19,13 @@ namespace kv::app {
 
 using namespace kv::common;
 
-TFormParoL::TFormParoL(kv::storage::TDMform &dm, CurrentUser &user, std::function<void(bool)> protectionChanged,
-                       QWidget *parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFormParoL>()), dm_(dm), user_(user),
-      protectionChanged_(std::move(protectionChanged))
+TFormParoL::TFormParoL(
+    kv::storage::TDMform &dm, CurrentUser &user, std::function<void(bool)> protectionChanged, QWidget *parent)
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::TFormParoL>())
+    , dm_(dm)
+    , user_(user)
+    , protectionChanged_(std::move(protectionChanged))
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,7 +45,8 @@ TFormParoL::TFormParoL(kv::storage::TDMform &dm, CurrentUser &user, std::functio
     });
     connect(ui_->BitBtnAdd, &QPushButton::clicked, this, [this] { ui_->PageControl1->setCurrentIndex(2); });
     connect(ui_->BitBtnDel, &QPushButton::clicked, this, [this] { DeleteUser(ui_->GridUsers->currentRow()); });
-    connect(ui_->BitBtnHelp, &QPushButton::clicked, this, [] { MessageContext::openHelp(QStringLiteral("FormParol")); });
+    connect(
+        ui_->BitBtnHelp, &QPushButton::clicked, this, [] { MessageContext::openHelp(QStringLiteral("FormParol")); });
 
     dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("USERS"), QString(), users_);
     load();
@@ -109,9 +113,9 @@ bool TFormParoL::OwnOk()
         ui_->EditNewRep->setFocus();
         return false;
     }
-    const MsgButton answer = AskYesNoCancel(
-        nullptr, newPassword ? QStringLiteral("Вы поменяли собственный пароль! Хотите записать?")
-                             : QStringLiteral("Хотите изменить собственные данные?"));
+    const MsgButton answer = AskYesNoCancel(nullptr,
+        newPassword ? QStringLiteral("Вы поменяли собственный пароль! Хотите записать?")
+                    : QStringLiteral("Хотите изменить собственные данные?"));
     if (answer == MsgButton::Cancel) {
         ui_->EditOld->setFocus();
         return false;

@@ -25,7 +25,7 @@ class TFormParoL : public QWidget {
 public:
     // protectionChanged: told the new switch after "OK" on the first page.
     TFormParoL(kv::storage::TDMform &dm, CurrentUser &user, std::function<void(bool)> protectionChanged,
-               QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~TFormParoL() override;
 
     // "OK" of each page; false when a check kept the user on the page.

@@ -7,7 +7,8 @@
 
 namespace kv::app {
 
-TFormPending::TFormPending(const QString &caption, const QString &what, QWidget *parent) : QWidget(parent)
+TFormPending::TFormPending(const QString &caption, const QString &what, QWidget *parent)
+    : QWidget(parent)
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);

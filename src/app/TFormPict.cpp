@@ -14,8 +14,9 @@
 namespace kv::app {
 
 TFormPict::TFormPict(Checks checks, QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), checks_(std::move(checks)),
-      picture_(ShellPictures::startupPicture())
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , checks_(std::move(checks))
+    , picture_(ShellPictures::startupPicture())
 {
     setObjectName(QStringLiteral("FormPict"));
     setModal(true);
@@ -104,8 +105,14 @@ void TFormPict::setDone()
     done_ = true;
 }
 
-QString TFormPict::progressText() const { return Label1->text(); }
-QString TFormPict::elapsedText() const { return Label2->isHidden() ? QString() : Label2->text(); }
+QString TFormPict::progressText() const
+{
+    return Label1->text();
+}
+QString TFormPict::elapsedText() const
+{
+    return Label2->isHidden() ? QString() : Label2->text();
+}
 
 void TFormPict::TimerTick()
 {

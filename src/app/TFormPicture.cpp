@@ -2,7 +2,8 @@
 
 namespace kv::app {
 
-TFormPicture::TFormPicture(QWidget *parent) : QWidget(parent, Qt::Window)
+TFormPicture::TFormPicture(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FormPicture"));
     hide();

@@ -21,7 +21,10 @@ namespace kv::app {
 using kv::storage::IndexRepair;
 
 TFormReindex::TFormReindex(kv::storage::TDMform &dm, std::function<void()> closeOthers, QWidget *parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFormReindex>()), dm_(dm), closeOthers_(std::move(closeOthers))
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::TFormReindex>())
+    , dm_(dm)
+    , closeOthers_(std::move(closeOthers))
 {
     ui_->setupUi(this);
     setWindowIcon(ShellPictures::icon(Glyph::Reindex));
@@ -81,8 +84,8 @@ void TFormReindex::marksChanged()
     if (updating_)
         return;
     const int n = markedCount();
-    StatusBar1->setText(n > 0 ? QStringLiteral("Отмеченно %1 файлов...").arg(n)
-                              : QStringLiteral("Ни одного файла не отмеченно..."));
+    StatusBar1->setText(
+        n > 0 ? QStringLiteral("Отмеченно %1 файлов...").arg(n) : QStringLiteral("Ни одного файла не отмеченно..."));
     BitBtn1->setEnabled(n > 0);
 }
 

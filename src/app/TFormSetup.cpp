@@ -30,7 +30,10 @@ qint64 storedColor(const QColor &c)
 } // namespace
 
 TFormSetup::TFormSetup(kv::storage::TDMform &dm, Preview preview, QWidget *parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFormSetup>()), dm_(dm), preview_(std::move(preview))
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::TFormSetup>())
+    , dm_(dm)
+    , preview_(std::move(preview))
 {
     ui_->setupUi(this);
     new EnterMovesFocus(this, [this] { store(); });

@@ -3,9 +3,9 @@
 #include "OrderDocument.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,25 +61,28 @@ TFormStatement::TFormStatement(const kv::bank::StatementImport::Plan &plan, int 
     layout->addWidget(summary_);
 
     layout->addWidget(new QLabel(QStringLiteral("Поступления на счет"), this));
-    incoming_ = table({QStringLiteral("Номер"), QStringLiteral("Дата"), QStringLiteral("Поступило"), QStringLiteral("Сумма"),
-                          QStringLiteral("Плательщик"), QStringLiteral("ИНН"), QStringLiteral("Назначение платежа")},
-        this);
+    incoming_
+        = table({QStringLiteral("Номер"), QStringLiteral("Дата"), QStringLiteral("Поступило"), QStringLiteral("Сумма"),
+                    QStringLiteral("Плательщик"), QStringLiteral("ИНН"), QStringLiteral("Назначение платежа")},
+            this);
     incoming_->setObjectName(QStringLiteral("GridIncoming"));
     for (const auto &in : plan.incoming)
-        addRow(incoming_, {in.number, OrderDocument::dateText(in.date), OrderDocument::dateText(in.received),
-                              money(in.kopecks), in.payer, in.payerInn, in.purpose});
+        addRow(incoming_,
+            {in.number, OrderDocument::dateText(in.date), OrderDocument::dateText(in.received), money(in.kopecks),
+                in.payer, in.payerInn, in.purpose});
     layout->addWidget(incoming_, 3);
 
     layout->addWidget(new QLabel(QStringLiteral("Списания, которым нет поручения в журнале"), this));
-    unmatched_ = table({QStringLiteral("Номер"), QStringLiteral("Дата"), QStringLiteral("Сумма"), QStringLiteral("Получатель"),
-                           QStringLiteral("Назначение платежа")},
+    unmatched_ = table({QStringLiteral("Номер"), QStringLiteral("Дата"), QStringLiteral("Сумма"),
+                           QStringLiteral("Получатель"), QStringLiteral("Назначение платежа")},
         this);
     unmatched_->setObjectName(QStringLiteral("GridUnmatched"));
     for (const auto &doc : plan.unmatched) {
         const QString payee = doc.value(QStringLiteral("Получатель1"));
-        addRow(unmatched_, {doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")), doc.value(QStringLiteral("Сумма")),
-                               payee.isEmpty() ? doc.value(QStringLiteral("Получатель")) : payee,
-                               doc.value(QStringLiteral("НазначениеПлатежа"))});
+        addRow(unmatched_,
+            {doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")), doc.value(QStringLiteral("Сумма")),
+                payee.isEmpty() ? doc.value(QStringLiteral("Получатель")) : payee,
+                doc.value(QStringLiteral("НазначениеПлатежа"))});
     }
     layout->addWidget(unmatched_, 1);
 

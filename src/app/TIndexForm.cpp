@@ -55,8 +55,17 @@ void TIndexForm::finish()
     hide();
 }
 
-QString TIndexForm::tableText() const { return LabelFile->text(); }
-int TIndexForm::value() const { return Gauge1->value(); }
-int TIndexForm::maximum() const { return Gauge1->maximum(); }
+QString TIndexForm::tableText() const
+{
+    return LabelFile->text();
+}
+int TIndexForm::value() const
+{
+    return Gauge1->value();
+}
+int TIndexForm::maximum() const
+{
+    return Gauge1->maximum();
+}
 
 } // namespace kv::app

@@ -23,15 +23,18 @@ namespace kv::app {
 using namespace kv::common;
 
 TSecretForm::TSecretForm(UserStore &users, const QString &soundPath, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), users_(users), sound_(soundPath)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , users_(users)
+    , sound_(soundPath)
 {
     setObjectName(QStringLiteral("SecretForm"));
     setWindowTitle(QStringLiteral("Авторизация доступа"));
     setModal(true);
 
     auto *picture = new QLabel(this);
-    picture->setPixmap(ShellPictures::icon(Glyph::PasswordOn).pixmap(32, 32).scaled(56, 56, Qt::KeepAspectRatio,
-                                                                                    Qt::SmoothTransformation));
+    picture->setPixmap(ShellPictures::icon(Glyph::PasswordOn)
+                           .pixmap(32, 32)
+                           .scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     picture->setFixedWidth(72);
 
@@ -111,7 +114,7 @@ void TSecretForm::markFocused(QWidget *now)
 {
     const bool user = now && (now == ComboBox1 || ComboBox1->isAncestorOf(now));
     const bool password = now == Edit1;
-    for (auto [label, on] : {std::pair{Label1, user}, std::pair{Label2, password}}) {
+    for (auto [label, on] : {std::pair {Label1, user}, std::pair {Label2, password}}) {
         QFont f = label->font();
         f.setBold(on);
         f.setUnderline(on);

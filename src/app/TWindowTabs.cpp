@@ -14,11 +14,13 @@ namespace kv::app {
 
 namespace {
 const char *const kTabbed = "kvTabbed";
-const QColor kPastels[] = {QColor(198, 224, 255), QColor(206, 240, 204), QColor(255, 236, 196),
-                           QColor(240, 214, 240), QColor(214, 236, 236), QColor(255, 214, 214)};
+const QColor kPastels[] = {QColor(198, 224, 255), QColor(206, 240, 204), QColor(255, 236, 196), QColor(240, 214, 240),
+    QColor(214, 236, 236), QColor(255, 214, 214)};
 } // namespace
 
-TWindowTabs::TWindowTabs(QMdiArea *area, QWidget *parent) : QWidget(parent), area_(area)
+TWindowTabs::TWindowTabs(QMdiArea *area, QWidget *parent)
+    : QWidget(parent)
+    , area_(area)
 {
     setObjectName(QStringLiteral("TabSet1"));
     look_.color = TabStripLook::windowColor(0);
@@ -175,7 +177,7 @@ void TWindowTabs::paintEvent(QPaintEvent *)
             textRect.setLeft(textRect.left() + s + 4);
         }
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(f).elidedText(tabText(i), Qt::ElideRight, int(textRect.width())));
+            QFontMetrics(f).elidedText(tabText(i), Qt::ElideRight, int(textRect.width())));
     }
 }
 

@@ -13,9 +13,9 @@ enum class TabStyle { Rectangle = 0, LeftCut = 1, RightCut = 2, BothCut = 3 };
 struct TabStripLook {
     TabStyle style = TabStyle::Rectangle;
     bool softCorners = false; // CORNERS
-    bool coloured = false;    // COLORBUT
+    bool coloured = false; // COLORBUT
     bool boldCurrent = false; // MSGBOLD
-    QColor color;             // the window colour (COLORWIN)
+    QColor color; // the window colour (COLORWIN)
 
     static constexpr qint64 kDefaultWindowColor = 11458559; // hexadecimal AED7FF
 

@@ -127,7 +127,7 @@ bool UserStore::nameExists(const QString &name)
 }
 
 qint64 UserStore::addUser(const QString &name, const QString &password, QChar level, const QString &surname,
-                          const QString &firstName, const QString &patronymic)
+    const QString &firstName, const QString &patronymic)
 {
     const qint64 id = (t_.last() ? t_.integer(kId) : 0) + 1;
     t_.append();
@@ -168,7 +168,7 @@ void UserStore::deleteUser(uint32_t recNo)
 }
 
 void UserStore::updateOwn(CurrentUser &user, const QString &newPassword, const QString &surname,
-                          const QString &firstName, const QString &patronymic)
+    const QString &firstName, const QString &patronymic)
 {
     t_.go(user.recNo);
     if (t_.eof())

@@ -16,7 +16,10 @@ namespace kv::app {
 
 class UserStore {
 public:
-    explicit UserStore(kv::dbf::Table &users) : t_(users) {}
+    explicit UserStore(kv::dbf::Table &users)
+        : t_(users)
+    {
+    }
 
     // The check at every start: an empty table gets the administrator
     // (ID 1, "admin", the default password, protection on); a table with
@@ -42,7 +45,7 @@ public:
     // Appends a user: ID one above the last record's, trimmed name and
     // password (hashed), the status code of the level. Returns the ID.
     qint64 addUser(const QString &name, const QString &password, QChar level, const QString &surname,
-                   const QString &firstName, const QString &patronymic);
+        const QString &firstName, const QString &patronymic);
     // The built-in administrators cannot be deleted (exact names).
     static bool mayDelete(const QString &name);
     void deleteUser(uint32_t recNo);
@@ -51,7 +54,7 @@ public:
     static QString newPasswordProblem(const QString &password, const QString &repeat, const QString &defaultPassword);
     // Writes a new password (when not empty) and the trimmed names of a user.
     void updateOwn(CurrentUser &user, const QString &newPassword, const QString &surname, const QString &firstName,
-                   const QString &patronymic);
+        const QString &patronymic);
 
 private:
     // The hash of a password, or the password itself when the field is too

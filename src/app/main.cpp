@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     // The standard dialogs and context menus speak Russian.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
     kv::storage::TDMform dm(QDir::currentPath());

@@ -79,8 +79,8 @@ QString RequisiteCheck::account(const QString &account, const QString &bik)
     // Accounts in a division of the Bank of Russia are keyed by its region
     // digits, those in a credit institution by the BIK's last three digits.
     const QString tail = bik.right(3);
-    const bool centralBank = tail == QLatin1String("000") || tail == QLatin1String("001")
-        || tail == QLatin1String("002");
+    const bool centralBank
+        = tail == QLatin1String("000") || tail == QLatin1String("001") || tail == QLatin1String("002");
     const QString prefix = centralBank ? QStringLiteral("0") + bik.mid(4, 2) : tail;
     if (!accountKeyHolds(prefix, account))
         return QStringLiteral("Неверный контрольный ключ счета %1 для БИК %2").arg(account, bik);

@@ -22,8 +22,9 @@ namespace {
 std::unique_ptr<kv::dbf::Table> openTable(const QString &name, const QString &tag)
 {
     LangRuntime &rt = LangRuntime::instance();
-    const QString path = rt.dataModule() ? rt.dataModule()->tablePath(QStringLiteral("DBF"), name)
-                                         : kv::dbf::resolvePathCase(rt.root() + QStringLiteral("/DBF/") + name + QStringLiteral(".dbf"));
+    const QString path = rt.dataModule()
+        ? rt.dataModule()->tablePath(QStringLiteral("DBF"), name)
+        : kv::dbf::resolvePathCase(rt.root() + QStringLiteral("/DBF/") + name + QStringLiteral(".dbf"));
     if (!QFileInfo::exists(path))
         throw ERuntimeError(QStringLiteral("EDbfError"), QStringLiteral("Не нахожу файл ") + name);
     auto t = std::make_unique<kv::dbf::Table>();
@@ -50,7 +51,7 @@ QString dtos(double day)
 // Sum of SUMP, of SUMR or of their difference over the records whose key
 // lies in the range, optionally only those whose filter field matches.
 double sumOver(const QString &table, const QString &tag, const QString &low, const QString &high,
-               const QString &filterField, const Value &filterValue, int which)
+    const QString &filterField, const Value &filterValue, int which)
 {
     auto t = openTable(table, tag);
     try {

@@ -79,7 +79,7 @@ Value checkinn(const FunctionArgs &a)
         return Value::logical(weighted(d, {2, 4, 10, 3, 5, 9, 4, 6, 8}) == d[9]);
     if (d.size() == 12)
         return Value::logical(weighted(d, {7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == d[10]
-                              && weighted(d, {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == d[11]);
+            && weighted(d, {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == d[11]);
     return Value::logical(false);
 }
 

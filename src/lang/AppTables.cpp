@@ -128,8 +128,8 @@ Value align(const FunctionArgs &a, bool vertical)
     if (vertical) {
         QTextCharFormat f = cell.format();
         f.setVerticalAlignment(how == 1 ? QTextCharFormat::AlignMiddle
-                               : how == 2 ? QTextCharFormat::AlignBottom
-                                          : QTextCharFormat::AlignTop);
+                : how == 2              ? QTextCharFormat::AlignBottom
+                                        : QTextCharFormat::AlignTop);
         cell.setFormat(f);
         return done(true);
     }
@@ -192,7 +192,8 @@ Value mergecells(const FunctionArgs &a)
     const int col = a.integer(2);
     const int cols = a.integer(3);
     const int rows = a.integer(4);
-    if (row < 0 || col < 0 || rows < 1 || cols < 1 || qint64(row) + rows > t->rows() || qint64(col) + cols > t->columns())
+    if (row < 0 || col < 0 || rows < 1 || cols < 1 || qint64(row) + rows > t->rows()
+        || qint64(col) + cols > t->columns())
         return done(false);
     t->mergeCells(row, col, rows, cols);
     return done(true);

@@ -63,7 +63,10 @@ Value literalValue(const TLexeme &t)
 
 } // namespace
 
-CodeGenerator::CodeGenerator(const QString &context) : context_(context) {}
+CodeGenerator::CodeGenerator(const QString &context)
+    : context_(context)
+{
+}
 
 void CodeGenerator::fail(const TLexeme &t, const QString &code, const QString &message) const
 {
@@ -148,17 +151,21 @@ std::vector<TOperInfo> CodeGenerator::generate(const std::vector<TLexeme> &postf
         switch (t.kind) {
         case OP_FUNC:
         case OP_APPFUNC: {
-            const TFunction &f =
-                t.kind == OP_FUNC ? standardFunctions()[size_t(t.argument)] : applicationFunctions()[size_t(t.argument)];
+            const TFunction &f = t.kind == OP_FUNC ? standardFunctions()[size_t(t.argument)]
+                                                   : applicationFunctions()[size_t(t.argument)];
             const int count = t.argCounter;
             if (count < f.minArgs)
-                fail(t, QString(), QStringLiteral("Функция \"%1\" количество параметров меньше %2").arg(t.text).arg(f.minArgs));
+                fail(t, QString(),
+                    QStringLiteral("Функция \"%1\" количество параметров меньше %2").arg(t.text).arg(f.minArgs));
             if (count > f.maxArgs)
-                fail(t, QString(), QStringLiteral("Функция \"%1\" количество параметров больше %2").arg(t.text).arg(f.maxArgs));
+                fail(t, QString(),
+                    QStringLiteral("Функция \"%1\" количество параметров больше %2").arg(t.text).arg(f.maxArgs));
             // Only 30 argument slots exist; a longer call is refused.
             if (count > FunctionArgs::kSlots)
                 fail(t, QString(),
-                     QStringLiteral("Функция \"%1\" количество параметров больше %2").arg(t.text).arg(FunctionArgs::kSlots));
+                    QStringLiteral("Функция \"%1\" количество параметров больше %2")
+                        .arg(t.text)
+                        .arg(FunctionArgs::kSlots));
             if (have < size_t(count))
                 fail(t, QString(), Msg::expressionError());
             std::vector<TOperand> args;
@@ -210,8 +217,8 @@ std::vector<TOperInfo> CodeGenerator::generate(const std::vector<TLexeme> &postf
         case OP_DOWHILE:
         case OP_CASE: {
             const QString code = t.kind == OP_RETURN ? QStringLiteral("Ret")
-                                 : t.kind == OP_IF   ? QStringLiteral("If")
-                                 : t.kind == OP_CASE ? QStringLiteral("Case")
+                : t.kind == OP_IF                    ? QStringLiteral("If")
+                : t.kind == OP_CASE                  ? QStringLiteral("Case")
                                                      : QStringLiteral("Do");
             if (have < 1)
                 fail(t, code, Msg::expressionError());

@@ -7,12 +7,15 @@ ESyntaxError::ESyntaxError(const QString &code, const QString &context, int line
 {
 }
 
-ESyntaxError::ESyntaxError(const QString &fullMessage) : ELangError(QStringLiteral("ESyntaxError"), fullMessage) {}
+ESyntaxError::ESyntaxError(const QString &fullMessage)
+    : ELangError(QStringLiteral("ESyntaxError"), fullMessage)
+{
+}
 
 QString ESyntaxError::format(const QString &code, const QString &context, int line, const QString &fault)
 {
-    return code + QLatin1Char(' ') + context + QStringLiteral(" .Строка ") + QString::number(line) + QStringLiteral(", ")
-           + fault;
+    return code + QLatin1Char(' ') + context + QStringLiteral(" .Строка ") + QString::number(line)
+        + QStringLiteral(", ") + fault;
 }
 
 } // namespace kv::lang

@@ -2,13 +2,13 @@
 
 #include "AppFunctionTable.h"
 #include "DateValue.h"
+#include "DbfError.h"
 #include "ERuntimeError.h"
 #include "ESyntaxError.h"
 #include "LangRuntime.h"
 #include "StdFunctionTable.h"
 #include "TVars.h"
 #include "Table.h"
-#include "DbfError.h"
 #include "ValueOps.h"
 
 #include <QVariant>
@@ -63,7 +63,10 @@ Value fromField(const kv::dbf::Table &t, const QString &field)
 } // namespace
 
 Executor::Executor(const QString &context, TVars *store, LangRuntime &runtime, int64_t stepLimit)
-    : context_(context), store_(store), runtime_(runtime), stepLimit_(stepLimit)
+    : context_(context)
+    , store_(store)
+    , runtime_(runtime)
+    , stepLimit_(stepLimit)
 {
 }
 
@@ -91,8 +94,8 @@ void Executor::validate(const TOperInfo *ops, int count) const
                 || op.argument >= int(op.kind == OP_FUNC ? standardFunctions().size() : applicationFunctions().size())))
             throw ERuntimeError::convert(QStringLiteral("Неверный вызов функции"));
         const bool jumps = op.kind == OP_IF || op.kind == OP_ELSE || op.kind == OP_CASE || op.kind == OP_GOTO
-                           || op.kind == OP_DOWHILE || op.kind == OP_ENDDO || op.kind == OP_FOR
-                           || op.kind == OP_ENDFOR || op.kind == OP_EXIT || op.kind == OP_LOOP;
+            || op.kind == OP_DOWHILE || op.kind == OP_ENDDO || op.kind == OP_FOR || op.kind == OP_ENDFOR
+            || op.kind == OP_EXIT || op.kind == OP_LOOP;
         if (jumps && (op.target < 0 || op.target > count))
             throw ERuntimeError::convert(QStringLiteral("Неверный адрес перехода"));
         if (op.kind == OP_EXIT && op.argument >= count)
@@ -104,7 +107,8 @@ kv::dbf::Table &Executor::tableOf(const TOperand &o)
 {
     kv::dbf::Table *t = runtime_.registeredTable(o.table);
     if (!t)
-        throw ESyntaxError(QString(), context_, 0, QStringLiteral("Не нахожу поле БД ") + o.table + QLatin1Char('.') + o.field);
+        throw ESyntaxError(
+            QString(), context_, 0, QStringLiteral("Не нахожу поле БД ") + o.table + QLatin1Char('.') + o.field);
     return *t;
 }
 
@@ -113,7 +117,8 @@ bool Executor::readField(const TOperand &o, Value &out, QString &error)
     kv::dbf::Table &t = tableOf(o);
     try {
         if (!t.isOpen())
-            throw kv::dbf::DbfError(kv::dbf::DbfError::Kind::Usage, QStringLiteral("Таблица %1 не открыта").arg(o.table));
+            throw kv::dbf::DbfError(
+                kv::dbf::DbfError::Kind::Usage, QStringLiteral("Таблица %1 не открыта").arg(o.table));
         out = fromField(t, o.field);
         return true;
     } catch (const kv::dbf::DbfError &e) {
@@ -162,8 +167,9 @@ void Executor::call(TOperInfo &op)
             args_[i] = &scratch_[i];
             if (!readField(a, scratch_[i], error)) {
                 // The call goes ahead; the arguments not evaluated stay empty.
-                runtime_.host().showMessage(context_ + QStringLiteral("Функция %1, Параметр %2 из %3").arg(op.argument).arg(i + 1).arg(n)
-                                            + QLatin1Char('\n') + QStringLiteral("Возникло исключение ") + error);
+                runtime_.host().showMessage(context_
+                    + QStringLiteral("Функция %1, Параметр %2 из %3").arg(op.argument).arg(i + 1).arg(n)
+                    + QLatin1Char('\n') + QStringLiteral("Возникло исключение ") + error);
                 for (int j = i; j < n; ++j) {
                     scratch_[j] = Value();
                     args_[j] = &scratch_[j];
@@ -177,8 +183,8 @@ void Executor::call(TOperInfo &op)
             break;
         }
     }
-    const TFunction &f = op.kind == OP_FUNC ? standardFunctions()[size_t(op.argument)]
-                                            : applicationFunctions()[size_t(op.argument)];
+    const TFunction &f
+        = op.kind == OP_FUNC ? standardFunctions()[size_t(op.argument)] : applicationFunctions()[size_t(op.argument)];
     op.result = f.impl(FunctionArgs(args_, n));
 }
 
@@ -299,12 +305,24 @@ Value Executor::run(TOperInfo *ops, int count)
                 c = ValueOps::compare(a, b);
             bool r = false;
             switch (op.kind) {
-            case OP_EQ: r = c == 0; break;
-            case OP_LT: r = c < 0; break;
-            case OP_GT: r = c > 0; break;
-            case OP_LE: r = c <= 0; break;
-            case OP_GE: r = c >= 0; break;
-            default: r = c != 0; break;
+            case OP_EQ:
+                r = c == 0;
+                break;
+            case OP_LT:
+                r = c < 0;
+                break;
+            case OP_GT:
+                r = c > 0;
+                break;
+            case OP_LE:
+                r = c <= 0;
+                break;
+            case OP_GE:
+                r = c >= 0;
+                break;
+            default:
+                r = c != 0;
+                break;
             }
             op.result = Value::logical(r);
             lastOp = p;

@@ -1,6 +1,6 @@
 // Numbers turned into text: STR and its relatives, TRANSFORM, VARNUMBER.
-#include "DecimalRound.h"
 #include "DateValue.h"
+#include "DecimalRound.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 #include "StdFunctions.h"

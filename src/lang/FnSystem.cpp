@@ -87,7 +87,8 @@ Value showmessage(const FunctionArgs &a)
     switch (v.kind()) {
     case Value::Kind::Number:
     case Value::Kind::Integer:
-        text = kv::common::FormatGrouped(0, 2, QLatin1Char('.'), false, v.numberValue()) + QStringLiteral(" (Цифровой)");
+        text
+            = kv::common::FormatGrouped(0, 2, QLatin1Char('.'), false, v.numberValue()) + QStringLiteral(" (Цифровой)");
         break;
     case Value::Kind::Logical:
         text = (v.logicalValue() ? QStringLiteral("Да") : QStringLiteral("Нет")) + QStringLiteral(" (Логический)");

@@ -14,7 +14,11 @@ public:
 
     // The executor hands the arguments where they are (variables, results,
     // literals) without copying them.
-    FunctionArgs(const Value *const *values, int count) : slots_(values), count_(count) {}
+    FunctionArgs(const Value *const *values, int count)
+        : slots_(values)
+        , count_(count)
+    {
+    }
 
     int count() const { return count_; }
     bool given(int i) const { return i < count_; }

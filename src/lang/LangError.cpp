@@ -3,7 +3,9 @@
 namespace kv::lang {
 
 ELangError::ELangError(QString className, QString message)
-    : className_(std::move(className)), message_(std::move(message)), what_(message_.toStdString())
+    : className_(std::move(className))
+    , message_(std::move(message))
+    , what_(message_.toStdString())
 {
 }
 

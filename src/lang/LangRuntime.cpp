@@ -15,7 +15,8 @@ LangRuntime &LangRuntime::instance()
 }
 
 LangRuntime::LangRuntime()
-    : tables_(std::make_unique<OutputTables>()), matrices_(std::make_unique<ResultMatrices>())
+    : tables_(std::make_unique<OutputTables>())
+    , matrices_(std::make_unique<ResultMatrices>())
 {
 }
 

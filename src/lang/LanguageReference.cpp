@@ -25,7 +25,7 @@ QString line(const TFunction &f)
     if (!f.russianName.isEmpty())
         names += QStringLiteral(" (") + f.russianName + QLatin1Char(')');
     return QStringLiteral("- ") + names + QStringLiteral(" - ") + f.description.simplified() + QStringLiteral("; ")
-           + arguments(f) + QLatin1Char('.');
+        + arguments(f) + QLatin1Char('.');
 }
 
 void section(QString &out, const std::vector<TFunction> &table, bool application)
@@ -45,21 +45,33 @@ QString LanguageReference::groupName(int group, bool application)
 {
     if (application) {
         switch (group) {
-        case 6: return QStringLiteral("Справочники, суммы прописью, остатки");
-        case 7: return QStringLiteral("Таблицы в документе отчета");
-        case 8: return QStringLiteral("Результаты расчета");
-        case 9: return QStringLiteral("Листы и итоги отчета");
-        default: return QStringLiteral("Прочие функции программы");
+        case 6:
+            return QStringLiteral("Справочники, суммы прописью, остатки");
+        case 7:
+            return QStringLiteral("Таблицы в документе отчета");
+        case 8:
+            return QStringLiteral("Результаты расчета");
+        case 9:
+            return QStringLiteral("Листы и итоги отчета");
+        default:
+            return QStringLiteral("Прочие функции программы");
         }
     }
     switch (group) {
-    case 0: return QStringLiteral("Общие функции");
-    case 1: return QStringLiteral("Числа");
-    case 2: return QStringLiteral("Строки");
-    case 3: return QStringLiteral("Даты и время");
-    case 4: return QStringLiteral("Файлы и система");
-    case 5: return QStringLiteral("Битовые операции");
-    default: return QStringLiteral("Прочие функции");
+    case 0:
+        return QStringLiteral("Общие функции");
+    case 1:
+        return QStringLiteral("Числа");
+    case 2:
+        return QStringLiteral("Строки");
+    case 3:
+        return QStringLiteral("Даты и время");
+    case 4:
+        return QStringLiteral("Файлы и система");
+    case 5:
+        return QStringLiteral("Битовые операции");
+    default:
+        return QStringLiteral("Прочие функции");
     }
 }
 

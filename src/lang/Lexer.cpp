@@ -5,8 +5,8 @@
 #include "ESyntaxError.h"
 #include "LangMessages.h"
 #include "NameRule.h"
-#include "TSet.h"
 #include "StdFunctionTable.h"
+#include "TSet.h"
 #include "TVars.h"
 
 namespace kv::lang {
@@ -30,7 +30,11 @@ bool isComparison(int kind)
 
 } // namespace
 
-Lexer::Lexer(const QString &context, TVars *store) : context_(context), store_(store) {}
+Lexer::Lexer(const QString &context, TVars *store)
+    : context_(context)
+    , store_(store)
+{
+}
 
 void Lexer::fail(const QString &code, const QString &message) const
 {
@@ -521,8 +525,11 @@ bool Lexer::addKeyword(const QString &word, bool parenFollows)
         const char *text;
     };
     static const Plain plain[] = {
-        {"FOR", OP_FOR, "for"},      {"ENDFOR", OP_ENDFOR, "endfor"}, {"ELSE", OP_ELSE, "else"},
-        {"LOOP", OP_LOOP, "loop"},   {"EXIT", OP_EXIT, "exit"},
+        {"FOR", OP_FOR, "for"},
+        {"ENDFOR", OP_ENDFOR, "endfor"},
+        {"ELSE", OP_ELSE, "else"},
+        {"LOOP", OP_LOOP, "loop"},
+        {"EXIT", OP_EXIT, "exit"},
     };
     for (const Plain &p : plain) {
         if (word == QLatin1String(p.word)) {
@@ -531,8 +538,12 @@ bool Lexer::addKeyword(const QString &word, bool parenFollows)
         }
     }
     static const Plain shortened[] = {
-        {"ENDIF", OP_ENDIF, "endif"},       {"ENDCASE", OP_ENDCASE, "endcase"}, {"ENDDO", OP_ENDDO, "enddo"},
-        {"RETURN", OP_RETURN, "return"},    {"REPLACE", OP_REPLACE, "replace"}, {"WITH", OP_WITH, "with"},
+        {"ENDIF", OP_ENDIF, "endif"},
+        {"ENDCASE", OP_ENDCASE, "endcase"},
+        {"ENDDO", OP_ENDDO, "enddo"},
+        {"RETURN", OP_RETURN, "return"},
+        {"REPLACE", OP_REPLACE, "replace"},
+        {"WITH", OP_WITH, "with"},
     };
     for (const Plain &p : shortened) {
         if (abbreviates(word, QLatin1String(p.word))) {

@@ -6,7 +6,11 @@
 
 namespace kv::lang {
 
-PostfixParser::PostfixParser(const QString &context, TVars *store) : context_(context), store_(store) {}
+PostfixParser::PostfixParser(const QString &context, TVars *store)
+    : context_(context)
+    , store_(store)
+{
+}
 
 void PostfixParser::fail(int line, const QString &code, const QString &message) const
 {

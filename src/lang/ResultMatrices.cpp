@@ -18,8 +18,8 @@ void ResultMatrices::reindex()
         positions_.insert(keyOf(cells_[i].name, cells_[i].rowKey, cells_[i].colKey), int(i));
 }
 
-int ResultMatrices::sum(const QString &name, const QString &rowKey, const QString &colKey,
-                        const std::vector<double> &values)
+int ResultMatrices::sum(
+    const QString &name, const QString &rowKey, const QString &colKey, const std::vector<double> &values)
 {
     const QString key = keyOf(name, rowKey, colKey);
     const auto found = positions_.constFind(key);
@@ -45,9 +45,9 @@ TInfoMatrix &ResultMatrices::build(const QString &name)
     if (!sorted_) {
         // Column keys are compared as texts filled to 20 characters.
         std::stable_sort(cells_.begin(), cells_.end(), [](const TMatrix &a, const TMatrix &b) {
-            return Cp1251::compare(a.colKey.leftJustified(20, QLatin1Char(' ')),
-                                   b.colKey.leftJustified(20, QLatin1Char(' ')))
-                   < 0;
+            return Cp1251::compare(
+                       a.colKey.leftJustified(20, QLatin1Char(' ')), b.colKey.leftJustified(20, QLatin1Char(' ')))
+                < 0;
         });
         sorted_ = true;
         reindex();

@@ -17,7 +17,7 @@ struct TMatrix {
     QString colKey;
     int row = 0; // numbers given when the matrix is built, from 1
     int col = 0;
-    std::array<double, 5> totals{};
+    std::array<double, 5> totals {};
 };
 
 struct TInfoMatrix {

@@ -33,7 +33,8 @@ QString resolve(const QString &root, const QString &path)
         return kv::dbf::resolvePathCase(full);
     // A file still to be created: its directory is found regardless of case.
     const QString name = kept.takeLast();
-    const QString dir = kept.isEmpty() ? base : kv::dbf::resolvePathCase(base + QLatin1Char('/') + kept.join(QLatin1Char('/')));
+    const QString dir
+        = kept.isEmpty() ? base : kv::dbf::resolvePathCase(base + QLatin1Char('/') + kept.join(QLatin1Char('/')));
     return dir + QLatin1Char('/') + name;
 }
 

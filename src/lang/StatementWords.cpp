@@ -23,7 +23,8 @@ const std::vector<StatementWord> &statementWords()
         {QStringLiteral("LOOP"), QStringLiteral("перейти к следующему шагу цикла")},
         {QStringLiteral("EXIT"), QStringLiteral("выйти из цикла")},
         {QStringLiteral("RETURN"), QStringLiteral("закончить алгоритм; RETURN выражение дает результат")},
-        {QStringLiteral("REPLACE"), QStringLiteral("записать значение в поле таблицы: REPLACE ТАБЛИЦА->ПОЛЕ WITH значение")},
+        {QStringLiteral("REPLACE"),
+            QStringLiteral("записать значение в поле таблицы: REPLACE ТАБЛИЦА->ПОЛЕ WITH значение")},
         {QStringLiteral("WITH"), QStringLiteral("значение оператора REPLACE")},
         {QStringLiteral("SET"), QStringLiteral("установка режима: SET режим TO значение")},
         {QStringLiteral("AND"), QStringLiteral("логическое И")},
@@ -50,7 +51,8 @@ const std::vector<StatementWord> &dottedWords()
 bool isStatementWord(const QString &word)
 {
     const QString upper = word.toUpper();
-    static const char *const shortened[] = {"ENDIF", "ENDCASE", "ENDDO", "RETURN", "REPLACE", "WITH", "OTHERWISE", "WHILE"};
+    static const char *const shortened[]
+        = {"ENDIF", "ENDCASE", "ENDDO", "RETURN", "REPLACE", "WITH", "OTHERWISE", "WHILE"};
     for (const StatementWord &w : statementWords())
         if (w.word == upper)
             return true;

@@ -8,14 +8,14 @@ namespace kv::lang {
 
 struct TLexeme {
     int16_t kind = OP_EOS;
-    int position = 0;      // where the token starts in the text
-    int line = 1;          // counted from 1
-    int argument = 0;      // function number, variable index, block number
+    int position = 0; // where the token starts in the text
+    int line = 1; // counted from 1
+    int argument = 0; // function number, variable index, block number
     bool hasArguments = false; // functions: not followed by "()" directly
-    int argCounter = 0;    // functions: arguments counted while parsing
+    int argCounter = 0; // functions: arguments counted while parsing
     QString text;
-    QString table;         // fields: the table name
-    QString field;         // fields: the field name
+    QString table; // fields: the table name
+    QString field; // fields: the field name
 };
 
 } // namespace kv::lang

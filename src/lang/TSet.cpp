@@ -7,9 +7,17 @@ namespace kv::lang::SetOptions {
 const std::vector<TSet> &options()
 {
     static const std::vector<TSet> list = {
-        {QStringLiteral("DATE")},    {QStringLiteral("ESCAPE")},  {QStringLiteral("DECIMALS")}, {QStringLiteral("EXACT")},
-        {QStringLiteral("SECONDS")}, {QStringLiteral("CENTURE")}, {QStringLiteral("DEFAULT")},  {QStringLiteral("FIXED")},
-        {QStringLiteral("HOURS")},   {QStringLiteral("CLEAR")},   {QStringLiteral("TALK")},
+        {QStringLiteral("DATE")},
+        {QStringLiteral("ESCAPE")},
+        {QStringLiteral("DECIMALS")},
+        {QStringLiteral("EXACT")},
+        {QStringLiteral("SECONDS")},
+        {QStringLiteral("CENTURE")},
+        {QStringLiteral("DEFAULT")},
+        {QStringLiteral("FIXED")},
+        {QStringLiteral("HOURS")},
+        {QStringLiteral("CLEAR")},
+        {QStringLiteral("TALK")},
     };
     return list;
 }

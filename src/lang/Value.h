@@ -15,15 +15,23 @@ public:
     // 31.12.1899, the date the language treats as "no date".
     static constexpr double kEmptyDate = 1.0;
 
-    Value() noexcept : kind_(Kind::Empty), num_(0) {}
+    Value() noexcept
+        : kind_(Kind::Empty)
+        , num_(0)
+    {
+    }
     // Copies touch the text only when a string is involved: the executor
     // copies values on every step.
-    Value(const Value &o) : kind_(o.kind_), bits_(o.bits_)
+    Value(const Value &o)
+        : kind_(o.kind_)
+        , bits_(o.bits_)
     {
         if (o.kind_ == Kind::String)
             str_ = o.str_;
     }
-    Value(Value &&o) noexcept : kind_(o.kind_), bits_(o.bits_)
+    Value(Value &&o) noexcept
+        : kind_(o.kind_)
+        , bits_(o.bits_)
     {
         if (o.kind_ == Kind::String)
             str_.swap(o.str_);
@@ -105,7 +113,11 @@ public:
     double toDate() const;
 
 private:
-    Value(Kind k, double n) noexcept : kind_(k), num_(n) {}
+    Value(Kind k, double n) noexcept
+        : kind_(k)
+        , num_(n)
+    {
+    }
 
     Kind kind_;
     union {

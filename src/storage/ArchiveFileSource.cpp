@@ -21,7 +21,9 @@ struct TableReadGuard::Held {
 };
 
 TableReadGuard::TableReadGuard(const QString &dbfPath, const QString &password, int files)
-    : dbfPath_(dbfPath), password_(password), left_(files)
+    : dbfPath_(dbfPath)
+    , password_(password)
+    , left_(files)
 {
 }
 
@@ -134,8 +136,8 @@ zip_int64_t fileSourceCallback(void *userdata, void *data, zip_uint64_t len, zip
         delete s;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
         zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
@@ -144,10 +146,10 @@ zip_int64_t fileSourceCallback(void *userdata, void *data, zip_uint64_t len, zip
 
 } // namespace
 
-zip_source_t *createArchiveFileSource(zip_t *za, const QString &path, std::shared_ptr<TableReadGuard> guard,
-                                      std::shared_ptr<QString> failure)
+zip_source_t *createArchiveFileSource(
+    zip_t *za, const QString &path, std::shared_ptr<TableReadGuard> guard, std::shared_ptr<QString> failure)
 {
-    auto *s = new FileSource{path, std::move(guard), std::move(failure), -1, {}};
+    auto *s = new FileSource {path, std::move(guard), std::move(failure), -1, {}};
     zip_error_init(&s->error);
     zip_source_t *source = zip_source_function(za, fileSourceCallback, s);
     if (!source) {

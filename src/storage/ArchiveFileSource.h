@@ -38,7 +38,7 @@ private:
 // A source for the file at path (guard may be null: not a table's file).
 // A refused lock leaves its reason in *failure. Returns null on failure,
 // with the error in za.
-zip_source_t *createArchiveFileSource(zip_t *za, const QString &path, std::shared_ptr<TableReadGuard> guard,
-                                      std::shared_ptr<QString> failure);
+zip_source_t *createArchiveFileSource(
+    zip_t *za, const QString &path, std::shared_ptr<TableReadGuard> guard, std::shared_ptr<QString> failure);
 
 } // namespace kv::storage

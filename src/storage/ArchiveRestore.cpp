@@ -117,7 +117,7 @@ bool isLink(zip_t *za, zip_uint64_t index)
 // traditional protection of Windows tools.
 std::vector<QByteArray> passwordForms(const QString &password)
 {
-    std::vector<QByteArray> forms{password.toUtf8()};
+    std::vector<QByteArray> forms {password.toUtf8()};
     for (const kv::dbf::CodePage *cp : {&kv::dbf::CodePage::cp866(), &kv::dbf::CodePage::cp1251()}) {
         const std::string encoded = cp->encode(password);
         const QByteArray bytes(encoded.data(), qsizetype(encoded.size()));
@@ -156,10 +156,10 @@ public:
             } catch (const DbfError &e) {
                 if (e.kind() == DbfError::Kind::Locked)
                     throw ArchiveError(Kind::Busy,
-                                       QStringLiteral("Загрузка из архива невозможна: таблица %1 открыта другим "
-                                                      "пользователем. Закройте программу на других рабочих местах и "
-                                                      "повторите.")
-                                           .arg(f.fileName()));
+                        QStringLiteral("Загрузка из архива невозможна: таблица %1 открыта другим "
+                                       "пользователем. Закройте программу на других рабочих местах и "
+                                       "повторите.")
+                            .arg(f.fileName()));
                 // A damaged or foreign table is about to be replaced anyway.
             }
         }
@@ -179,13 +179,14 @@ private:
         throw ArchiveError(Kind::WrongPassword, QStringLiteral("Неверный пароль архива"));
     case Failure::WrongPasswordOrDamaged:
         throw ArchiveError(Kind::WrongPassword,
-                           QStringLiteral("Неверный пароль архива или архив поврежден (файл \"%1\")").arg(relative));
+            QStringLiteral("Неверный пароль архива или архив поврежден (файл \"%1\")").arg(relative));
     case Failure::UnsupportedEncryption:
     case Failure::UnsupportedCompression:
         throw ArchiveError(Kind::NotArchive,
-                           QStringLiteral("Файл \"%1\" архива записан неизвестным способом %2")
-                               .arg(relative, in.failure() == Failure::UnsupportedEncryption ? QStringLiteral("шифрования")
-                                                                                            : QStringLiteral("сжатия")));
+            QStringLiteral("Файл \"%1\" архива записан неизвестным способом %2")
+                .arg(relative,
+                    in.failure() == Failure::UnsupportedEncryption ? QStringLiteral("шифрования")
+                                                                   : QStringLiteral("сжатия")));
     case Failure::None:
     case Failure::Damaged:
         break;
@@ -201,10 +202,10 @@ void writeFully(int fd, const char *data, size_t n, const QString &path)
             continue;
         if (w <= 0) {
             const int error = errno;
-            throw ArchiveError(Kind::Io, error == ENOSPC
-                                             ? QStringLiteral("На диске недостаточно места для распаковки архива")
-                                             : QStringLiteral("Не могу записать файл %1: %2")
-                                                   .arg(path, QString::fromLocal8Bit(strerror(error))));
+            throw ArchiveError(Kind::Io,
+                error == ENOSPC ? QStringLiteral("На диске недостаточно места для распаковки архива")
+                                : QStringLiteral("Не могу записать файл %1: %2")
+                                      .arg(path, QString::fromLocal8Bit(strerror(error))));
         }
         data += w;
         n -= size_t(w);
@@ -214,8 +215,8 @@ void writeFully(int fd, const char *data, size_t n, const QString &path)
 void renameOrThrow(const QString &from, const QString &to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw ArchiveError(Kind::Io, QStringLiteral("Не могу переименовать %1 в %2: %3")
-                                         .arg(from, to, QString::fromLocal8Bit(strerror(errno))));
+        throw ArchiveError(Kind::Io,
+            QStringLiteral("Не могу переименовать %1 в %2: %3").arg(from, to, QString::fromLocal8Bit(strerror(errno))));
 }
 
 } // namespace
@@ -225,9 +226,10 @@ void ArchiveRestore::restore(const QString &archivePath, const QString &password
     recover(root_);
     const QStringList others = StationPresence::othersOn(root_, ownStation_);
     if (!others.isEmpty())
-        throw ArchiveError(Kind::Busy, QStringLiteral("Загрузка из архива невозможна: с данными работают на других "
-                                                      "рабочих местах (%1). Закройте на них программу и повторите.")
-                                           .arg(others.join(QStringLiteral(", "))));
+        throw ArchiveError(Kind::Busy,
+            QStringLiteral("Загрузка из архива невозможна: с данными работают на других "
+                           "рабочих местах (%1). Закройте на них программу и повторите.")
+                .arg(others.join(QStringLiteral(", "))));
     ExclusiveTables held(root_);
 
     const QString staging = QDir(root_).filePath(QLatin1String(kStagingName));
@@ -265,9 +267,11 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
             throw ArchiveError(Kind::Io, QStringLiteral("Не нахожу файл %1").arg(name));
         case ZIP_ER_OPEN:
         case ZIP_ER_READ:
-            throw ArchiveError(Kind::Io, QStringLiteral("Не могу прочитать файл %1: %2").arg(name, zipErrorText(error, errno)));
+            throw ArchiveError(
+                Kind::Io, QStringLiteral("Не могу прочитать файл %1: %2").arg(name, zipErrorText(error, errno)));
         case ZIP_ER_NOZIP:
-            throw ArchiveError(Kind::NotArchive, QStringLiteral("Файл %1 не является ZIP-архивом или поврежден").arg(name));
+            throw ArchiveError(
+                Kind::NotArchive, QStringLiteral("Файл %1 не является ZIP-архивом или поврежден").arg(name));
         default:
             throw ArchiveError(Kind::Damaged, damaged(archivePath, zipErrorText(error)));
         }
@@ -286,8 +290,8 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
         const QString relative = safeRelative(name);
         if (relative.isEmpty() || isLink(zip.get(), zip_uint64_t(i)))
             throw ArchiveError(Kind::UnsafeEntry,
-                               QStringLiteral("Архив %1 отвергнут: файл \"%2\" в нем указывает за пределы каталога программы")
-                                   .arg(QDir::toNativeSeparators(archivePath), name));
+                QStringLiteral("Архив %1 отвергнут: файл \"%2\" в нем указывает за пределы каталога программы")
+                    .arg(QDir::toNativeSeparators(archivePath), name));
         if (isDirectory(zip.get(), zip_uint64_t(i), name))
             continue; // directories follow from the files
         Entry e;
@@ -302,20 +306,21 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
         entries.push_back(e);
     }
     if (!hasTables)
-        throw ArchiveError(Kind::NotArchive, QStringLiteral("Архив %1 не содержит данных программы: в нем нет таблиц "
-                                                            "каталога DBF")
-                                                 .arg(QDir::toNativeSeparators(archivePath)));
+        throw ArchiveError(Kind::NotArchive,
+            QStringLiteral("Архив %1 не содержит данных программы: в нем нет таблиц "
+                           "каталога DBF")
+                .arg(QDir::toNativeSeparators(archivePath)));
 
     QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging))
         throw ArchiveError(Kind::Io, QStringLiteral("Не могу создать каталог %1").arg(staging));
     struct statvfs fs;
-    if (::statvfs(QFile::encodeName(staging).constData(), &fs) == 0
-        && zip_uint64_t(fs.f_bavail) * fs.f_frsize < total)
-        throw ArchiveError(Kind::Io, QStringLiteral("На диске недостаточно места для распаковки архива: нужно %1 МБ, "
-                                                    "свободно %2 МБ")
-                                         .arg((total >> 20) + 1)
-                                         .arg((zip_uint64_t(fs.f_bavail) * fs.f_frsize) >> 20));
+    if (::statvfs(QFile::encodeName(staging).constData(), &fs) == 0 && zip_uint64_t(fs.f_bavail) * fs.f_frsize < total)
+        throw ArchiveError(Kind::Io,
+            QStringLiteral("На диске недостаточно места для распаковки архива: нужно %1 МБ, "
+                           "свободно %2 МБ")
+                .arg((total >> 20) + 1)
+                .arg((zip_uint64_t(fs.f_bavail) * fs.f_frsize) >> 20));
 
     const std::vector<QByteArray> secrets = passwordForms(password);
     std::vector<char> buffer(1 << 20);
@@ -332,7 +337,8 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
         QDir().mkpath(QFileInfo(target).path());
         const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
-            throw ArchiveError(Kind::Io, QStringLiteral("Не могу создать файл %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+            throw ArchiveError(Kind::Io,
+                QStringLiteral("Не могу создать файл %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
         std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *p) {
             ::close(*p);
             delete p;
@@ -354,11 +360,14 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
             }
         }
         if (written != e.size)
-            throw ArchiveError(Kind::Damaged, damaged(archivePath, QStringLiteral("размер файла \"%1\" не совпадает с "
-                                                                                  "записанным в архиве")
-                                                                       .arg(e.relative)));
+            throw ArchiveError(Kind::Damaged,
+                damaged(archivePath,
+                    QStringLiteral("размер файла \"%1\" не совпадает с "
+                                   "записанным в архиве")
+                        .arg(e.relative)));
         if (::fsync(fd) != 0)
-            throw ArchiveError(Kind::Io, QStringLiteral("Не могу записать файл %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+            throw ArchiveError(Kind::Io,
+                QStringLiteral("Не могу записать файл %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
     }
     if (progress_)
         progress_(100, QString());

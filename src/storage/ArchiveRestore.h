@@ -28,7 +28,11 @@ public:
 
     // ownStation: this process's computer code, whose own mark does not
     // count as another workstation (0 when it has none).
-    ArchiveRestore(const QString &root, int ownStation = 0) : root_(root), ownStation_(ownStation) {}
+    ArchiveRestore(const QString &root, int ownStation = 0)
+        : root_(root)
+        , ownStation_(ownStation)
+    {
+    }
     void setProgress(Progress progress) { progress_ = std::move(progress); }
     void setInterrupt(Interrupt interrupt) { interrupt_ = std::move(interrupt); }
 

@@ -26,7 +26,7 @@ struct ProgressState {
     const ArchiveSave::Progress *report = nullptr;
     QStringList names;
     std::vector<double> startShare; // part of all bytes before each file
-    std::vector<double> share;      // part of all bytes in each file
+    std::vector<double> share; // part of all bytes in each file
     int lastPercent = -1;
     int lastFile = -1;
 };
@@ -54,7 +54,8 @@ void onZipProgress(zip_t *, double done, void *data)
 
 QString ioText(int systemError)
 {
-    return systemError == ENOSPC ? QStringLiteral("на диске недостаточно места") : zipErrorText(ZIP_ER_WRITE, systemError);
+    return systemError == ENOSPC ? QStringLiteral("на диске недостаточно места")
+                                 : zipErrorText(ZIP_ER_WRITE, systemError);
 }
 
 // The table a file of the data directory belongs to ("PP" for DBF/PP.dbf
@@ -83,8 +84,8 @@ std::map<QString, std::shared_ptr<TableReadGuard>> tableGuards(const QString &ro
     const QString usersPassword = RootConfig(root).usersTablePassword();
     std::map<QString, std::shared_ptr<TableReadGuard>> guards;
     for (const auto &[key, dbf] : dbfs)
-        guards[key] = std::make_shared<TableReadGuard>(dbf, key == QLatin1String("USERS") ? usersPassword : QString(),
-                                                       files[key]);
+        guards[key] = std::make_shared<TableReadGuard>(
+            dbf, key == QLatin1String("USERS") ? usersPassword : QString(), files[key]);
     return guards;
 }
 
@@ -99,8 +100,8 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
 
     const QStringList names = ArchiveContents::filesToSave(root_);
     if (names.isEmpty())
-        throw ArchiveError(ArchiveError::Kind::NotArchive,
-                           QStringLiteral("В каталоге %1 нет таблиц для архивирования").arg(root_));
+        throw ArchiveError(
+            ArchiveError::Kind::NotArchive, QStringLiteral("В каталоге %1 нет таблиц для архивирования").arg(root_));
 
     // ZIP_TRUNCATE leaves an existing archive alone until zip_close renames
     // the finished one over it.
@@ -108,7 +109,7 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
     ZipHandle zip(zip_open(QFile::encodeName(absolute).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!zip.get())
         throw ArchiveError(ArchiveError::Kind::Io,
-                           QStringLiteral("Не могу создать архив %1: %2").arg(absolute, zipErrorText(error, errno)));
+            QStringLiteral("Не могу создать архив %1: %2").arg(absolute, zipErrorText(error, errno)));
 
     const std::map<QString, std::shared_ptr<TableReadGuard>> guards = tableGuards(root_, names);
     const auto refused = std::make_shared<QString>();
@@ -124,15 +125,19 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
         sizes.push_back(info.size());
         total += info.size();
         const auto guard = guards.find(tableKey(name));
-        zip_source_t *source = createArchiveFileSource(zip.get(), path, guard == guards.end() ? nullptr : guard->second, refused);
+        zip_source_t *source
+            = createArchiveFileSource(zip.get(), path, guard == guards.end() ? nullptr : guard->second, refused);
         if (!source)
-            throw ArchiveError(ArchiveError::Kind::Io, QStringLiteral("Не могу прочитать файл %1: %2")
-                                                           .arg(path, QString::fromLocal8Bit(zip_strerror(zip.get()))));
-        const zip_int64_t index = zip_file_add(zip.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            throw ArchiveError(ArchiveError::Kind::Io,
+                QStringLiteral("Не могу прочитать файл %1: %2")
+                    .arg(path, QString::fromLocal8Bit(zip_strerror(zip.get()))));
+        const zip_int64_t index
+            = zip_file_add(zip.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
-            throw ArchiveError(ArchiveError::Kind::Io, QStringLiteral("Не могу добавить файл %1 в архив: %2")
-                                                           .arg(name, QString::fromLocal8Bit(zip_strerror(zip.get()))));
+            throw ArchiveError(ArchiveError::Kind::Io,
+                QStringLiteral("Не могу добавить файл %1 в архив: %2")
+                    .arg(name, QString::fromLocal8Bit(zip_strerror(zip.get()))));
         }
         zip_file_set_mtime(zip.get(), zip_uint64_t(index), time_t(info.lastModified().toSecsSinceEpoch()), 0);
         // libzip deflates at level 9 unless told: on tables that took six
@@ -140,8 +145,9 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
         zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
         if (!secret.isEmpty()
             && zip_file_set_encryption(zip.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, secret.constData()) != 0)
-            throw ArchiveError(ArchiveError::Kind::Io, QStringLiteral("Не могу зашифровать файл %1: %2")
-                                                           .arg(name, QString::fromLocal8Bit(zip_strerror(zip.get()))));
+            throw ArchiveError(ArchiveError::Kind::Io,
+                QStringLiteral("Не могу зашифровать файл %1: %2")
+                    .arg(name, QString::fromLocal8Bit(zip_strerror(zip.get()))));
         state.names << name;
     }
     double before = 0;
@@ -159,8 +165,8 @@ void ArchiveSave::save(const QString &archivePath, const QString &password)
         zip_error_t *e = zip_get_error(zip.get());
         const int system = zip_error_code_system(e);
         throw ArchiveError(ArchiveError::Kind::Io,
-                           QStringLiteral("Не удалось записать архив %1: %2")
-                               .arg(absolute, system ? ioText(system) : QString::fromLocal8Bit(zip_error_strerror(e))));
+            QStringLiteral("Не удалось записать архив %1: %2")
+                .arg(absolute, system ? ioText(system) : QString::fromLocal8Bit(zip_error_strerror(e))));
     }
     if (progress_)
         progress_(100, QString());

@@ -16,7 +16,10 @@ public:
     // Progress of the whole archive in percent and the file being packed.
     using Progress = std::function<void(int percent, const QString &file)>;
 
-    explicit ArchiveSave(const QString &root) : root_(root) {}
+    explicit ArchiveSave(const QString &root)
+        : root_(root)
+    {
+    }
     void setProgress(Progress progress) { progress_ = std::move(progress); }
 
     // Throws ArchiveError. An empty password means no encryption.

@@ -31,7 +31,7 @@ public:
         (void)maximum;
     }
     virtual void repairProgress(int value) { (void)value; }
-    virtual void repairFinished() {}
+    virtual void repairFinished() { }
 };
 
 } // namespace kv::storage

@@ -61,10 +61,12 @@ void IndexRepair::repair(const QString &dir, const QString &name, Table &table, 
 
         const std::vector<TagDef> &tags = TableCatalog::tags(name);
         DataModuleListener &ui = dm_.listener();
-        ui.repairStarted(name, (QStringLiteral("Восстановление ") + description(name)).trimmed(), int(tags.size()) * 100);
+        ui.repairStarted(
+            name, (QStringLiteral("Восстановление ") + description(name)).trimmed(), int(tags.size()) * 100);
         int base = 0;
         for (const TagDef &t : tags) {
-            table.createTag(t.name, t.expression, QString(), false, [&](int percent) { ui.repairProgress(base + percent); });
+            table.createTag(
+                t.name, t.expression, QString(), false, [&](int percent) { ui.repairProgress(base + percent); });
             base += 100;
             ui.repairProgress(base);
         }

@@ -23,7 +23,10 @@ struct InfoFiles {
 
 class IndexRepair {
 public:
-    explicit IndexRepair(TDMform &dm) : dm_(dm) {}
+    explicit IndexRepair(TDMform &dm)
+        : dm_(dm)
+    {
+    }
 
     // Rebuilds every tag of the table and leaves it open, shared, with the
     // tag current. Throws DbfError (Locked) when another process holds the

@@ -5,7 +5,10 @@
 
 namespace kv::storage {
 
-RootConfig::RootConfig(const QString &root) : path_(root + QLatin1Char('/') + QLatin1String(kFileName)) {}
+RootConfig::RootConfig(const QString &root)
+    : path_(root + QLatin1Char('/') + QLatin1String(kFileName))
+{
+}
 
 QString RootConfig::value(const char *key, const char *fallback) const
 {

@@ -66,32 +66,38 @@ bool StartupCheck::run()
     for (const QString &dir : TableCatalog::createdDirectories()) {
         const QString existing = kv::dbf::resolvePathCase(QDir(dm_.root()).filePath(dir));
         if (!QFileInfo(existing).isDir() && !QDir(dm_.root()).mkpath(dir))
-            throw DbfError(DbfError::Kind::Io, QStringLiteral("Не могу создать каталог %1").arg(QDir(dm_.root()).filePath(dir)));
+            throw DbfError(
+                DbfError::Kind::Io, QStringLiteral("Не могу создать каталог %1").arg(QDir(dm_.root()).filePath(dir)));
     }
     StructureUpgrade(dm_).recover();
     ArchiveRestore::recover(dm_.root());
 
     checkSettings();
 
-    const auto openUpgradeClose = [&](const QString &text, const QString &name, const QString &tag, Table &table,
-                                      bool upgrade) {
-        if (!text.isEmpty())
-            say(text);
-        dm_.OpenApDBF(kDbf, name, tag, table);
-        if (upgrade)
-            StructureUpgrade(dm_).upgrade(name, table, tag);
-        table.close();
-    };
-    openUpgradeClose(QStringLiteral("Открываем справочник КБК"), QStringLiteral("KBK"), QStringLiteral("kbk1"), dm_.TableKbk, false);
-    openUpgradeClose(QStringLiteral("Открываем справочник организаций"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), dm_.TableOrg, true);
-    openUpgradeClose(QStringLiteral("Открываем справочник банков"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm_.TableBank, true);
-    openUpgradeClose(QStringLiteral("Открываем журнал платежных поручений"), QStringLiteral("PP"), QStringLiteral("pp1"), dm_.TablePp, true);
-    openUpgradeClose(QStringLiteral("Открываем единый справочник"), QStringLiteral("SPRONE"), QStringLiteral("ONE_1"), dm_.TableOne, false);
+    const auto openUpgradeClose
+        = [&](const QString &text, const QString &name, const QString &tag, Table &table, bool upgrade) {
+              if (!text.isEmpty())
+                  say(text);
+              dm_.OpenApDBF(kDbf, name, tag, table);
+              if (upgrade)
+                  StructureUpgrade(dm_).upgrade(name, table, tag);
+              table.close();
+          };
+    openUpgradeClose(
+        QStringLiteral("Открываем справочник КБК"), QStringLiteral("KBK"), QStringLiteral("kbk1"), dm_.TableKbk, false);
+    openUpgradeClose(QStringLiteral("Открываем справочник организаций"), QStringLiteral("SPR_ORG"),
+        QStringLiteral("Org1"), dm_.TableOrg, true);
+    openUpgradeClose(QStringLiteral("Открываем справочник банков"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"),
+        dm_.TableBank, true);
+    openUpgradeClose(QStringLiteral("Открываем журнал платежных поручений"), QStringLiteral("PP"),
+        QStringLiteral("pp1"), dm_.TablePp, true);
+    openUpgradeClose(QStringLiteral("Открываем единый справочник"), QStringLiteral("SPRONE"), QStringLiteral("ONE_1"),
+        dm_.TableOne, false);
 
     dm_.OpenApDBF(kDbf, QStringLiteral("IDCOMP"), QStringLiteral("COMP2"), dm_.TableIdComp);
     if (TDMform::FieldCheck(dm_.TableIdComp, QStringLiteral("NUMBER"), 'C', 10) != 0)
-        dm_.listener().showCaptionedMessage(QStringLiteral("Внимание!"),
-                                            QStringLiteral("Файл IdComp, нет поля \"NUMBER\" C(10)"));
+        dm_.listener().showCaptionedMessage(
+            QStringLiteral("Внимание!"), QStringLiteral("Файл IdComp, нет поля \"NUMBER\" C(10)"));
     dm_.TableIdComp.close();
 
     say(QStringLiteral("Открываем файл пользователей"));
@@ -102,10 +108,13 @@ bool StartupCheck::run()
     }
     dm_.TableUSE.close();
 
-    openUpgradeClose(QStringLiteral("Открываем файл структур"), QStringLiteral("STRUC"), QStringLiteral("SRC_1"), dm_.TableSRC, false);
+    openUpgradeClose(QStringLiteral("Открываем файл структур"), QStringLiteral("STRUC"), QStringLiteral("SRC_1"),
+        dm_.TableSRC, false);
     openUpgradeClose(QString(), QStringLiteral("SYSFILE"), QString(), dm_.TableSys, false);
-    openUpgradeClose(QStringLiteral("Открываем файл отчетов"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), dm_.TableOt, true);
-    openUpgradeClose(QStringLiteral("Открываем файл фильтров"), QStringLiteral("SELECT"), QStringLiteral("Sel1"), dm_.TableSelect, false);
+    openUpgradeClose(
+        QStringLiteral("Открываем файл отчетов"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), dm_.TableOt, true);
+    openUpgradeClose(QStringLiteral("Открываем файл фильтров"), QStringLiteral("SELECT"), QStringLiteral("Sel1"),
+        dm_.TableSelect, false);
     if (done_)
         done_();
     openUpgradeClose(QString(), QStringLiteral("PS"), QStringLiteral("PS1"), dm_.TablePS, false);

@@ -14,7 +14,10 @@ class StartupCheck {
 public:
     using ProgressText = std::function<void(const QString &)>;
 
-    explicit StartupCheck(TDMform &dm) : dm_(dm) {}
+    explicit StartupCheck(TDMform &dm)
+        : dm_(dm)
+    {
+    }
 
     // Progress texts as the checks advance.
     void setProgressText(ProgressText progress) { progress_ = std::move(progress); }

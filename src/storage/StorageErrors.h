@@ -10,7 +10,10 @@ namespace kv::storage {
 class MissingTableError : public std::runtime_error {
 public:
     explicit MissingTableError(const QString &table)
-        : std::runtime_error(("Не нахожу файл " + table).toStdString()), table_(table) {}
+        : std::runtime_error(("Не нахожу файл " + table).toStdString())
+        , table_(table)
+    {
+    }
     QString message() const { return QStringLiteral("Не нахожу файл ") + table_; }
     const QString &table() const { return table_; }
 

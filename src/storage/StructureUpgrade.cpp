@@ -36,8 +36,8 @@ void copyOrThrow(const QString &from, const QString &to)
 {
     QFile::remove(to);
     if (!QFile::copy(from, to))
-        throw kv::dbf::DbfError(kv::dbf::DbfError::Kind::Io,
-                                QStringLiteral("Не могу скопировать %1 в %2").arg(from, to));
+        throw kv::dbf::DbfError(
+            kv::dbf::DbfError::Kind::Io, QStringLiteral("Не могу скопировать %1 в %2").arg(from, to));
     QFile(to).setPermissions(QFile(from).permissions() | QFileDevice::WriteOwner);
     syncFile(to);
 }
@@ -47,7 +47,8 @@ void renameOrThrow(const QString &from, const QString &to)
     // rename(2) replaces the target atomically: the name always holds either
     // the old or the new file.
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw kv::dbf::DbfError(kv::dbf::DbfError::Kind::Io, QStringLiteral("Не могу переименовать %1 в %2").arg(from, to));
+        throw kv::dbf::DbfError(
+            kv::dbf::DbfError::Kind::Io, QStringLiteral("Не могу переименовать %1 в %2").arg(from, to));
 }
 
 } // namespace
@@ -111,8 +112,8 @@ bool StructureUpgrade::upgrade(const QString &name, Table &table, const QString 
     {
         QSaveFile marker(markerPath(name));
         if (!marker.open(QIODevice::WriteOnly) || marker.write(name.toUtf8()) < 0 || !marker.commit())
-            throw kv::dbf::DbfError(kv::dbf::DbfError::Kind::Io,
-                                    QStringLiteral("Не могу записать файл %1").arg(markerPath(name)));
+            throw kv::dbf::DbfError(
+                kv::dbf::DbfError::Kind::Io, QStringLiteral("Не могу записать файл %1").arg(markerPath(name)));
         syncFile(markerPath(name));
     }
     if (interrupt_)
@@ -130,7 +131,8 @@ bool StructureUpgrade::upgrade(const QString &name, Table &table, const QString 
 void StructureUpgrade::replaceFiles(const QString &name)
 {
     const QDir dbfDir(kv::dbf::resolvePathCase(QDir(dm_.root()).filePath(QStringLiteral("DBF"))));
-    const QStringList pending = dbfDir.entryList(QStringList{QStringLiteral("*") + QLatin1String(kNewSuffix)}, QDir::Files);
+    const QStringList pending
+        = dbfDir.entryList(QStringList {QStringLiteral("*") + QLatin1String(kNewSuffix)}, QDir::Files);
     bool first = true;
     // The memo first: a new memo beside an old table is never opened, since
     // recovery finishes the table's rename before anything else runs.
@@ -158,11 +160,13 @@ void StructureUpgrade::recover()
     const QDir dbfDir(kv::dbf::resolvePathCase(QDir(dm_.root()).filePath(QStringLiteral("DBF"))));
     if (!dbfDir.exists())
         return;
-    for (const QString &marker : dbfDir.entryList(QStringList{QStringLiteral("*") + QLatin1String(kMarkerSuffix)}, QDir::Files))
+    for (const QString &marker :
+        dbfDir.entryList(QStringList {QStringLiteral("*") + QLatin1String(kMarkerSuffix)}, QDir::Files))
         replaceFiles(marker.left(marker.size() - int(qstrlen(kMarkerSuffix))));
     // New files without a marker belong to an upgrade that never reached its
     // commit point: the old table is still whole.
-    for (const QString &leftover : dbfDir.entryList(QStringList{QStringLiteral("*") + QLatin1String(kNewSuffix)}, QDir::Files))
+    for (const QString &leftover :
+        dbfDir.entryList(QStringList {QStringLiteral("*") + QLatin1String(kNewSuffix)}, QDir::Files))
         QFile::remove(dbfDir.filePath(leftover));
 }
 

@@ -21,7 +21,10 @@ public:
     enum class Step { WorkTableBuilt, NewFilesCopied, MarkerWritten, FirstFileReplaced, Replaced };
     using Interrupt = std::function<void(Step)>;
 
-    explicit StructureUpgrade(TDMform &dm) : dm_(dm) {}
+    explicit StructureUpgrade(TDMform &dm)
+        : dm_(dm)
+    {
+    }
 
     // The table is open; returns true when it was rebuilt. On return the
     // table is open again with the tag (its index rebuilt).

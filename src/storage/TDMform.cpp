@@ -10,8 +10,8 @@
 #include "OrganisationService.h"
 #include "PathCase.h"
 #include "ReferenceService.h"
-#include "RootConfig.h"
 #include "ReportDefinitions.h"
+#include "RootConfig.h"
 #include "SeekSettings.h"
 #include "SettingsService.h"
 #include "StorageErrors.h"
@@ -95,7 +95,8 @@ void TDMform::OpenApDBF(const QString &dir, const QString &name, const QString &
             table.setOrder(tag);
         }
     } catch (const DbfError &e) {
-        if (e.kind() == DbfError::Kind::Usage && table.isOpen() == false && e.message().contains(QStringLiteral("пароль")))
+        if (e.kind() == DbfError::Kind::Usage && table.isOpen() == false
+            && e.message().contains(QStringLiteral("пароль")))
             throw;
         table.close();
         IndexRepair(*this).repair(dir, name, table, tag);
@@ -157,8 +158,8 @@ void TDMform::closeServiceTables()
 void TDMform::CloseEveryTable()
 {
     for (Table *t : {&TableSet, &TableSRC, &TableIdComp, &TableUSE, &TableOne, &TableOt, &TableSelect, &TableSys,
-                     &TableParm, &TableBank, &TableOrg, &TablePp, &TableWork, &TablePS, &TableInfo, &TableKbk, &TableW1,
-                     &TableW2, &TableW3, &TableW4, &TableW5})
+             &TableParm, &TableBank, &TableOrg, &TablePp, &TableWork, &TablePS, &TableInfo, &TableKbk, &TableW1,
+             &TableW2, &TableW3, &TableW4, &TableW5})
         t->close();
     closeServiceTables();
 }
@@ -415,12 +416,18 @@ bool TDMform::YesNumber(const QVariant &value)
 TDMform::Table *TDMform::RetTableW(int n)
 {
     switch (n) {
-    case 1: return &TableW1;
-    case 2: return &TableW2;
-    case 3: return &TableW3;
-    case 4: return &TableW4;
-    case 5: return &TableW5;
-    default: return nullptr;
+    case 1:
+        return &TableW1;
+    case 2:
+        return &TableW2;
+    case 3:
+        return &TableW3;
+    case 4:
+        return &TableW4;
+    case 5:
+        return &TableW5;
+    default:
+        return nullptr;
     }
 }
 

@@ -44,15 +44,17 @@ struct WinZipAesDecoder::Crypto {
 };
 
 WinZipAesDecoder::WinZipAesDecoder(std::unique_ptr<Crypto> crypto)
-    : crypto_(std::move(crypto)), counters_(kKeystreamBlocks * kBlock, 0), keystream_(kKeystreamBlocks * kBlock)
+    : crypto_(std::move(crypto))
+    , counters_(kKeystreamBlocks * kBlock, 0)
+    , keystream_(kKeystreamBlocks * kBlock)
 {
     keystreamPos_ = keystream_.size();
 }
 
 WinZipAesDecoder::~WinZipAesDecoder() = default;
 
-std::unique_ptr<WinZipAesDecoder> WinZipAesDecoder::create(int strength, const QByteArray &password,
-                                                           const QByteArray &salt, const QByteArray &verifier)
+std::unique_ptr<WinZipAesDecoder> WinZipAesDecoder::create(
+    int strength, const QByteArray &password, const QByteArray &salt, const QByteArray &verifier)
 {
     const EVP_CIPHER *cipher = cipherFor(strength);
     if (!cipher || salt.size() != saltLength(strength) || verifier.size() != kVerifierLength)
@@ -61,8 +63,8 @@ std::unique_ptr<WinZipAesDecoder> WinZipAesDecoder::create(int strength, const Q
     // The AES key, the MAC key and the verifier, one after the other.
     std::vector<uint8_t> keys(size_t(2 * keyLength + kVerifierLength));
     if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
-                               reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), kRounds,
-                               int(keys.size()), keys.data())
+            reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), kRounds, int(keys.size()),
+            keys.data())
         != 1)
         return nullptr;
     const bool verified = std::memcmp(keys.data() + 2 * keyLength, verifier.constData(), kVerifierLength) == 0;
@@ -70,8 +72,8 @@ std::unique_ptr<WinZipAesDecoder> WinZipAesDecoder::create(int strength, const Q
     if (verified) {
         auto crypto = std::make_unique<Crypto>();
         char digest[] = "SHA1";
-        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                                     OSSL_PARAM_construct_end()};
+        const OSSL_PARAM params[]
+            = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
         if (crypto->cipher && crypto->mac
             && EVP_EncryptInit_ex(crypto->cipher, cipher, nullptr, keys.data(), nullptr) == 1
             && EVP_CIPHER_CTX_set_padding(crypto->cipher, 0) == 1

@@ -23,8 +23,8 @@ public:
 
     // Null when the password does not match the entry's two-byte verifier
     // (one wrong password in 65 536 passes it; the MAC then refuses it).
-    static std::unique_ptr<WinZipAesDecoder> create(int strength, const QByteArray &password, const QByteArray &salt,
-                                                    const QByteArray &verifier);
+    static std::unique_ptr<WinZipAesDecoder> create(
+        int strength, const QByteArray &password, const QByteArray &salt, const QByteArray &verifier);
     ~WinZipAesDecoder();
     WinZipAesDecoder(const WinZipAesDecoder &) = delete;
     WinZipAesDecoder &operator=(const WinZipAesDecoder &) = delete;

@@ -19,7 +19,7 @@ bool isAes(zip_uint16_t method)
 } // namespace
 
 struct ZipEntryReader::Inflater {
-    z_stream stream{};
+    z_stream stream {};
     std::vector<uint8_t> input = std::vector<uint8_t>(kInputChunk);
     bool ready = false;
     bool ended = false;
@@ -31,7 +31,9 @@ struct ZipEntryReader::Inflater {
     }
 };
 
-ZipEntryReader::ZipEntryReader(zip_t *za, zip_uint64_t index) : za_(za), index_(index)
+ZipEntryReader::ZipEntryReader(zip_t *za, zip_uint64_t index)
+    : za_(za)
+    , index_(index)
 {
     zip_stat_init(&stat_);
     statValid_ = zip_stat_index(za, index, 0, &stat_) == 0;
@@ -126,7 +128,7 @@ bool ZipEntryReader::openAes(const std::vector<QByteArray> &passwords)
     }
     const int strength = stat_.encryption_method & 0xff;
     const zip_uint64_t overhead = zip_uint64_t(WinZipAesDecoder::saltLength(strength))
-                                  + WinZipAesDecoder::kVerifierLength + WinZipAesDecoder::kMacLength;
+        + WinZipAesDecoder::kVerifierLength + WinZipAesDecoder::kMacLength;
     if (!(stat_.valid & ZIP_STAT_COMP_SIZE) || stat_.comp_size < overhead) {
         fail(Failure::Damaged, QStringLiteral("данные обрываются"));
         return false;
@@ -176,8 +178,8 @@ bool ZipEntryReader::readRaw(char *buffer, size_t n)
     while (got < n) {
         const zip_int64_t r = zip_fread(file_, buffer + got, n - got);
         if (r <= 0) {
-            fail(Failure::Damaged, r < 0 ? QString::fromLocal8Bit(zip_file_strerror(file_))
-                                         : QStringLiteral("данные обрываются"));
+            fail(Failure::Damaged,
+                r < 0 ? QString::fromLocal8Bit(zip_file_strerror(file_)) : QStringLiteral("данные обрываются"));
             return false;
         }
         got += size_t(r);

@@ -22,8 +22,8 @@ public:
     enum class Failure {
         None,
         NoPassword,
-        WrongPassword,           // the password check of the entry failed
-        WrongPasswordOrDamaged,  // the check passed, the data then did not
+        WrongPassword, // the password check of the entry failed
+        WrongPasswordOrDamaged, // the check passed, the data then did not
         UnsupportedEncryption,
         UnsupportedCompression,
         Damaged,
@@ -58,7 +58,7 @@ private:
 
     zip_t *za_;
     zip_uint64_t index_;
-    zip_stat_t stat_{};
+    zip_stat_t stat_ {};
     bool statValid_ = false;
     zip_file_t *file_ = nullptr;
     Failure failure_ = Failure::None;

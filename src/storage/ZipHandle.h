@@ -9,7 +9,10 @@ namespace kv::storage {
 class ZipHandle {
 public:
     ZipHandle() = default;
-    explicit ZipHandle(zip_t *za) : za_(za) {}
+    explicit ZipHandle(zip_t *za)
+        : za_(za)
+    {
+    }
     ~ZipHandle()
     {
         if (za_)

@@ -37,12 +37,14 @@ struct AppRoot {
 // remembered too.
 class BalloonAnswerer {
 public:
-    explicit BalloonAnswerer(Qt::Key key = Qt::Key_Return) : key_(key)
+    explicit BalloonAnswerer(Qt::Key key = Qt::Key_Return)
+        : key_(key)
     {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *m = qobject_cast<QMessageBox *>(w); m && m->isVisible() && !m->property("kvAnswered").toBool()) {
+                if (auto *m = qobject_cast<QMessageBox *>(w);
+                    m && m->isVisible() && !m->property("kvAnswered").toBool()) {
                     m->setProperty("kvAnswered", true);
                     boxes << m->text();
                     m->accept();

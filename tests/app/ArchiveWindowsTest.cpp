@@ -26,7 +26,7 @@ namespace {
 struct MainStatus {
     QMainWindow window;
     QProgressBar *gauge = new QProgressBar(&window);
-    StatusGauge status{window.statusBar(), gauge};
+    StatusGauge status {window.statusBar(), gauge};
     QStringList texts;
     MainStatus()
     {
@@ -53,7 +53,8 @@ TEST(ArchiveWindows, SaveWritesTheDaysArchiveCopiesItAndReopensTheTables)
     int closes = 0;
     TFormArchiv form(*root.dm, main.status, [&] { ++closes; });
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Архивирование данных"));
-    EXPECT_EQ(form.EditName->text(), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip"));
+    EXPECT_EQ(
+        form.EditName->text(), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip"));
     EXPECT_TRUE(form.EditPassword->text().isEmpty());
     EXPECT_TRUE(form.RichView1->toPlainText().contains(archiveOf(root.dm->root())));
     EXPECT_FALSE(form.RichView1->toPlainText().contains(QStringLiteral("уже существует!!!")));
@@ -70,7 +71,7 @@ TEST(ArchiveWindows, SaveWritesTheDaysArchiveCopiesItAndReopensTheTables)
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(suggested, archiveOf(root.dm->root()));
     EXPECT_EQ(kvtest::readAll(copy), kvtest::readAll(suggested));
-    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Успешное завершение операции!\nСкопировали файл ") + copy});
+    EXPECT_EQ(answers.texts, QStringList {QStringLiteral("Успешное завершение операции!\nСкопировали файл ") + copy});
     // The password is the trimmed field: unzip opens the archive with it.
     int status = -1;
     kvtest::run("unzip -t -P тайна " + kvtest::quote(copy) + " >/dev/null 2>&1", &status);
@@ -82,8 +83,8 @@ TEST(ArchiveWindows, SaveWritesTheDaysArchiveCopiesItAndReopensTheTables)
     EXPECT_TRUE(form.BitBtn1->isEnabled());
     EXPECT_TRUE(form.BitBtn2->isEnabled());
     // Now the day's archive exists and the window says so.
-    EXPECT_TRUE(form.RichView1->toPlainText().contains(QStringLiteral("Архив ") + archiveOf(root.dm->root())
-                                                      + QStringLiteral(" уже существует!!!")));
+    EXPECT_TRUE(form.RichView1->toPlainText().contains(
+        QStringLiteral("Архив ") + archiveOf(root.dm->root()) + QStringLiteral(" уже существует!!!")));
 
     // A name with a directory is refused before anything is closed.
     form.EditName->setText(QStringLiteral("../elsewhere.zip"));
@@ -131,7 +132,8 @@ TEST(ArchiveWindows, RestoreWithWrongPasswordChangesNothingAndWithTheRightOneRep
         // then and is caught when the data do not match: the message then
         // also names the file.
         ASSERT_EQ(answers.texts.size(), 1);
-        EXPECT_TRUE(answers.texts.front().startsWith(QStringLiteral("Неверный пароль архива"))) << answers.texts.front().toStdString();
+        EXPECT_TRUE(answers.texts.front().startsWith(QStringLiteral("Неверный пароль архива")))
+            << answers.texts.front().toStdString();
     }
     EXPECT_TRUE(form.RichView1->toPlainText().contains(QStringLiteral("Ошибка при распаковке файлов!!!")));
     EXPECT_EQ(kvtest::readAll(root.dir.path(QStringLiteral("DBF/SPR_ORG.dbf"))), oldOrg);

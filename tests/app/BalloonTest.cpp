@@ -57,8 +57,9 @@ TEST(Balloon, EmptyMessageShowsTheKindsDefault)
     ShowWarning(nullptr, QString());
     ShowInfo(nullptr, QString());
     ShowError(nullptr, QString());
-    EXPECT_EQ(ok.texts, (QStringList{QStringLiteral("Предупреждение !!!"), QStringLiteral("Информация !!!"),
-                                     QStringLiteral("Ошибка !!!")}));
+    EXPECT_EQ(ok.texts,
+        (QStringList {
+            QStringLiteral("Предупреждение !!!"), QStringLiteral("Информация !!!"), QStringLiteral("Ошибка !!!")}));
 }
 
 TEST(Balloon, TailTipStandsAtTheAnchorOffset)
@@ -116,7 +117,7 @@ TEST(Balloon, SoundsFollowTheSettingsRecord)
         {"error on", false, true, false, wav, [] { ShowError(nullptr, QStringLiteral("x")); }, 1},
         {"error off", true, false, true, wav, [] { ShowError(nullptr, QStringLiteral("x")); }, 0},
         {"error on, file missing", true, true, true, root.dir.path(QStringLiteral("none.wav")),
-         [] { ShowError(nullptr, QStringLiteral("x")); }, 0},
+            [] { ShowError(nullptr, QStringLiteral("x")); }, 0},
         {"error without sound flag", true, true, true, wav, [] { ShowError(nullptr, QStringLiteral("x"), false); }, 0},
         {"question on", false, false, true, wav, [] { AskYesNo(nullptr, QStringLiteral("x")); }, 1},
         {"yes/no/cancel never sounds", true, true, true, wav, [] { AskYesNoCancel(nullptr, QStringLiteral("x")); }, 0},
@@ -136,7 +137,7 @@ TEST(Balloon, WarningWithoutTheSwitchFieldIsSilent)
     kvtest::ScratchDir dir;
     QDir().mkpath(dir.path(QStringLiteral("DBF")));
     kv::dbf::Table::create(dir.path(QStringLiteral("DBF/ZSETUP.dbf")),
-                           {{"NAME_OR", 'C', 40, 0, 0}, {"FS_MSG", 'C', 1, 0, 0}, {"SOUNDMSG", 'C', 100, 0, 0}});
+        {{"NAME_OR", 'C', 40, 0, 0}, {"FS_MSG", 'C', 1, 0, 0}, {"SOUNDMSG", 'C', 100, 0, 0}});
     kv::storage::TDMform dm(dir.path());
     kv::common::MessageContext::setDataModule(&dm);
     const QString wav = dir.path(QStringLiteral("beep.wav"));
@@ -163,14 +164,15 @@ TEST(Balloon, CheckDateEdit)
         const char *text;
         bool valid;
     };
-    for (const Case &c : {Case{"", true}, Case{"15.03.2024", true}, Case{"31.02.2024", false}, Case{"29.02.2023", false},
-                          Case{"29.02.2024", true}}) {
+    for (const Case &c : {Case {"", true}, Case {"15.03.2024", true}, Case {"31.02.2024", false},
+             Case {"29.02.2023", false}, Case {"29.02.2024", true}}) {
         field.setText(QLatin1String(c.text));
         EXPECT_EQ(CheckDateEdit(&field), c.valid) << c.text;
     }
     QLineEdit plain;
     plain.setText(QStringLiteral("  .  .    "));
     EXPECT_TRUE(CheckDateEdit(&plain));
-    EXPECT_EQ(ok.texts, (QStringList{QStringLiteral("Дата задана неверно !!!"), QStringLiteral("Дата задана неверно !!!")}));
+    EXPECT_EQ(
+        ok.texts, (QStringList {QStringLiteral("Дата задана неверно !!!"), QStringLiteral("Дата задана неверно !!!")}));
     EXPECT_EQ(ok.tails.value(0), true);
 }

@@ -46,11 +46,12 @@ struct Delivered {
     }
 };
 
-const char kDirectory[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" EDDate=\"2025-03-10\" InfoTypeCode=\"SIRR\">\n"
-                          "<BICDirectoryEntry BIC=\"045209884\"><ParticipantInfo NameP=\"ОМСКОЕ ОТДЕЛЕНИЕ N 8634 ПАО СБЕРБАНК\" "
-                          "Tnp=\"г\" Nnp=\"Омск\"/><Accounts Account=\"30101810900000000673\" RegulationAccountType=\"CRSA\"/>"
-                          "</BICDirectoryEntry>\n</ED807>\n";
+const char kDirectory[]
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" EDDate=\"2025-03-10\" InfoTypeCode=\"SIRR\">\n"
+      "<BICDirectoryEntry BIC=\"045209884\"><ParticipantInfo NameP=\"ОМСКОЕ ОТДЕЛЕНИЕ N 8634 ПАО СБЕРБАНК\" "
+      "Tnp=\"г\" Nnp=\"Омск\"/><Accounts Account=\"30101810900000000673\" RegulationAccountType=\"CRSA\"/>"
+      "</BICDirectoryEntry>\n</ED807>\n";
 
 TEST(BankWindows, BikImportWritesOnlyAfterYes)
 {
@@ -98,7 +99,8 @@ TEST(BankWindows, StatementReportListsIncomingAndMarksTheOrder)
     dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), pp);
     const uint32_t recNo = kv::docs::PaymentOrderRecord::store(pp, o, 0);
 
-    auto file = kv::bank::OrderExport::build(dm, kv::bank::OrderExport::records(dm, {recNo}), {}, {}, QDateTime::currentDateTime());
+    auto file = kv::bank::OrderExport::build(
+        dm, kv::bank::OrderExport::records(dm, {recNo}), {}, {}, QDateTime::currentDateTime());
     file.documents[0].add(QStringLiteral("ДатаСписано"), QStringLiteral("05.03.2025"));
     kv::bank::ExchangeSection in;
     in.kind = QStringLiteral("Платежное поручение");
@@ -115,7 +117,8 @@ TEST(BankWindows, StatementReportListsIncomingAndMarksTheOrder)
     QWidget anchor;
     kv::app::TFormStatement *report = BankCommands::importStatement(&anchor, dm, 1, path);
     ASSERT_NE(report, nullptr);
-    EXPECT_TRUE(report->summary().contains(QStringLiteral("отмечено исполненными: 1"))) << report->summary().toStdString();
+    EXPECT_TRUE(report->summary().contains(QStringLiteral("отмечено исполненными: 1")))
+        << report->summary().toStdString();
     ASSERT_EQ(report->incomingTable()->rowCount(), 1);
     EXPECT_EQ(report->incomingTable()->item(0, 3)->text(), QStringLiteral("300.00"));
     EXPECT_EQ(report->incomingTable()->item(0, 4)->text(), QStringLiteral("ООО \"Канцторг\""));
@@ -142,7 +145,8 @@ TEST(BankWindows, OrderEditorWarnsAtTheFieldsAndStoresAnyway)
         EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("KBK"))->text(), QStringLiteral("18201061201010000510"));
-    EXPECT_EQ(editor->findChild<QComboBox *>(QStringLiteral("RsPol"))->currentText(), QStringLiteral("03100643000000018500"));
+    EXPECT_EQ(
+        editor->findChild<QComboBox *>(QStringLiteral("RsPol"))->currentText(), QStringLiteral("03100643000000018500"));
     EXPECT_EQ(editor->findChild<QComboBox *>(QStringLiteral("StatPlat"))->currentText(), QStringLiteral("01"));
     editor->findChild<QLineEdit *>(QStringLiteral("EditSum"))->setText(QStringLiteral("100"));
     editor->findChild<QComboBox *>(QStringLiteral("RsPlat"))->setCurrentText(QStringLiteral("40702810938000012346"));

@@ -92,8 +92,8 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     editor = active<TFormPP>(main);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->mode(), QStringLiteral("k"));
-    EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("NamePol"))->text().trimmed(),
-              dm.NameOrg(5, false).trimmed());
+    EXPECT_EQ(
+        editor->findChild<QLineEdit *>(QStringLiteral("NamePol"))->text().trimmed(), dm.NameOrg(5, false).trimmed());
     EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("EditNum"))->text().trimmed(), QStringLiteral("1"));
     editor->closeWithoutStoring();
     QApplication::processEvents();
@@ -125,7 +125,7 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     journal->DeleteExecute();
     QApplication::processEvents();
     EXPECT_EQ(answer.texts,
-              QStringList{QStringLiteral("Нельзя удалять документ, поскольку установлен запрет редактирования!")});
+        QStringList {QStringLiteral("Нельзя удалять документ, поскольку установлен запрет редактирования!")});
     journal->FormActivate();
     EXPECT_EQ(journal->shownCount(), 2);
     main.mdiArea()->closeAllSubWindows();

@@ -11,9 +11,9 @@
 #include "SettingsService.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
-#include "TPrintForm.h"
 #include "TFormNewPassword.h"
 #include "TFormPict.h"
+#include "TPrintForm.h"
 #include "TSecretForm.h"
 #include "TableCatalog.h"
 #include "UserStore.h"
@@ -41,8 +41,8 @@ struct DeliveredStart {
     explicit DeliveredStart(const std::function<void(const QString &)> &prepare = {})
     {
         int code = -1;
-        const std::string out =
-            kvtest::run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + kvtest::quote(root) + " 2>&1", &code);
+        const std::string out
+            = kvtest::run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + kvtest::quote(root) + " 2>&1", &code);
         EXPECT_EQ(code, 0) << out;
         if (prepare)
             prepare(root);
@@ -168,18 +168,16 @@ TEST(FirstStart, DefaultPasswordIsReplacedAndTheMarkedOrganisationPays)
     {
         TForm1 main(dm);
         StartAnswers answers;
-        answers.newPasswords = {{QStringLiteral("секрет1"), QStringLiteral("секрет2")},
-                                {kDefault, kDefault},
-                                {QString(), QString()},
-                                {QStringLiteral(" секрет1 "), QStringLiteral("секрет1")}};
+        answers.newPasswords = {{QStringLiteral("секрет1"), QStringLiteral("секрет2")}, {kDefault, kDefault},
+            {QString(), QString()}, {QStringLiteral(" секрет1 "), QStringLiteral("секрет1")}};
         ASSERT_TRUE(startProgram(main, answers));
         EXPECT_EQ(answers.logins, 1);
         EXPECT_EQ(answers.newPasswordWindows, 1);
-        EXPECT_EQ(answers.newPasswordResults, (QList<bool>{false, false, false, true}));
+        EXPECT_EQ(answers.newPasswordResults, (QList<bool> {false, false, false, true}));
         EXPECT_EQ(start.balloons.texts,
-                  (QStringList{QStringLiteral("Ошибка при повторе пароля пользователя. Попробуйте еще раз."),
-                               QStringLiteral("Новый пароль должен отличаться от пароля по умолчанию."),
-                               QStringLiteral("Задайте новый пароль.")}));
+            (QStringList {QStringLiteral("Ошибка при повторе пароля пользователя. Попробуйте еще раз."),
+                QStringLiteral("Новый пароль должен отличаться от пароля по умолчанию."),
+                QStringLiteral("Задайте новый пароль.")}));
         EXPECT_TRUE(passwordIs(dm, QStringLiteral("admin"), QStringLiteral("секрет1")));
 
         // The organisation the delivered data marks as own is chosen, and
@@ -196,11 +194,11 @@ TEST(FirstStart, DefaultPasswordIsReplacedAndTheMarkedOrganisationPays)
         QWidget *editor = openEditor(main);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("NamePlat"))->text().trimmed(),
-                  dm.NameOrg(1, false).trimmed());
+            dm.NameOrg(1, false).trimmed());
         EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("EditOcher"))->text(), QStringLiteral("5"));
         editor->findChild<QLineEdit *>(QStringLiteral("EditSum"))->setText(QStringLiteral("0"));
         EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("LabelSumWords"))->text(),
-                  QStringLiteral("Ноль рублей 00 копеек"));
+            QStringLiteral("Ноль рублей 00 копеек"));
         EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("LinkOkato"))->text(), QStringLiteral("ОКТМО"));
 
         // The main window covers the screen (here the offscreen one, smaller
@@ -289,7 +287,7 @@ TEST(FirstStart, OrdersOfAllOrganisationsSayWhoseANewOrderIs)
     QWidget *editor = openEditor(main);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("NamePlat"))->text().trimmed(),
-              start.dm->NameOrg(4, false).trimmed());
+        start.dm->NameOrg(4, false).trimmed());
     closeProgram(main);
 }
 
@@ -298,7 +296,8 @@ TEST(FirstStart, OldOrderTablesAreWidenedKeepingEveryOrder)
     // The order table as it was: payee names of 50 characters, codes of 8.
     const QString oldName = QStringLiteral("Общество с ограниченной ответственностью \"Канцто");
     DeliveredStart start([&oldName](const QString &root) {
-        auto fields = kv::storage::TableCatalog::toFieldDefs(kv::storage::TableCatalog::structure(QStringLiteral("PP")));
+        auto fields
+            = kv::storage::TableCatalog::toFieldDefs(kv::storage::TableCatalog::structure(QStringLiteral("PP")));
         for (auto &f : fields) {
             if (f.name == "NAME_POL")
                 f.width = 50;
@@ -394,6 +393,6 @@ TEST(FirstStart, OrderPrintedFromTheEditorReachesTheDocumentWindow)
         }
     start.balloons.texts.clear();
     EXPECT_FALSE(main.PrintByKind(QStringLiteral("BANK"), 1, 0));
-    EXPECT_EQ(start.balloons.texts, QStringList{QStringLiteral("Не нахожу отчет \"Карточка банка\"")});
+    EXPECT_EQ(start.balloons.texts, QStringList {QStringLiteral("Не нахожу отчет \"Карточка банка\"")});
     closeProgram(main);
 }

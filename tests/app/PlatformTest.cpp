@@ -45,9 +45,9 @@ TEST(KeyboardService, GroupOfALanguage)
     const QStringList names = {QStringLiteral("English (US)"), QStringLiteral("Russian")};
     EXPECT_EQ(KeyboardService::groupFor(L::Russian, names), 1);
     EXPECT_EQ(KeyboardService::groupFor(L::English, names), 0);
-    EXPECT_EQ(KeyboardService::groupFor(L::English, {QStringLiteral("Russian"), QStringLiteral("English (UK)"),
-                                                     QStringLiteral("English (US)")}),
-              2);
+    EXPECT_EQ(KeyboardService::groupFor(L::English,
+                  {QStringLiteral("Russian"), QStringLiteral("English (UK)"), QStringLiteral("English (US)")}),
+        2);
     EXPECT_EQ(KeyboardService::groupFor(L::Russian, {QStringLiteral("German")}), -1);
     EXPECT_EQ(KeyboardService::groupFor(L::Russian, {}, QStringLiteral("pc+us+ru:2+inet(evdev)")), 1);
     EXPECT_EQ(KeyboardService::groupFor(L::English, {}, QStringLiteral("pc+ru+us:2+inet(evdev)")), 1);

@@ -4,8 +4,8 @@
 // screenshots of the report window, the parameter window and the register.
 #include "AppTestSupport.h"
 #include "DocumentFile.h"
-#include "ReportDefinitions.h"
 #include "LangRuntime.h"
+#include "ReportDefinitions.h"
 #include "ReportMenu.h"
 #include "TForm1.h"
 #include "TFormParms.h"
@@ -83,8 +83,7 @@ QAction *menuItem(QMenu *menu, const QString &caption)
     return nullptr;
 }
 
-template<class T>
-T *active(TForm1 &main)
+template <class T> T *active(TForm1 &main)
 {
     QApplication::processEvents();
     QMdiSubWindow *w = main.mdiArea()->activeSubWindow();
@@ -99,9 +98,9 @@ void shoot(QWidget *w, const QString &name)
     QApplication::processEvents();
     const bool realScreen = QGuiApplication::platformName() == QLatin1String("xcb");
     const QRect frame = w->frameGeometry();
-    const QPixmap picture = realScreen ? QGuiApplication::primaryScreen()->grabWindow(
-                                             0, frame.x(), frame.y(), frame.width(), frame.height())
-                                       : w->grab();
+    const QPixmap picture = realScreen
+        ? QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+        : w->grab();
     EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name)) << name.toStdString();
 }
 
@@ -227,12 +226,14 @@ TEST(ReportWindow, EditedNoteIsStoredWithTheDefinition)
     ASSERT_TRUE(stored);
     QTextDocument doc;
     kv::reports::DocumentFile::decode(stored->note, kv::reports::DocumentKind::Native, doc);
-    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Сверить с выпиской банка"))) << doc.toPlainText().toStdString();
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Сверить с выпиской банка")))
+        << doc.toPlainText().toStdString();
 
     item->trigger();
     report = active<TFormReport>(main);
     ASSERT_NE(report, nullptr);
-    EXPECT_TRUE(report->findChild<QTextEdit *>(QStringLiteral("EditNote"))->toPlainText().contains(
-        QStringLiteral("Сверить с выпиской банка")));
+    EXPECT_TRUE(report->findChild<QTextEdit *>(QStringLiteral("EditNote"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("Сверить с выпиской банка")));
     EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(QLatin1Char('|')).toStdString();
 }

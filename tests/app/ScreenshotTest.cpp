@@ -9,21 +9,20 @@
 #include "ShellDocsHost.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
-#include "TFormPict.h"
 #include "TFormNewPassword.h"
+#include "TFormPict.h"
 #include "TSecretForm.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QPushButton>
-#include <QScrollArea>
 #include "TPreviewForm.h"
 #include "TPrintForm.h"
+#include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -33,15 +32,18 @@ namespace {
 
 class Camera {
 public:
-    explicit Camera(QString dir) : dir_(std::move(dir)) {}
+    explicit Camera(QString dir)
+        : dir_(std::move(dir))
+    {
+    }
     void shoot(QWidget *w, const QString &name)
     {
         QApplication::processEvents();
         const bool realScreen = QGuiApplication::platformName() == QLatin1String("xcb");
         const QRect frame = w->frameGeometry();
-        const QPixmap picture = realScreen ? QGuiApplication::primaryScreen()->grabWindow(
-                                                 0, frame.x(), frame.y(), frame.width(), frame.height())
-                                           : w->grab();
+        const QPixmap picture = realScreen
+            ? QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            : w->grab();
         saved << name;
         EXPECT_TRUE(picture.save(dir_ + QLatin1Char('/') + name)) << name.toStdString();
     }
@@ -110,9 +112,8 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         // The journals and cards of the delivered data, then a new order
         // filled in as a tax payment to the treasury (organisation 2).
         main.SetOwnOrganisation(1);
-        const std::pair<const char *, const char *> journals[] = {
-            {"PP", "journal-orders.png"}, {"ORG", "journal-organisations.png"},
-            {"BANK", "journal-banks.png"}, {"KBK", "journal-kbk.png"}};
+        const std::pair<const char *, const char *> journals[] = {{"PP", "journal-orders.png"},
+            {"ORG", "journal-organisations.png"}, {"BANK", "journal-banks.png"}, {"KBK", "journal-kbk.png"}};
         for (const auto &[kind, file] : journals) {
             QMdiSubWindow *w = main.OpenJournal(QString::fromLatin1(kind));
             ASSERT_NE(w, nullptr) << kind;
@@ -121,8 +122,8 @@ TEST(Screenshots, ShellOnTheDeliveredData)
             camera.shoot(&main, QString::fromLatin1(file));
             main.mdiArea()->closeAllSubWindows();
         }
-        const std::pair<const char *, const char *> cards[] = {
-            {"ORG", "card-organisation.png"}, {"BANK", "card-bank.png"}, {"KBK", "card-kbk.png"}};
+        const std::pair<const char *, const char *> cards[]
+            = {{"ORG", "card-organisation.png"}, {"BANK", "card-bank.png"}, {"KBK", "card-kbk.png"}};
         for (const auto &[kind, file] : cards) {
             main.docsHost().openCard(QString::fromLatin1(kind), 0, 1, QStringLiteral("k"));
             QTest::qWait(300);
@@ -150,9 +151,8 @@ TEST(Screenshots, ShellOnTheDeliveredData)
             }
         }
         QTest::qWait(100);
-        const std::pair<const char *, const char *> values[] = {
-            {"EditSum", "125400"}, {"KBK", "18201061201010000510"}, {"Edit105", "45382000"},
-            {"Edit107", "0"}, {"Edit108", "0"}, {"Edit109", "0"}, {"EditOcher", "5"}};
+        const std::pair<const char *, const char *> values[] = {{"EditSum", "125400"}, {"KBK", "18201061201010000510"},
+            {"Edit105", "45382000"}, {"Edit107", "0"}, {"Edit108", "0"}, {"Edit109", "0"}, {"EditOcher", "5"}};
         for (const auto &[name, value] : values)
             if (QLineEdit *e = edit(name))
                 e->setText(QString::fromUtf8(value));
@@ -185,7 +185,8 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         answerer.setInterval(300);
         QObject::connect(&answerer, &QTimer::timeout, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *b = qobject_cast<kv::common::TfRgnDialog *>(w); b && b->isVisible() && !b->property("kvShot").toBool()) {
+                if (auto *b = qobject_cast<kv::common::TfRgnDialog *>(w);
+                    b && b->isVisible() && !b->property("kvShot").toBool()) {
                     b->setProperty("kvShot", true);
                     if (!camera.saved.contains(QStringLiteral("order-warning.png")))
                         camera.shoot(&main, QStringLiteral("order-warning.png"));

@@ -63,12 +63,12 @@ TEST(ReportMenu, BuiltFromDefinitions)
     t.setOrder(QStringLiteral("Ot1"));
     const auto items = ReportMenuModel::build(t);
     // Ot1 order: by NPP.
-    EXPECT_EQ(captions(items), (QStringList{QStringLiteral("Пустая группа"), QStringLiteral("Налоги"),
-                                            QStringLiteral("Реестр платежей")}));
+    EXPECT_EQ(captions(items),
+        (QStringList {QStringLiteral("Пустая группа"), QStringLiteral("Налоги"), QStringLiteral("Реестр платежей")}));
     ASSERT_EQ(items[0].children.size(), 1u);
     EXPECT_EQ(items[0].children[0].caption, QStringLiteral("пусто"));
     EXPECT_FALSE(items[0].children[0].enabled);
-    EXPECT_EQ(captions(items[1].children), QStringList{QStringLiteral("Платежи в бюджет")});
+    EXPECT_EQ(captions(items[1].children), QStringList {QStringLiteral("Платежи в бюджет")});
     EXPECT_EQ(items[1].children[0].name, QStringLiteral("mitOt6"));
     t.go(items[2].tag);
     EXPECT_EQ(t.text(QStringLiteral("NAMEOT")).trimmed(), QStringLiteral("Реестр платежей"));
@@ -84,8 +84,8 @@ TEST(ReportMenu, ItemStyle)
     t.setText(QStringLiteral("STYLE_MENU"), QStringLiteral("0101"));
     t.setInteger(QStringLiteral("SIZE_MENU"), 12);
     t.setLogical(QStringLiteral("FONT_MENU"), true);
-    t.setInteger(QStringLiteral("COLOR_MENU"), 255);          // red in the low byte
-    t.setInteger(QStringLiteral("FON_MENU"), 0xCCFFFF);       // light yellow
+    t.setInteger(QStringLiteral("COLOR_MENU"), 255); // red in the low byte
+    t.setInteger(QStringLiteral("FON_MENU"), 0xCCFFFF); // light yellow
     t.post();
     const ReportMenuStyle s = ReportMenuModel::style(t, t.recNo(), QFont());
     ASSERT_TRUE(s.font.has_value());
@@ -103,7 +103,8 @@ TEST(ReferenceSections, OnlyThoseShownInTheMenu)
     kvtest::AppRoot root;
     auto &t = root.dm->TableSys;
     root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SYSFILE"), QString(), t);
-    for (auto [name, shown] : {std::pair{"Статусы", true}, std::pair{"Скрытый", false}, std::pair{"Основания", true}}) {
+    for (auto [name, shown] :
+        {std::pair {"Статусы", true}, std::pair {"Скрытый", false}, std::pair {"Основания", true}}) {
         t.append();
         t.setText(QStringLiteral("NAME"), QString::fromUtf8(name));
         t.setLogical(QStringLiteral("SHOW_MENU"), shown);
@@ -120,8 +121,8 @@ TEST(TabStrip, WidthRuleAndColours)
     struct Case {
         int tabs, parts;
     };
-    for (const Case &c : {Case{1, 5}, Case{4, 5}, Case{5, 7}, Case{9, 7}, Case{10, 9}, Case{14, 9}, Case{15, 11},
-                          Case{19, 11}, Case{20, 13}, Case{40, 13}})
+    for (const Case &c : {Case {1, 5}, Case {4, 5}, Case {5, 7}, Case {9, 7}, Case {10, 9}, Case {14, 9}, Case {15, 11},
+             Case {19, 11}, Case {20, 13}, Case {40, 13}})
         EXPECT_EQ(TabStripLook::tabWidth(c.tabs, 1400), 1400 / c.parts) << c.tabs;
     EXPECT_EQ(TabStripLook::tabWidth(0, 1400), 0);
     EXPECT_EQ(TabStripLook::windowColor(0), QColor(255, 215, 174));
@@ -202,7 +203,7 @@ TEST(Settings, WrongDateIsNotSaved)
     TFormSetup form(*root.dm, {});
     form.findChild<QLineEdit *>(QStringLiteral("EditSTOPEDIT"))->setText(QStringLiteral("31.02.2024"));
     EXPECT_FALSE(form.store());
-    EXPECT_EQ(ok.texts, QStringList{QStringLiteral("Дата задана неверно !!!")});
+    EXPECT_EQ(ok.texts, QStringList {QStringLiteral("Дата задана неверно !!!")});
     EXPECT_EQ(SetupRecord::load(root.dm->TableSet).stopEdit, QDate(2024, 1, 31));
 }
 

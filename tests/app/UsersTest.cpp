@@ -10,8 +10,8 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -53,7 +53,11 @@ namespace {
 struct Users {
     kvtest::AppRoot root;
     Table &t;
-    Users() : t(root.dm->TableUSE) { root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("USERS"), QString(), t); }
+    Users()
+        : t(root.dm->TableUSE)
+    {
+        root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("USERS"), QString(), t);
+    }
     void add(qint64 id, const QString &name, const QString &password, const QString &stat)
     {
         t.append();
@@ -124,8 +128,8 @@ TEST(UserStore, AddAndDeleteRules)
     u.add(7, QStringLiteral("Admin"), QStringLiteral("x"), StatusCode::make(QLatin1Char('0')));
     UserStore store(u.t);
     EXPECT_EQ(store.addUser(QStringLiteral("buh"), QStringLiteral("p"), QLatin1Char('2'), QStringLiteral("Иванова"),
-                            QString(), QString()),
-              8);
+                  QString(), QString()),
+        8);
     EXPECT_TRUE(store.nameExists(QStringLiteral("buh")));
     EXPECT_FALSE(store.nameExists(QStringLiteral("Buh")));
     EXPECT_FALSE(UserStore::mayDelete(QStringLiteral("admin")));
@@ -150,8 +154,9 @@ TEST(Login, RefusesWrongAndAcceptsRight)
     login.Edit1->setText(QStringLiteral("0000"));
     EXPECT_FALSE(login.checkPassword());
     EXPECT_FALSE(login.loggedIn());
-    EXPECT_EQ(ok.texts, (QStringList{QStringLiteral("Нет в списке пользователей!!!\r\nПопробуйте еще раз"),
-                                     QStringLiteral("Неверно задан пароль!!!\r\nПопробуйте еще раз")}));
+    EXPECT_EQ(ok.texts,
+        (QStringList {QStringLiteral("Нет в списке пользователей!!!\r\nПопробуйте еще раз"),
+            QStringLiteral("Неверно задан пароль!!!\r\nПопробуйте еще раз")}));
 
     login.Edit1->setText(QStringLiteral("  1234 "));
     EXPECT_TRUE(login.checkPassword());
@@ -184,13 +189,13 @@ TEST(Lock, OnlyTheRightPasswordUnlocks)
     lock.Edit1->setText(QStringLiteral("0000"));
     lock.BitBtn1->click();
     EXPECT_TRUE(lock.isVisible());
-    EXPECT_EQ(ok.texts, QStringList{QStringLiteral("Пароль задан неверно")});
+    EXPECT_EQ(ok.texts, QStringList {QStringLiteral("Пароль задан неверно")});
     lock.Edit1->setText(QStringLiteral("1234"));
     QTest::keyClick(&lock, Qt::Key_Escape);
     EXPECT_TRUE(lock.unlocked());
     EXPECT_FALSE(lock.isVisible());
 
-    TFormLock nobody{QString(), QString()};
+    TFormLock nobody {QString(), QString()};
     EXPECT_EQ(nobody.LabelUser->text(), QStringLiteral("Администратор"));
     nobody.show();
     nobody.BitBtn1->click();
@@ -214,7 +219,8 @@ TEST(UsersWindow, RightsByLevel)
     EXPECT_TRUE(all.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->isTabVisible(0));
     EXPECT_FALSE(all.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->isTabVisible(1));
     EXPECT_EQ(all.findChild<QTableWidget *>(QStringLiteral("GridUsers"))->rowCount(), 2);
-    EXPECT_EQ(all.findChild<QTableWidget *>(QStringLiteral("GridUsers"))->item(1, 2)->text(), QStringLiteral("Бухгалтер"));
+    EXPECT_EQ(
+        all.findChild<QTableWidget *>(QStringLiteral("GridUsers"))->item(1, 2)->text(), QStringLiteral("Бухгалтер"));
 }
 
 TEST(UsersWindow, NewUserDeleteAndSwitch)
@@ -237,8 +243,9 @@ TEST(UsersWindow, NewUserDeleteAndSwitch)
     EXPECT_TRUE(form->NewUserOk());
     EXPECT_EQ(form->findChild<QTableWidget *>(QStringLiteral("GridUsers"))->rowCount(), 2);
     EXPECT_EQ(form->findChild<QTableWidget *>(QStringLiteral("GridUsers"))->item(1, 0)->text(), QStringLiteral("2"));
-    EXPECT_EQ(yes.texts.mid(0, 2), (QStringList{QStringLiteral("Пользователь с таким именем уже есть. Попробуйте еще раз."),
-                                               QStringLiteral("Ошибка при повторе имени пользователя. Попробуйте еще раз.")}));
+    EXPECT_EQ(yes.texts.mid(0, 2),
+        (QStringList {QStringLiteral("Пользователь с таким именем уже есть. Попробуйте еще раз."),
+            QStringLiteral("Ошибка при повторе имени пользователя. Попробуйте еще раз.")}));
     EXPECT_FALSE(form->DeleteUser(0)); // admin
     EXPECT_TRUE(form->DeleteUser(1));
     EXPECT_EQ(form->findChild<QTableWidget *>(QStringLiteral("GridUsers"))->rowCount(), 1);

@@ -96,7 +96,8 @@ TEST(SumInWords, ZeroAndValuesOutsideTheWords)
     // A zero sum is written out like any other, kopecks included.
     for (double zero : {0.0, -0.0, 0.001, -0.004})
         for (bool alwaysKopecks : {false, true})
-            EXPECT_EQ(SumInWords(zero, alwaysKopecks), QStringLiteral("Ноль рублей 00 копеек")) << zero << alwaysKopecks;
+            EXPECT_EQ(SumInWords(zero, alwaysKopecks), QStringLiteral("Ноль рублей 00 копеек"))
+                << zero << alwaysKopecks;
     // Beyond квинтиллион there is no scale word: digits with the agreed word.
     EXPECT_EQ(SumInWords(1e21, false), QStringLiteral("1000000000000000000000 рублей"));
     EXPECT_EQ(SumInWords(std::numeric_limits<double>::quiet_NaN(), true), QString());

@@ -92,14 +92,14 @@ TEST_F(AppFunctionsTest, ResultMatrices)
     // the order of first sight.
     LangRuntime::instance().matrices().clear();
     run(lines({"SUMRESULTS('M', 'x', 'c2', 1)", "SUMRESULTS('M', 'y', 'c1', 2)", "SUMRESULTS('M', 'x', 'c1', 3)",
-               "SUMRESULTS('N', 'z', 'c0', 4)"}));
+        "SUMRESULTS('N', 'z', 'c0', 4)"}));
     EXPECT_EQ(eval("COLSRESULTS('M')"), "N:2");
     EXPECT_EQ(eval("COORDSRESULTS('M', 'y', 1)"), "C:c1");
     EXPECT_EQ(eval("COORDSRESULTS('M', 'Y', 2)"), "C:c2");
     EXPECT_EQ(eval("COORDSRESULTS('M', 'X', 1)"), "C:y");
     EXPECT_EQ(eval("COORDSRESULTS('M', 'Z', 1)"), "C:");
-    EXPECT_EQ(eval("GETRESULTS('M', 2, 1)"), "N:3");  // row x, column c1
-    EXPECT_EQ(eval("GETRESULTS('M', 2, 2)"), "N:1");  // row x, column c2
+    EXPECT_EQ(eval("GETRESULTS('M', 2, 1)"), "N:3"); // row x, column c1
+    EXPECT_EQ(eval("GETRESULTS('M', 2, 2)"), "N:1"); // row x, column c2
     EXPECT_EQ(eval("GETRESULTS('M', 3, 1)"), "N:0");
     // A cell added after the matrix was built is not counted into it.
     run(QStringLiteral("SUMRESULTS('M', 'w', 'c3', 1)"));

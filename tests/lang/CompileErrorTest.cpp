@@ -7,7 +7,7 @@ using namespace kv::lang;
 
 namespace {
 
-class CompileErrorTest : public kvtest::LangTest {};
+class CompileErrorTest : public kvtest::LangTest { };
 
 struct ErrorCase {
     const char *program;
@@ -17,8 +17,7 @@ struct ErrorCase {
 TEST_F(CompileErrorTest, MessageNamesCodeContextLineAndFault)
 {
     context = QStringLiteral("Поле \"SUM\"");
-    EXPECT_EQ(compileError(QStringLiteral("X = 1\r\nY = X\t+ 1")),
-              "Lex Поле \"SUM\" .Строка 2, Ошибка в выражении");
+    EXPECT_EQ(compileError(QStringLiteral("X = 1\r\nY = X\t+ 1")), "Lex Поле \"SUM\" .Строка 2, Ошибка в выражении");
     EXPECT_EQ(compileError(QStringLiteral("Z + 1")), " Поле \"SUM\" .Строка 1, Неизвестная переменная \"Z\"");
 }
 
@@ -32,7 +31,7 @@ TEST_F(CompileErrorTest, EveryFaultHasItsMessage)
         {"X & 1", "Com  .Строка 1, Ошибка в выражении"},
         {"5 .XOR. 3", "Log  .Строка 1, Ошибка в выражении"},
         {".5", "Log  .Строка 1, Ошибка в выражении"},
-        {"X .AND. X", "Log  .Строка 1, Ошибка в выражении"},   // reads the field X.AND first
+        {"X .AND. X", "Log  .Строка 1, Ошибка в выражении"}, // reads the field X.AND first
         {".T. and .F.", "Log  .Строка 1, Ошибка в выражении"}, // and the field AND.F
         // expressions
         {"(1, 2)", "Point  .Строка 1, Ошибка в выражении"},
@@ -91,7 +90,7 @@ TEST_F(CompileErrorTest, CallsBeyondThirtyArgumentsAreRefused)
     for (int i = 1; i <= 31; ++i)
         args << QString::number(i);
     EXPECT_EQ(compileError(QStringLiteral("MAX(%1)").arg(args.join(QLatin1Char(',')))),
-              "  .Строка 1, Функция \"MAX\" количество параметров больше 30");
+        "  .Строка 1, Функция \"MAX\" количество параметров больше 30");
     args.removeLast();
     EXPECT_EQ(eval(QStringLiteral("MAX(%1)").arg(args.join(QLatin1Char(',')))), "N:30");
 }

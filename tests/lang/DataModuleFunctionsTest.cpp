@@ -88,8 +88,8 @@ TEST_F(DataModuleFunctionsTest, AFailedFieldReadIsShownAndTheRunGoesOn)
     a.CopyOperations(ops);
     EXPECT_EQ(kvtest::describe(a.Execute(ops)), "N:1");
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].startsWith(
-        QStringLiteral("Поле \"F\"Функция 6, Параметр 3 из 3\nВозникло исключение ")));
+    EXPECT_TRUE(
+        host.messages[0].startsWith(QStringLiteral("Поле \"F\"Функция 6, Параметр 3 из 3\nВозникло исключение ")));
     host.messages.clear();
     a.Compile(QStringLiteral("EMPTY(PP.NOFIELD)"));
     a.CopyOperations(ops);

@@ -25,7 +25,7 @@ TEST_F(ExecuteTest, ForLoopCompilesToTheDocumentedOperations)
         EXPECT_EQ(ops[size_t(i)].kind, kinds[i]) << i;
     EXPECT_EQ(ops[3].target, 7);
     EXPECT_EQ(ops[3].argument, vars.indexOf(QStringLiteral("I")));
-    EXPECT_EQ(ops[3].first.value.numberValue(), 3);  // limit
+    EXPECT_EQ(ops[3].first.value.numberValue(), 3); // limit
     EXPECT_EQ(ops[3].second.value.numberValue(), 1); // the implicit STEP 1
     EXPECT_EQ(ops[5].second.code, OP_RESULT);
     EXPECT_EQ(ops[5].second.index, 4);
@@ -50,14 +50,14 @@ TEST_F(ExecuteTest, ProgramValues)
         {{"A"}, "N:2"},
         {{"RETURN A + B"}, "N:5"},
         {{"X = 5"}, "N:5"},
-        {{"= 5"}, "U:"},       // "=" first: evaluated, nothing assigned, no value
+        {{"= 5"}, "U:"}, // "=" first: evaluated, nothing assigned, no value
         {{"= A + 1"}, "N:3"},
         {{"X = 5", "X = 5"}, "N:5"},
         {{"IF A", "Y = 1", "ENDIF"}, "U:"}, // nothing computed a value
-        {{"X = 1", "X = 2", "7"}, "N:2"},     // an operand alone in a longer program is passed over
+        {{"X = 1", "X = 2", "7"}, "N:2"}, // an operand alone in a longer program is passed over
         {{"X = 1", "SET DECIMALS TO 2", "X + 1"}, "N:2"},
         {{"NOT A = 5"}, "L:T"},
-        {{"A + B > 4"}, "N:2"},   // A + (B > 4): comparisons bind first
+        {{"A + B > 4"}, "N:2"}, // A + (B > 4): comparisons bind first
         {{"(A + B) > 4"}, "L:T"},
         {{"A > 1 and B < 2"}, "L:F"},
         {{"2 + 3 * 4"}, "N:14"},
@@ -91,8 +91,8 @@ TEST_F(ExecuteTest, IfElseAndNesting)
     EXPECT_EQ(eval(lines({"IF X > 0", "Y = 1", "ELSE", "Y = 2", "ENDIF"})), "N:2");
     // The inner ENDIF closes the inner IF; the outer ELSE is the outer IF's.
     const QString nested = lines({"IF X > 0", "IF X > 10", "Z = 'big'", "ELSE", "Z = 'small'", "ENDIF", "ELSE",
-                                  "Z = 'negative'", "ENDIF", "RETURN Z"});
-    for (auto [x, z] : {std::pair{20, "C:big"}, {5, "C:small"}, {-1, "C:negative"}}) {
+        "Z = 'negative'", "ENDIF", "RETURN Z"});
+    for (auto [x, z] : {std::pair {20, "C:big"}, {5, "C:small"}, {-1, "C:negative"}}) {
         vars.set(vars.indexOf(QStringLiteral("X")), Value::number(x));
         EXPECT_EQ(eval(nested), z) << x;
     }
@@ -104,11 +104,11 @@ TEST_F(ExecuteTest, Loops)
 {
     // Nested DO WHILE: each ENDDO goes back to its own head.
     EXPECT_EQ(eval(lines({"I = 0", "N = 0", "DO WHILE I < 3", "I = I + 1", "J = 0", "DO WHIL J < 4", "J = J + 1",
-                          "N = N + 1", "ENDDO", "ENDDO", "RETURN N"})),
-              "N:12");
+                  "N = N + 1", "ENDDO", "ENDDO", "RETURN N"})),
+        "N:12");
     // EXIT inside IF inside FOR leaves the FOR.
     EXPECT_EQ(eval(lines({"S = 0", "FOR I = 1 TO 10", "IF I > 3", "EXIT", "ENDIF", "S = S + I", "ENDFOR", "RETURN S"})),
-              "N:6");
+        "N:6");
     EXPECT_EQ(eval(lines({"N = 0", "FOR I = 3 TO 1 STEP (-1)", "N = N + 1", "ENDFOR", "RETURN N"})), "N:3");
     EXPECT_EQ(number("I"), 0);
     EXPECT_EQ(eval(lines({"N = 0", "FOR I = 5 TO 1", "N = N + 1", "ENDFOR", "RETURN N"})), "N:0");
@@ -117,33 +117,33 @@ TEST_F(ExecuteTest, Loops)
     EXPECT_EQ(eval(lines({"L = 3", "N = 0", "FOR I = 1 TO L", "L = 2", "N = N + 1", "ENDFOR", "RETURN N"})), "N:2");
     // LOOP continues with the loop's next test.
     EXPECT_EQ(eval(lines({"S = 0", "FOR I = 1 TO 5", "IF I = 2 .OR. I = 4", "LOOP", "ENDIF", "S = S + I", "ENDFOR",
-                          "RETURN S"})),
-              "N:9");
+                  "RETURN S"})),
+        "N:9");
     EXPECT_EQ(eval(lines({"I = 0", "S = 0", "DO WHILE I < 5", "I = I + 1", "IF I = 3", "LOOP", "ENDIF", "S = S + I",
-                          "ENDDO", "RETURN S"})),
-              "N:12");
+                  "ENDDO", "RETURN S"})),
+        "N:12");
     // An EXIT resets its FOR: the loop starts afresh when reached again.
-    EXPECT_EQ(eval(lines({"K = 0", "N = 0", "DO WHILE K < 2", "K = K + 1", "FOR I = 1 TO 10", "N = N + 1",
-                          "IF I = 2", "EXIT", "ENDIF", "ENDFOR", "ENDDO", "RETURN N"})),
-              "N:4");
+    EXPECT_EQ(eval(lines({"K = 0", "N = 0", "DO WHILE K < 2", "K = K + 1", "FOR I = 1 TO 10", "N = N + 1", "IF I = 2",
+                  "EXIT", "ENDIF", "ENDFOR", "ENDDO", "RETURN N"})),
+        "N:4");
     // Dates count too.
     EXPECT_EQ(eval(lines({"N = 0", "D1 = {30.01.2005}", "FOR D = D1 TO D1 + 3", "N = N + 1", "ENDFOR", "RETURN D"})),
-              "D:03.02.2005");
+        "D:03.02.2005");
 }
 
 TEST_F(ExecuteTest, DoCase)
 {
     const QString program = lines({"DO CASE", "CASE X = 1", "R = 'one'", "CASE X = 2", "R = 'two'", "OTHERWISE",
-                                   "R = 'other'", "ENDCASE", "RETURN R"});
+        "R = 'other'", "ENDCASE", "RETURN R"});
     vars.set(QStringLiteral("X"), Value::number(1));
-    for (auto [x, r] : {std::pair{1, "C:one"}, {2, "C:two"}, {3, "C:other"}}) {
+    for (auto [x, r] : {std::pair {1, "C:one"}, {2, "C:two"}, {3, "C:other"}}) {
         vars.set(vars.indexOf(QStringLiteral("X")), Value::number(x));
         EXPECT_EQ(eval(program), r) << x;
     }
     // Without OTHERWISE nothing runs when no branch matches; nested cases.
-    const QString nested = lines({"R = ''", "DO CASE", "CASE X > 0", "DO CASE", "CASE X > 5", "R = 'big'",
-                                  "CASE X > 2", "R = 'mid'", "ENDCASE", "CASE X < 0", "R = 'neg'", "ENDCASE", "RETURN R"});
-    for (auto [x, r] : {std::pair{9, "C:big"}, {3, "C:mid"}, {1, "C:"}, {-4, "C:neg"}, {0, "C:"}}) {
+    const QString nested = lines({"R = ''", "DO CASE", "CASE X > 0", "DO CASE", "CASE X > 5", "R = 'big'", "CASE X > 2",
+        "R = 'mid'", "ENDCASE", "CASE X < 0", "R = 'neg'", "ENDCASE", "RETURN R"});
+    for (auto [x, r] : {std::pair {9, "C:big"}, {3, "C:mid"}, {1, "C:"}, {-4, "C:neg"}, {0, "C:"}}) {
         vars.set(vars.indexOf(QStringLiteral("X")), Value::number(x));
         EXPECT_EQ(eval(nested), r) << x;
     }
@@ -152,8 +152,8 @@ TEST_F(ExecuteTest, DoCase)
 TEST_F(ExecuteTest, KeywordsAbbreviateAndIgnoreCase)
 {
     EXPECT_EQ(eval(lines({"x = 1", "if x = 1", "y = 'a'", "endi", "do whil x < 3", "x = x + 1", "endd",
-                          "retu y + str(x, 1)"})),
-              "C:a3");
+                  "retu y + str(x, 1)"})),
+        "C:a3");
     EXPECT_EQ(eval(lines({"X = 2", "DO CASE", "CASE X = 1", "R = 1", "OTHE", "R = 2", "ENDC", "RETURN R"})), "N:2");
     // A word beginning a keyword but longer than it is a name.
     EXPECT_EQ(compileError(QStringLiteral("RETURNS")), "  .Строка 1, Неизвестная переменная \"RETURNS\"");

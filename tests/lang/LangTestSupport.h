@@ -9,8 +9,8 @@
 #include "TVars.h"
 #include "Value.h"
 
-#include "NumberText.h"
 #include "DateValue.h"
+#include "NumberText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

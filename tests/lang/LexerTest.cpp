@@ -1,7 +1,7 @@
 // The token stream of the lexical analysis and the postfix order of the
 // parser, token by token.
-#include "LangTestSupport.h"
 #include "Lexer.h"
+#include "LangTestSupport.h"
 #include "PostfixParser.h"
 
 using namespace kv::lang;
@@ -38,8 +38,8 @@ TEST_F(LexerTest, TokensAsTheAnalyzerStoresThem)
         const char *program;
         const char *tokens;
     } cases[] = {
-        {"-X", "0 - X ~"},                       // a sign at the start of a statement
-        {"X = -1", "X := 0 - 1 ~"},              // after an assignment
+        {"-X", "0 - X ~"}, // a sign at the start of a statement
+        {"X = -1", "X := 0 - 1 ~"}, // after an assignment
         {"MAX(-1, +2)", "MAX ( 0 - 1 , 0 + 2 ) ~"},
         {"X<>1 != 2", "X <> 1 <> 2 ~"},
         {"!X", "NOT X ~"},

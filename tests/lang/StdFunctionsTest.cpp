@@ -12,7 +12,7 @@ using kvtest::lines;
 
 namespace {
 
-class StdFunctionsTest : public kvtest::LangTest {};
+class StdFunctionsTest : public kvtest::LangTest { };
 
 struct Case {
     const char *program;
@@ -140,75 +140,32 @@ TEST_F(StdFunctionsTest, NumbersAsText)
 TEST_F(StdFunctionsTest, Strings)
 {
     const Case cases[] = {
-        {"AT('a', 'banana')", "N:2"},
-        {"AT('a', 'banana', 2)", "N:4"},
-        {"AT('a', 'banana', 5)", "N:6"},
+        {"AT('a', 'banana')", "N:2"}, {"AT('a', 'banana', 2)", "N:4"}, {"AT('a', 'banana', 5)", "N:6"},
         {"AT('ana', 'banana', 2)", "N:4"}, // overlapping occurrences count
-        {"AT('x', 'banana')", "N:0"},
-        {"AT('bananas', 'banana')", "N:0"},
-        {"ATC('AN', 'banana')", "N:2"},
-        {"RAT('a', 'banana')", "N:6"},
-        {"RAT('a', 'banana', 2)", "N:4"},
-        {"OCCURS('aa', 'aaaa')", "N:2"},
-        {"OCCURS('', 'aaaa')", "N:0"},
-        {"LEFT('abc', 0)", "C:"},
-        {"LEFT('abc', 5)", "C:abc"},
-        {"RIGHT('abc', 2)", "C:bc"},
-        {"RIGHT('abc', 9)", "C:abc"},
-        {"SUBSTR('abcdef', 3)", "C:cdef"},
-        {"SUBSTR('abcdef', 2, 0)", "C:bcdef"},
-        {"SUBSTR('abcdef', 0, 2)", "C:"},
-        {"SUBSTR('abc', 9, 2)", "C:"},
-        {"PADC('ab', 5, '*')", "C:*ab**"},
-        {"PADL('ab', 4)", "C:  ab"},
-        {"PADR('ab', 4, '.')", "C:ab.."},
-        {"PADR('abcdef', 3)", "C:abc"},
-        {"REPLICATE('ab', 3)", "C:ababab"},
-        {"REPLICATE('ab', -1)", "C:"},
-        {"SPACE(3) + '|'", "C:   |"},
-        {"ALLTRIM('  a b  ')", "C:a b"},
-        {"LTRIM('  a ')", "C:a "},
-        {"RTRIM(' a  ')", "C: a"},
-        {"LEN('абв')", "N:3"},
-        {"UPPER('абв abc')", "C:АБВ ABC"},
-        {"LOWER('АБВ')", "C:абв"},
-        {"PROPER('иВАН пЕТРОВ')", "C:Иван Петров"},
-        {"STUFF('abcdef', 2, 3, 'XY')", "C:aXYef"},
-        {"STUFF('abc', 0, 1, 'X')", "C:Xbc"},
-        {"CHRTRAN('abcabc', 'ab', 'x')", "C:xcxc"},
-        {"STRTRAN('aXbXc', 'X', '-')", "C:a-b-c"},
-        {"STRTRAN('aXbXc', 'X')", "C:abc"},
+        {"AT('x', 'banana')", "N:0"}, {"AT('bananas', 'banana')", "N:0"}, {"ATC('AN', 'banana')", "N:2"},
+        {"RAT('a', 'banana')", "N:6"}, {"RAT('a', 'banana', 2)", "N:4"}, {"OCCURS('aa', 'aaaa')", "N:2"},
+        {"OCCURS('', 'aaaa')", "N:0"}, {"LEFT('abc', 0)", "C:"}, {"LEFT('abc', 5)", "C:abc"},
+        {"RIGHT('abc', 2)", "C:bc"}, {"RIGHT('abc', 9)", "C:abc"}, {"SUBSTR('abcdef', 3)", "C:cdef"},
+        {"SUBSTR('abcdef', 2, 0)", "C:bcdef"}, {"SUBSTR('abcdef', 0, 2)", "C:"}, {"SUBSTR('abc', 9, 2)", "C:"},
+        {"PADC('ab', 5, '*')", "C:*ab**"}, {"PADL('ab', 4)", "C:  ab"}, {"PADR('ab', 4, '.')", "C:ab.."},
+        {"PADR('abcdef', 3)", "C:abc"}, {"REPLICATE('ab', 3)", "C:ababab"}, {"REPLICATE('ab', -1)", "C:"},
+        {"SPACE(3) + '|'", "C:   |"}, {"ALLTRIM('  a b  ')", "C:a b"}, {"LTRIM('  a ')", "C:a "},
+        {"RTRIM(' a  ')", "C: a"}, {"LEN('абв')", "N:3"}, {"UPPER('абв abc')", "C:АБВ ABC"}, {"LOWER('АБВ')", "C:абв"},
+        {"PROPER('иВАН пЕТРОВ')", "C:Иван Петров"}, {"STUFF('abcdef', 2, 3, 'XY')", "C:aXYef"},
+        {"STUFF('abc', 0, 1, 'X')", "C:Xbc"}, {"CHRTRAN('abcabc', 'ab', 'x')", "C:xcxc"},
+        {"STRTRAN('aXbXc', 'X', '-')", "C:a-b-c"}, {"STRTRAN('aXbXc', 'X')", "C:abc"},
         {"STRTRAN('aXbXc', 'X', '-', 1, 1)", "C:a-bXc"},
         {"LEN(STRTRAN('aaa', 'a', 'aa'))", "N:103"}, // 100 replacements, each from the start
-        {"ASC('А')", "N:192"},
-        {"ASC('№')", "N:185"},
-        {"ASC('')", "N:0"},
-        {"CHR(192) + CHR(185)", "C:А№"},
-        {"CHR(65 + 256)", "C:A"},
-        {"ISUPPER('Б')", "L:T"},
-        {"ISUPPER('б')", "L:F"},
-        {"ISLOWER('я')", "L:T"},
-        {"ISDIGIT('7a')", "L:T"},
-        {"ISALPHA('ж')", "L:T"},
+        {"ASC('А')", "N:192"}, {"ASC('№')", "N:185"}, {"ASC('')", "N:0"}, {"CHR(192) + CHR(185)", "C:А№"},
+        {"CHR(65 + 256)", "C:A"}, {"ISUPPER('Б')", "L:T"}, {"ISUPPER('б')", "L:F"}, {"ISLOWER('я')", "L:T"},
+        {"ISDIGIT('7a')", "L:T"}, {"ISALPHA('ж')", "L:T"},
         {"ISALPHA('ё')", "L:F"}, // byte 184: below the letter range 192..255
-        {"ISALPHA('1')", "L:F"},
-        {"ISALPHA('')", "L:F"},
-        {"EMPTY('  ')", "L:T"},
-        {"EMPTY(0)", "L:T"},
-        {"EMPTY(.F.)", "L:T"},
-        {"EMPTY({..})", "L:T"},
-        {"EMPTY(' x')", "L:F"},
-        {"EMPTY({01.01.2005})", "L:F"},
-        {"WORD('a, b ,c', 2)", "C:b"},
-        {"СЛОВО('a;b', 2, ';')", "C:b"},
-        {"WORD('a, b ,c', 4)", "C:"},
-        {"SUBNUM('x,y,z', 3)", "C:z"},
-        {"NUMSUB('a,b,c', 'c')", "N:3"},
-        {"NUMSUB('a, b,c', ' b')", "N:2"},
-        {"REPSUB('a, b ,c', 'X', 2)", "C:a, X ,c"},
-        {"REPSUB('a,b', 'X', 5)", "C:a,b"},
-        {"FILLSIMBOL('ab c')", "C:.a.b. c."},
-        {"FILLSIMBOL('ab', '-')", "C:-a-b-"},
+        {"ISALPHA('1')", "L:F"}, {"ISALPHA('')", "L:F"}, {"EMPTY('  ')", "L:T"}, {"EMPTY(0)", "L:T"},
+        {"EMPTY(.F.)", "L:T"}, {"EMPTY({..})", "L:T"}, {"EMPTY(' x')", "L:F"}, {"EMPTY({01.01.2005})", "L:F"},
+        {"WORD('a, b ,c', 2)", "C:b"}, {"СЛОВО('a;b', 2, ';')", "C:b"}, {"WORD('a, b ,c', 4)", "C:"},
+        {"SUBNUM('x,y,z', 3)", "C:z"}, {"NUMSUB('a,b,c', 'c')", "N:3"}, {"NUMSUB('a, b,c', ' b')", "N:2"},
+        {"REPSUB('a, b ,c', 'X', 2)", "C:a, X ,c"}, {"REPSUB('a,b', 'X', 5)", "C:a,b"},
+        {"FILLSIMBOL('ab c')", "C:.a.b. c."}, {"FILLSIMBOL('ab', '-')", "C:-a-b-"},
         {"OEMTOANSI(ANSITOOEM('Привет, мир'))", "C:Привет, мир"},
         {"ASC(ANSITOOEM('А'))", "N:128"}, // "А" is byte 128 in code page 866
     };
@@ -320,8 +277,8 @@ protected:
 TEST_F(FileFunctionsTest, WriteSeekRenameAndInsert)
 {
     EXPECT_EQ(eval(lines({"H = FCREATE('txt\\out.txt')", "N = FPUTS(H, 'Строка')", "N = N + FWRITE(H, 'ab')",
-                          "FSEEK(H, 0, 2)"})),
-              "N:10");
+                  "FSEEK(H, 0, 2)"})),
+        "N:10");
     EXPECT_EQ(eval("FCLOSE(H)"), "L:T");
     // Texts are written in Windows-1251, lines end with CR LF.
     EXPECT_EQ(kvtest::readAll(dir.path("TXT/out.txt")), QByteArray("\xd1\xf2\xf0\xee\xea\xe0\r\nab"));
@@ -356,8 +313,8 @@ TEST_F(FileFunctionsTest, ProgramsReachOnlyTheProgramDirectory)
 TEST_F(FileFunctionsTest, ARunawayProgramCannotOpenEndlessFiles)
 {
     EXPECT_EQ(eval(lines({"N = 0", "FOR I = 1 TO 300", "IF FCREATE('txt/f' + LTRIM(STR(I, 3))) >= 0", "N = N + 1",
-                          "ENDIF", "ENDFOR", "RETURN N"})),
-              "N:" + std::to_string(OpenFileList::kMaxOpen));
+                  "ENDIF", "ENDFOR", "RETURN N"})),
+        "N:" + std::to_string(OpenFileList::kMaxOpen));
 }
 
 TEST_F(FileFunctionsTest, CreatingAnAnalyzerClosesTheFiles)

@@ -1,14 +1,14 @@
 // Values of the language: comparisons across kinds, arithmetic, logic,
 // literals and the variable store.
-#include "LangTestSupport.h"
 #include "ERuntimeError.h"
+#include "LangTestSupport.h"
 #include "ValueOps.h"
 
 using namespace kv::lang;
 
 namespace {
 
-class ValueTest : public kvtest::LangTest {};
+class ValueTest : public kvtest::LangTest { };
 
 struct Case {
     const char *program;
@@ -21,14 +21,14 @@ TEST_F(ValueTest, ComparisonsFollowTheMixingRules)
         {"'ABC' < 'abc'", "L:T"},
         {"'AB' < 'ABC'", "L:T"},
         {"'A ' > 'A'", "L:T"},
-        {"'A' = 'A '", "L:F"},       // comparison is always exact
-        {"'№' < 'А'", "L:T"},         // Windows-1251 order: 185 before 192 (Unicode says otherwise)
+        {"'A' = 'A '", "L:F"}, // comparison is always exact
+        {"'№' < 'А'", "L:T"}, // Windows-1251 order: 185 before 192 (Unicode says otherwise)
         {"'я' > 'Я'", "L:T"},
         {"5 = '5'", "L:T"},
-        {"'10' > 9", "L:T"},          // both as numbers, not as texts
+        {"'10' > 9", "L:T"}, // both as numbers, not as texts
         {".F. < .T.", "L:T"},
         {".T. = (-1)", "L:T"},
-        {".T. = -1", "N:-1"},         // (.T. = 0) - 1: comparisons bind before the sign
+        {".T. = -1", "N:-1"}, // (.T. = 0) - 1: comparisons bind before the sign
         {"'true' = .T.", "L:T"},
         {"{01.01.2005} < {02.01.2005}", "L:T"},
         {"{01.01.2005} = 38353", "L:T"},
@@ -170,7 +170,7 @@ TEST(TVarsTest, NamesAreUpperCasedAndIndexesStay)
     const int other = vars.set(QStringLiteral("Sum"), Value::number(2));
     EXPECT_EQ(vars.set(QStringLiteral("ИТОГ"), Value::number(3)), total); // replaced, not appended
     EXPECT_EQ(vars.get(total).numberValue(), 3);
-    EXPECT_EQ(vars.add(QStringLiteral("sum"), Value::number(4)), 2);     // add never looks
+    EXPECT_EQ(vars.add(QStringLiteral("sum"), Value::number(4)), 2); // add never looks
     EXPECT_EQ(vars.indexOf(QStringLiteral("SUM")), other);
     EXPECT_EQ(vars.count(), 3);
     vars.set(other, Value::text(QStringLiteral("x")));

@@ -65,9 +65,10 @@ TEST(DocumentMerge, AppendAndInsertBringTablesAndPictures)
     EXPECT_TRUE(out.toPlainText().startsWith(QStringLiteral("Начало\nПлатежное поручение")));
     EXPECT_TRUE(kvtest::blockWith(out, QStringLiteral("Платежное")).blockFormat().alignment() & Qt::AlignHCenter);
     const QTextImageFormat img = kvtest::formatOf(out, QString(QChar(0xFFFC))).toImageFormat();
-    EXPECT_EQ(out.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>().convertToFormat(
-                  QImage::Format_ARGB32),
-              kvtest::samplePicture());
+    EXPECT_EQ(out.resource(QTextDocument::ImageResource, QUrl(img.name()))
+                  .value<QImage>()
+                  .convertToFormat(QImage::Format_ARGB32),
+        kvtest::samplePicture());
 
     QTextDocument target;
     target.setPlainText(QStringLiteral("до|после"));
@@ -153,9 +154,10 @@ TEST(DocumentBuilder, LongTablesGoInPiecesThatReadAsOne)
     const QString xlsx = dir.path(QStringLiteral("register.xlsx"));
     QString error;
     ASSERT_TRUE(XlsxExport::write(doc, xlsx, &error)) << error.toStdString();
-    const QString sheet = QString::fromStdString(kvtest::run(
-        "python3 -c 'import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"xl/worksheets/sheet1.xml\").decode())' "
-        + kvtest::quote(xlsx)));
+    const QString sheet = QString::fromStdString(
+        kvtest::run("python3 -c 'import sys, zipfile; "
+                    "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"xl/worksheets/sheet1.xml\").decode())' "
+            + kvtest::quote(xlsx)));
     QList<int> sheetRows;
     static const QRegularExpression rowRe(QStringLiteral("<row r=\"(\\d+)\""));
     for (auto m = rowRe.globalMatch(sheet); m.hasNext();)

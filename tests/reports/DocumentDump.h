@@ -20,7 +20,8 @@ namespace kvtest {
 inline QString valueText(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::QColor: return v.value<QColor>().name(QColor::HexArgb);
+    case QMetaType::QColor:
+        return v.value<QColor>().name(QColor::HexArgb);
     case QMetaType::QBrush: {
         const QBrush b = v.value<QBrush>();
         return QStringLiteral("brush(%1,%2)").arg(int(b.style())).arg(b.color().name(QColor::HexArgb));
@@ -33,8 +34,10 @@ inline QString valueText(const QVariant &v)
         const QTextLength l = v.value<QTextLength>();
         return QStringLiteral("len(%1,%2)").arg(int(l.type())).arg(l.rawValue());
     }
-    case QMetaType::QStringList: return v.toStringList().join(QLatin1Char('|'));
-    default: break;
+    case QMetaType::QStringList:
+        return v.toStringList().join(QLatin1Char('|'));
+    default:
+        break;
     }
     if (v.typeId() == QMetaType::QVariantList) {
         QStringList parts;
@@ -47,7 +50,7 @@ inline QString valueText(const QVariant &v)
 
 inline QString formatText(const QTextFormat &f)
 {
-    QStringList parts{QString::number(f.type())};
+    QStringList parts {QString::number(f.type())};
     const auto props = f.properties();
     for (auto it = props.cbegin(); it != props.cend(); ++it)
         if (it.key() != QTextFormat::ObjectIndex)
@@ -57,7 +60,10 @@ inline QString formatText(const QTextFormat &f)
 
 class DocumentDumper {
 public:
-    explicit DocumentDumper(const QTextDocument &doc) : doc_(doc) {}
+    explicit DocumentDumper(const QTextDocument &doc)
+        : doc_(doc)
+    {
+    }
     QString dump()
     {
         frame(doc_.rootFrame()->begin(), doc_.rootFrame()->end(), 0);
@@ -70,15 +76,23 @@ private:
         const QString pad(depth * 2, QLatin1Char(' '));
         for (; it != end; ++it) {
             if (auto *t = qobject_cast<QTextTable *>(it.currentFrame())) {
-                lines_ << pad + QStringLiteral("TABLE %1x%2 %3").arg(t->rows()).arg(t->columns()).arg(formatText(t->format()));
+                lines_ << pad
+                        + QStringLiteral("TABLE %1x%2 %3")
+                              .arg(t->rows())
+                              .arg(t->columns())
+                              .arg(formatText(t->format()));
                 for (int r = 0; r < t->rows(); ++r)
                     for (int c = 0; c < t->columns(); ++c) {
                         const QTextTableCell cell = t->cellAt(r, c);
                         if (cell.row() != r || cell.column() != c)
                             continue;
-                        lines_ << pad + QStringLiteral(" CELL %1,%2 span %3x%4 %5")
-                                            .arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan())
-                                            .arg(formatText(cell.format()));
+                        lines_ << pad
+                                + QStringLiteral(" CELL %1,%2 span %3x%4 %5")
+                                      .arg(r)
+                                      .arg(c)
+                                      .arg(cell.rowSpan())
+                                      .arg(cell.columnSpan())
+                                      .arg(formatText(cell.format()));
                         frame(cell.begin(), cell.end(), depth + 1);
                     }
             } else if (QTextFrame *f = it.currentFrame()) {
@@ -92,17 +106,24 @@ private:
                         lists_.append(l);
                     list = QStringLiteral(" list%1 %2").arg(lists_.indexOf(l)).arg(formatText(l->format()));
                 }
-                lines_ << pad + QStringLiteral("BLOCK %1 | %2%3").arg(formatText(b.blockFormat()), formatText(b.charFormat()), list);
+                lines_ << pad
+                        + QStringLiteral("BLOCK %1 | %2%3")
+                              .arg(formatText(b.blockFormat()), formatText(b.charFormat()), list);
                 for (auto fr = b.begin(); !fr.atEnd(); ++fr) {
                     const QTextCharFormat cf = fr.fragment().charFormat();
                     QString extra;
                     if (cf.isImageFormat()) {
-                        const QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(cf.toImageFormat().name()));
+                        const QVariant res
+                            = doc_.resource(QTextDocument::ImageResource, QUrl(cf.toImageFormat().name()));
                         const QImage image = res.value<QImage>().convertToFormat(QImage::Format_ARGB32);
-                        extra = QStringLiteral(" image %1x%2 %3").arg(image.width()).arg(image.height())
+                        extra = QStringLiteral(" image %1x%2 %3")
+                                    .arg(image.width())
+                                    .arg(image.height())
                                     .arg(QString::fromLatin1(QCryptographicHash::hash(
-                                        QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()),
-                                        QCryptographicHash::Md5).toHex()));
+                                        QByteArray::fromRawData(
+                                            reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()),
+                                        QCryptographicHash::Md5)
+                                                                 .toHex()));
                     }
                     lines_ << pad + QStringLiteral("  '%1' %2%3").arg(fr.fragment().text(), formatText(cf), extra);
                 }
@@ -114,6 +135,9 @@ private:
     QList<QTextList *> lists_;
 };
 
-inline QString dumpDocument(const QTextDocument &doc) { return DocumentDumper(doc).dump(); }
+inline QString dumpDocument(const QTextDocument &doc)
+{
+    return DocumentDumper(doc).dump();
+}
 
 } // namespace kvtest

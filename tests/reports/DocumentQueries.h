@@ -2,8 +2,8 @@
 // Lookups in a document for the tests: the n-th table, the fragment or
 // block holding a text.
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -20,7 +20,10 @@ inline QList<QTextTable *> tablesOf(QTextFrame *frame)
     return out;
 }
 
-inline QList<QTextTable *> tablesOf(const QTextDocument &doc) { return tablesOf(doc.rootFrame()); }
+inline QList<QTextTable *> tablesOf(const QTextDocument &doc)
+{
+    return tablesOf(doc.rootFrame());
+}
 
 inline QTextBlock blockWith(const QTextDocument &doc, const QString &text)
 {

@@ -13,17 +13,21 @@ TEST(DocumentSearch, ReplaceAllCountsAndKeepsFormats)
     c.insertText(QStringLiteral("SUMMA и summa, "));
     c.insertText(QStringLiteral("SUMMA"), bold);
     c.insertText(QStringLiteral(" и SUMMAX"));
-    EXPECT_EQ(DocumentSearch::replaceAll(doc, QStringLiteral("SUMMA"), QStringLiteral("1 000.00"),
-                                         QTextDocument::FindCaseSensitively),
-              3);
+    EXPECT_EQ(DocumentSearch::replaceAll(
+                  doc, QStringLiteral("SUMMA"), QStringLiteral("1 000.00"), QTextDocument::FindCaseSensitively),
+        3);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("1 000.00 и summa, 1 000.00 и 1 000.00X"));
     QTextCursor probe(&doc);
     probe.setPosition(QStringLiteral("1 000.00 и summa, 1").size());
     EXPECT_EQ(probe.charFormat().fontWeight(), QFont::Bold);
     // Whole words and case.
-    EXPECT_EQ(DocumentSearch::replaceAll(doc, QStringLiteral("summa"), QStringLiteral("S"), QTextDocument::FindWholeWords), 1);
+    EXPECT_EQ(
+        DocumentSearch::replaceAll(doc, QStringLiteral("summa"), QStringLiteral("S"), QTextDocument::FindWholeWords),
+        1);
     // A replacement containing the text does not loop.
-    EXPECT_EQ(DocumentSearch::replaceAll(doc, QStringLiteral("S"), QStringLiteral("SS"), QTextDocument::FindCaseSensitively), 1);
+    EXPECT_EQ(
+        DocumentSearch::replaceAll(doc, QStringLiteral("S"), QStringLiteral("SS"), QTextDocument::FindCaseSensitively),
+        1);
     EXPECT_EQ(DocumentSearch::replaceAll(doc, QString(), QStringLiteral("x")), 0);
 }
 

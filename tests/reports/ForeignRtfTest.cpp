@@ -35,25 +35,24 @@ QString wild(const QString &name)
 }
 
 // A list of three levels: decimal, lower letters, lower Roman.
-const char kOutline[] =
-    "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}"
-    "{\\*\\listtable{\\list\\listtemplateid1"
-    "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
-    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}"
-    "{\\listlevel\\levelnfc2\\levelstartat1{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}}"
-    "\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}"
-    "\\pard\\ls1\\ilvl0{\\listtext 1.\\tab}Alpha\\par"
-    "\\pard\\ls1\\ilvl1{\\listtext a.\\tab}Bravo\\par"
-    "\\pard\\ls1\\ilvl1{\\listtext b.\\tab}Charlie\\par"
-    "\\pard\\ls1\\ilvl2{\\listtext i.\\tab}Delta\\par"
-    "\\pard\\ls1\\ilvl2{\\listtext ii.\\tab}Echo\\par"
-    "\\pard\\ls1\\ilvl0{\\listtext 2.\\tab}Foxtrot\\par"
-    "\\pard\\ls1\\ilvl1{\\listtext a.\\tab}Golf\\par"
-    "\\pard Plain\\par"
-    "\\pard\\ls1\\ilvl0{\\listtext 3.\\tab}Hotel\\par}";
+const char kOutline[] = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}"
+                        "{\\*\\listtable{\\list\\listtemplateid1"
+                        "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+                        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}"
+                        "{\\listlevel\\levelnfc2\\levelstartat1{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}}"
+                        "\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}"
+                        "\\pard\\ls1\\ilvl0{\\listtext 1.\\tab}Alpha\\par"
+                        "\\pard\\ls1\\ilvl1{\\listtext a.\\tab}Bravo\\par"
+                        "\\pard\\ls1\\ilvl1{\\listtext b.\\tab}Charlie\\par"
+                        "\\pard\\ls1\\ilvl2{\\listtext i.\\tab}Delta\\par"
+                        "\\pard\\ls1\\ilvl2{\\listtext ii.\\tab}Echo\\par"
+                        "\\pard\\ls1\\ilvl0{\\listtext 2.\\tab}Foxtrot\\par"
+                        "\\pard\\ls1\\ilvl1{\\listtext a.\\tab}Golf\\par"
+                        "\\pard Plain\\par"
+                        "\\pard\\ls1\\ilvl0{\\listtext 3.\\tab}Hotel\\par}";
 
 const char *const kOutlineLines[] = {"1. Alpha", "    a. Bravo", "    b. Charlie", "        i. Delta",
-                                     "        ii. Echo", "2. Foxtrot", "    a. Golf", "Plain", "3. Hotel"};
+    "        ii. Echo", "2. Foxtrot", "    a. Golf", "Plain", "3. Hotel"};
 
 } // namespace
 
@@ -65,25 +64,30 @@ TEST(ForeignRtf, BytesReadThroughTheCodePageOfTheDocumentAndFont)
         const char *text;
     } cases[] = {
         {"1252 punctuation", "{\\rtf1\\ansi\\ansicpg1252 \\'84\\'85\\'95\\'91\\'92\\'93\\'94\\'96\\'97\\'80\\'99}",
-         "„…•‘’“”–—€™"},
+            "„…•‘’“”–—€™"},
         {"\\ansi alone is 1252", "{\\rtf1\\ansi caf\\'e9 o\\'f9}", "café où"},
-        {"charset 0 is 1252 in a 1251 file", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9}",
-         "café"},
-        {"charset 204 in a 1252 file", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\'cf\\'f0}", "Пр"},
-        {"1251 file, font without charset", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0\\'cf\\'f0\\'e8}", "При"},
+        {"charset 0 is 1252 in a 1251 file",
+            "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9}", "café"},
+        {"charset 204 in a 1252 file", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\'cf\\'f0}",
+            "Пр"},
+        {"1251 file, font without charset", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0\\'cf\\'f0\\'e8}",
+            "При"},
         {"charset 1 is the document's", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Arial;}}\\f0\\'cf}", "П"},
         {"Central European", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\'e8\\'9e}", "čž"},
         {"Greek", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0\\'e1\\'e2}", "αβ"},
         {"Thai", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset222 Tahoma;}}\\f0\\'a1}", "ก"},
         {"\\cpg over the charset", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1253 Arial;}}\\f0\\'e1}", "α"},
-        {"Shift-JIS in escapes", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'93\\'fa}", "あ日"},
-        {"Shift-JIS trail byte as text", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'83\\'5c\\'95\\'5cx}", "ソ表x"},
+        {"Shift-JIS in escapes", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'93\\'fa}",
+            "あ日"},
+        {"Shift-JIS trail byte as text",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'83\\'5c\\'95\\'5cx}", "ソ表x"},
         {"GBK", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0\\'d6\\'d0\\'ce\\'c4}", "中文"},
         {"Big5", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset136 MingLiU;}}\\f0\\'a4\\'a4}", "中"},
         {"Korean", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset129 Batang;}}\\f0\\'c7\\'d1}", "한"},
-        {"font change between halves", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 A;}{\\f1\\fcharset0 B;}}\\f0\\'82\\'a0\\f1\\'e9}",
-         "あé"},
-        {"Unicode with a double-byte fallback", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 A;}}\\f0\\uc2\\u12354\\'82\\'a0x}", "あx"},
+        {"font change between halves",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 A;}{\\f1\\fcharset0 B;}}\\f0\\'82\\'a0\\f1\\'e9}", "あé"},
+        {"Unicode with a double-byte fallback",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 A;}}\\f0\\uc2\\u12354\\'82\\'a0x}", "あx"},
         {"\\ansicpg of a double-byte page", "{\\rtf1\\ansi\\ansicpg932\\'82\\'a0}", "あ"},
     };
     for (const auto &c : cases) {
@@ -102,7 +106,8 @@ TEST(ForeignRtf, OptionalDestinationsSkipOnlyThemselves)
         {"unknown destination", "{\\rtf1 a{\\*\\unknowndest hidden}b}", "ab"},
         {"\\* inside a group", "{\\rtf1{\\b0\\*\\cs7\\cf0 The quick fox}\\par}", "The quick fox"},
         {"\\* before a known word mid-group", "{\\rtf1{\\i\\*\\ul kept}\\par}", "kept"},
-        {"damaged nested table properties", "{\\rtf1 a{\\*\\nesttableprops\\trowd\\cellx100 kept text}b}", "akept textb"},
+        {"damaged nested table properties", "{\\rtf1 a{\\*\\nesttableprops\\trowd\\cellx100 kept text}b}",
+            "akept textb"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,9 +147,10 @@ TEST(ForeignRtf, ListNumbersOfEveryLevelReachTheText)
     const QString outline = wild(QStringLiteral("RtfPipe__Files__rtf2xml__outline_list.rtf"));
     if (QFile::exists(outline)) {
         const QStringList words = textOf(kvtest::readAll(outline)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        EXPECT_EQ(words, QStringList({"1. Level 1", "2. Level 1", "    a. Level 2", "    b. Level 2", "3. Level 1",
-                                      "    a. Level 2", "        i. Level 3", "        ii. Level 3", "4. Level 1",
-                                      "    a. Level 2", "        i. Level 3", "        ii. Level 3", "    b. Level 2"}));
+        EXPECT_EQ(words,
+            QStringList({"1. Level 1", "2. Level 1", "    a. Level 2", "    b. Level 2", "3. Level 1", "    a. Level 2",
+                "        i. Level 3", "        ii. Level 3", "4. Level 1", "    a. Level 2", "        i. Level 3",
+                "        ii. Level 3", "    b. Level 2"}));
     }
 
     const QTextList *letters = back.findBlock(0).next().textList();
@@ -161,8 +167,8 @@ TEST(ForeignRtf, ListNumbersAndExtraCellsReachThePdf)
     kvtest::writeAll(dir.path(QStringLiteral("list.rtf")), QByteArray(kOutline));
     // One boundary for four cells, the row as wide as the page.
     kvtest::writeAll(dir.path(QStringLiteral("row.rtf")),
-                     "{\\rtf1\\ansi\\trowd\\cellx10836\\pard\\intbl Aone\\cell\\pard\\intbl Btwo\\cell"
-                     "\\pard\\intbl Cthree\\cell\\pard\\intbl Dfour\\cell\\row\\pard}");
+        "{\\rtf1\\ansi\\trowd\\cellx10836\\pard\\intbl Aone\\cell\\pard\\intbl Btwo\\cell"
+        "\\pard\\intbl Cthree\\cell\\pard\\intbl Dfour\\cell\\row\\pard}");
     for (const char *name : {"list", "row"}) {
         const QString in = dir.path(QString::fromLatin1(name) + QStringLiteral(".rtf"));
         const QString out = dir.path(QString::fromLatin1(name) + QStringLiteral(".pdf"));
@@ -185,7 +191,8 @@ TEST(ForeignRtf, WordsLibreOfficeReadsAreInOurText)
         GTEST_SKIP() << "soffice is not installed (scripts/install-deps.sh installs it)";
     kvtest::ScratchDir dir;
     QStringList files;
-    const QStringList wildFiles = QDir(kvtest::fixture(QStringLiteral("wild/rtf"))).entryList({QStringLiteral("*.rtf")});
+    const QStringList wildFiles
+        = QDir(kvtest::fixture(QStringLiteral("wild/rtf"))).entryList({QStringLiteral("*.rtf")});
     for (const QString &name : wildFiles)
         files << wild(name);
     const struct {
@@ -193,8 +200,9 @@ TEST(ForeignRtf, WordsLibreOfficeReadsAreInOurText)
         QByteArray rtf;
     } own[] = {
         {"cp1252.rtf", "{\\rtf1\\ansi\\ansicpg1252 \\'93quoted\\'94 na\\'efve \\'80uro\\par}"},
-        {"fonts.rtf", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset238 C;}}"
-                      "\\f0 caf\\'e9 \\f1\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f2\\'e8esk\\'fd\\par}"},
+        {"fonts.rtf",
+            "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset238 C;}}"
+            "\\f0 caf\\'e9 \\f1\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f2\\'e8esk\\'fd\\par}"},
         {"sjis.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'93\\'fa\\'96\\'7b\\'8c\\'ea\\par}"},
         {"star.rtf", "{\\rtf1\\ansi{\\b0\\*\\cs7 quick brown}{\\*\\unknowndest hidden} fox\\par}"},
         {"outline.rtf", QByteArray(kOutline)},

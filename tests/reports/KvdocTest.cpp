@@ -39,7 +39,8 @@ TEST(Kvdoc, ConvertsByExtension)
         SCOPED_TRACE(c.out);
         int rc = -1;
         const QString out = dir.path(QString::fromLatin1(c.out));
-        const std::string log = kvdoc("convert " + kvtest::quote(rvf) + " " + kvtest::quote(out) + " " + c.options, &rc);
+        const std::string log
+            = kvdoc("convert " + kvtest::quote(rvf) + " " + kvtest::quote(out) + " " + c.options, &rc);
         EXPECT_EQ(rc, 0) << log;
         EXPECT_TRUE(kvtest::readAll(out).startsWith(c.head));
     }
@@ -73,9 +74,8 @@ TEST(Kvdoc, BadInputEndsWithAMessage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);
         int rc = -1;
-        const std::string log = kvtest::run("cd " + kvtest::quote(dir.path()) + " && " + std::string(KV_BIN_DIR)
-                                                + "/kvdoc " + c.args + " 2>&1",
-                                            &rc);
+        const std::string log = kvtest::run(
+            "cd " + kvtest::quote(dir.path()) + " && " + std::string(KV_BIN_DIR) + "/kvdoc " + c.args + " 2>&1", &rc);
         EXPECT_EQ(rc, c.rc) << log;
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
     }

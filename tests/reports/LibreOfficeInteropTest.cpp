@@ -30,22 +30,23 @@ QString words(QString text)
     return w.join(QLatin1Char(' '));
 }
 
-const char kDocx[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-    "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>Реестр платежей</w:t></w:r></w:p>"
-    "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/>"
-    "<w:bottom w:val=\"single\" w:sz=\"4\"/><w:right w:val=\"single\" w:sz=\"4\"/>"
-    "<w:insideH w:val=\"single\" w:sz=\"4\"/><w:insideV w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
-    "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"1500\"/></w:tblGrid>"
-    "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"5000\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/>"
-    "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"/></w:tcPr><w:p><w:r><w:t>Получатель</w:t></w:r></w:p></w:tc>"
-    "<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/><w:vMerge w:val=\"restart\"/></w:tcPr>"
-    "<w:p><w:r><w:t>Сумма</w:t></w:r></w:p></w:tc></w:tr>"
-    "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>ИНН</w:t></w:r></w:p></w:tc>"
-    "<w:tc><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>Наименование</w:t></w:r></w:p></w:tc>"
-    "<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/><w:vMerge/></w:tcPr><w:p/></w:tc></w:tr>"
-    "</w:tbl><w:p><w:r><w:t>Конец</w:t></w:r></w:p></w:body></w:document>";
+const char kDocx[]
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>Реестр платежей</w:t></w:r></w:p>"
+      "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/>"
+      "<w:bottom w:val=\"single\" w:sz=\"4\"/><w:right w:val=\"single\" w:sz=\"4\"/>"
+      "<w:insideH w:val=\"single\" w:sz=\"4\"/><w:insideV w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
+      "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"1500\"/></w:tblGrid>"
+      "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"5000\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/>"
+      "<w:shd w:val=\"clear\" w:color=\"auto\" "
+      "w:fill=\"FFFF00\"/></w:tcPr><w:p><w:r><w:t>Получатель</w:t></w:r></w:p></w:tc>"
+      "<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/><w:vMerge w:val=\"restart\"/></w:tcPr>"
+      "<w:p><w:r><w:t>Сумма</w:t></w:r></w:p></w:tc></w:tr>"
+      "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>ИНН</w:t></w:r></w:p></w:tc>"
+      "<w:tc><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>Наименование</w:t></w:r></w:p></w:tc>"
+      "<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/><w:vMerge/></w:tcPr><w:p/></w:tc></w:tr>"
+      "</w:tbl><w:p><w:r><w:t>Конец</w:t></w:r></w:p></w:body></w:document>";
 
 } // namespace
 
@@ -55,20 +56,20 @@ TEST(LibreOfficeInterop, ReadsRtfThatLibreOfficeWrites)
         GTEST_SKIP() << "soffice is not installed (scripts/install-deps.sh installs it)";
     kvtest::ScratchDir dir;
     kvtest::writeAll(dir.path(QStringLiteral("page.html")),
-                     "<html><head><meta charset=\"utf-8\"></head><body><p><b>Ведомость</b> платежей</p>"
-                     "<table border=\"1\"><tr><td colspan=\"2\">Шапка</td><td rowspan=\"2\">Итог</td></tr>"
-                     "<tr><td>один</td><td>два</td></tr></table><p>После таблицы</p></body></html>");
+        "<html><head><meta charset=\"utf-8\"></head><body><p><b>Ведомость</b> платежей</p>"
+        "<table border=\"1\"><tr><td colspan=\"2\">Шапка</td><td rowspan=\"2\">Итог</td></tr>"
+        "<tr><td>один</td><td>два</td></tr></table><p>После таблицы</p></body></html>");
     ZipWriter docx;
     docx.add(QStringLiteral("[Content_Types].xml"),
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-             "content-types\"><Default Extension=\"rels\" ContentType=\"application/"
-             "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-             "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+        "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
     docx.add(QStringLiteral("_rels/.rels"),
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
-             "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
-             "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+        "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>");
     docx.add(QStringLiteral("word/document.xml"), QByteArray(kDocx));
     QString error;
     ASSERT_TRUE(docx.write(dir.path(QStringLiteral("register.docx")), &error)) << error.toStdString();
@@ -79,7 +80,8 @@ TEST(LibreOfficeInterop, ReadsRtfThatLibreOfficeWrites)
     {
         SCOPED_TRACE("from HTML");
         QTextDocument doc;
-        ASSERT_TRUE(DocumentFile::load(dir.path(QStringLiteral("page.rtf")), doc, &error)) << error.toStdString() << log;
+        ASSERT_TRUE(DocumentFile::load(dir.path(QStringLiteral("page.rtf")), doc, &error))
+            << error.toStdString() << log;
         EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Ведомость платежей")));
         EXPECT_EQ(kvtest::formatOf(doc, QStringLiteral("Ведомость")).fontWeight(), QFont::Bold);
         const auto tables = kvtest::tablesOf(doc);
@@ -97,8 +99,10 @@ TEST(LibreOfficeInterop, ReadsRtfThatLibreOfficeWrites)
     {
         SCOPED_TRACE("from DOCX");
         QTextDocument doc;
-        ASSERT_TRUE(DocumentFile::load(dir.path(QStringLiteral("register.rtf")), doc, &error)) << error.toStdString() << log;
-        EXPECT_TRUE(kvtest::blockWith(doc, QStringLiteral("Реестр платежей")).blockFormat().alignment() & Qt::AlignHCenter);
+        ASSERT_TRUE(DocumentFile::load(dir.path(QStringLiteral("register.rtf")), doc, &error))
+            << error.toStdString() << log;
+        EXPECT_TRUE(
+            kvtest::blockWith(doc, QStringLiteral("Реестр платежей")).blockFormat().alignment() & Qt::AlignHCenter);
         const auto tables = kvtest::tablesOf(doc);
         ASSERT_EQ(tables.size(), 1);
         QTextTable *t = tables[0];
@@ -151,10 +155,8 @@ TEST(LibreOfficeInterop, LibreOfficeShowsOurRtfAsWeDo)
     // Ours: row 0 = [2 wide, shaded, plain], row 1 = [4 cells, the last 2 high],
     // row 2 = [cell with the nested 2 cells, 2 plain], then the one-cell table.
     const QStringList expected = {QStringLiteral("colspan2"), QStringLiteral("1"), QStringLiteral("1"),
-                                  QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
-                                  QStringLiteral("rowspan2"), QStringLiteral("1"), QStringLiteral("1"),
-                                  QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
-                                  QStringLiteral("1")};
+        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("rowspan2"), QStringLiteral("1"),
+        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
     EXPECT_EQ(spans, expected) << html.toStdString().substr(0, 3000);
     EXPECT_TRUE(html.contains(QStringLiteral("#ffff00"), Qt::CaseInsensitive));
 }
@@ -170,7 +172,7 @@ TEST(LibreOfficeInterop, SpreadsheetExportOpensWithItsCells)
     ASSERT_TRUE(DocumentFile::save(dir.path(QStringLiteral("report.xlsx")), DocumentKind::Xlsx, doc, &error))
         << error.toStdString();
     const std::string log = kvtest::sofficeConvert(dir, {QStringLiteral("report.xlsx")},
-                                                   QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true"));
+        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true"));
     const QString csv = QString::fromUtf8(kvtest::readAll(dir.path(QStringLiteral("report.csv"))));
     ASSERT_FALSE(csv.isEmpty()) << log;
     const QStringList lines = csv.split(QLatin1Char('\n'));
@@ -178,6 +180,7 @@ TEST(LibreOfficeInterop, SpreadsheetExportOpensWithItsCells)
     EXPECT_TRUE(lines.contains(QStringLiteral("Шапка 1-2,,Сумма,Дата"))) << csv.toStdString();
     // The sum is a number; the tax number and codes stay text as written.
     EXPECT_TRUE(lines.contains(QStringLiteral("ИНН,7701234567,1234.56,Две строки"))) << csv.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("\"Вложенная\nн1 н2\",Б,В,")) || csv.contains(QStringLiteral("Вложенная")))
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("\"Вложенная\nн1 н2\",Б,В,")) || csv.contains(QStringLiteral("Вложенная")))
         << csv.toStdString();
 }

@@ -1,8 +1,8 @@
 // The native format keeps a document exactly, and a damaged or foreign
 // file ends in a clear message without touching what the editor holds.
+#include "NativeFormat.h"
 #include "DocumentDump.h"
 #include "DocumentFile.h"
-#include "NativeFormat.h"
 #include "NativeReader.h"
 #include "NativeWriter.h"
 #include "RichTextError.h"
@@ -143,4 +143,3 @@ TEST(NativeFormat, FileOfAnotherKindIsNamedByWhatItIs)
     EXPECT_FALSE(DocumentFile::load(text.fileName(), target, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("формат не опознан"))) << error.toStdString();
 }
-

@@ -2,10 +2,10 @@
 // the same document: the same number of pages and every row and paragraph
 // on the same page. Documents the composer leaves to Qt go to Qt; a PDF
 // of composed pages read by pdftotext shows each page's rows.
+#include "PageComposer.h"
 #include "ComposedPages.h"
 #include "DocumentBuilder.h"
 #include "LibreOffice.h"
-#include "PageComposer.h"
 #include "PdfExport.h"
 #include "PrintLayout.h"
 #include "QtPagedDocument.h"
@@ -62,7 +62,10 @@ QTextCharFormat sized(double points)
     return f;
 }
 
-void registerOf(QTextDocument &doc) { kvtest::fillReportDocument(doc, 150); }
+void registerOf(QTextDocument &doc)
+{
+    kvtest::fillReportDocument(doc, 150);
+}
 
 // The register through our RTF: the table comes back with collapsed
 // borders drawn per cell side.
@@ -168,11 +171,11 @@ TEST(PageComposer, FillsPagesWithWholeTableRows)
         {"tables between paragraphs", tablesBetweenParagraphs},
         {"long register in pieces", [](QTextDocument &d) { kvtest::fillReportDocument(d, 450); }},
         {"long register in pieces through RTF",
-         [](QTextDocument &d) {
-             QTextDocument source;
-             kvtest::fillReportDocument(source, 450);
-             RtfReader::read(RtfWriter::write(source), d);
-         }},
+            [](QTextDocument &d) {
+                QTextDocument source;
+                kvtest::fillReportDocument(source, 450);
+                RtfReader::read(RtfWriter::write(source), d);
+            }},
     };
     for (const auto &[name, fill] : cases)
         for (const bool landscape : {false, true}) {
@@ -233,7 +236,8 @@ void groupedRows(QTextDocument &doc, int rows)
     tf.setBorderCollapse(false);
     tf.setBorder(1);
     tf.setCellSpacing(0);
-    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 200), QTextLength(QTextLength::VariableLength, 0)});
+    tf.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 200), QTextLength(QTextLength::VariableLength, 0)});
     QTextTable *t = c.insertTable(rows, 2, tf);
     t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Шапка"));
     t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Сумма"));
@@ -264,33 +268,33 @@ void groupedRowsBuilt(QTextDocument &doc, int rows)
 TEST(PageComposer, RepeatsHeadingRowsAndKeepsMergedRowsTogether)
 {
     for (const bool built : {false, true}) {
-    SCOPED_TRACE(built ? "built in pieces" : "one table");
-    const int rows = built ? 501 : 241;
-    QTextDocument doc;
-    if (built)
-        groupedRowsBuilt(doc, rows);
-    else
-        groupedRows(doc, rows);
-    const auto paged = PrintLayout::paginate(doc, PageSetup());
-    const auto *composed = dynamic_cast<const ComposedPages *>(paged.get());
-    ASSERT_NE(composed, nullptr);
-    ASSERT_GT(composed->pageCount(), 2);
-    std::map<QString, int> rowPage;
-    for (int p = 0; p < composed->pageCount(); ++p) {
-        int headings = 0;
-        for (const PlacedText &pt : composed->page(p).texts) {
-            const QString &text = composed->paragraph(pt.paragraph).text;
-            headings += text == QStringLiteral("Шапка");
-            if (text.startsWith(QStringLiteral("Строка"))) {
-                EXPECT_TRUE(rowPage.emplace(text, p).second) << "printed twice: " << text.toStdString();
+        SCOPED_TRACE(built ? "built in pieces" : "one table");
+        const int rows = built ? 501 : 241;
+        QTextDocument doc;
+        if (built)
+            groupedRowsBuilt(doc, rows);
+        else
+            groupedRows(doc, rows);
+        const auto paged = PrintLayout::paginate(doc, PageSetup());
+        const auto *composed = dynamic_cast<const ComposedPages *>(paged.get());
+        ASSERT_NE(composed, nullptr);
+        ASSERT_GT(composed->pageCount(), 2);
+        std::map<QString, int> rowPage;
+        for (int p = 0; p < composed->pageCount(); ++p) {
+            int headings = 0;
+            for (const PlacedText &pt : composed->page(p).texts) {
+                const QString &text = composed->paragraph(pt.paragraph).text;
+                headings += text == QStringLiteral("Шапка");
+                if (text.startsWith(QStringLiteral("Строка"))) {
+                    EXPECT_TRUE(rowPage.emplace(text, p).second) << "printed twice: " << text.toStdString();
+                }
             }
+            EXPECT_EQ(headings, 1) << "page " << p + 1;
         }
-        EXPECT_EQ(headings, 1) << "page " << p + 1;
-    }
-    ASSERT_EQ(int(rowPage.size()), rows - 1);
-    for (int r = 1; r < rows; r += 2)
-        EXPECT_EQ(rowPage[QStringLiteral("Строка %1").arg(r)], rowPage[QStringLiteral("Строка %1").arg(r + 1)])
-            << "merged rows " << r << " and " << r + 1 << " split";
+        ASSERT_EQ(int(rowPage.size()), rows - 1);
+        for (int r = 1; r < rows; r += 2)
+            EXPECT_EQ(rowPage[QStringLiteral("Строка %1").arg(r)], rowPage[QStringLiteral("Строка %1").arg(r + 1)])
+                << "merged rows " << r << " and " << r + 1 << " split";
     }
 }
 
@@ -299,18 +303,18 @@ TEST(PageComposer, LeavesToQtWhatItDoesNotHandle)
     const std::pair<const char *, std::function<void(QTextDocument &)>> cases[] = {
         {"lists, nested table, picture inside text", [](QTextDocument &d) { kvtest::fillSampleDocument(d); }},
         {"row taller than a page",
-         [](QTextDocument &d) {
-             QTextCursor c(&d);
-             QTextTable *t = c.insertTable(1, 1);
-             t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("строка\n").repeated(120));
-         }},
+            [](QTextDocument &d) {
+                QTextCursor c(&d);
+                QTextTable *t = c.insertTable(1, 1);
+                t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("строка\n").repeated(120));
+            }},
         {"floating frame",
-         [](QTextDocument &d) {
-             QTextCursor c(&d);
-             QTextFrameFormat f;
-             f.setPosition(QTextFrameFormat::FloatRight);
-             c.insertFrame(f)->firstCursorPosition().insertText(QStringLiteral("врезка"));
-         }},
+            [](QTextDocument &d) {
+                QTextCursor c(&d);
+                QTextFrameFormat f;
+                f.setPosition(QTextFrameFormat::FloatRight);
+                c.insertFrame(f)->firstCursorPosition().insertText(QStringLiteral("врезка"));
+            }},
     };
     for (const auto &[name, fill] : cases) {
         SCOPED_TRACE(name);

@@ -46,11 +46,11 @@ TEST(PlainTextExport, EncodesIn1251AndUnicode)
 {
     const QString text = QStringLiteral("Сумма № 5 €\r\n");
     EXPECT_EQ(PlainTextExport::encode(text, PlainTextExport::Encoding::Windows1251),
-              QByteArray("\xD1\xF3\xEC\xEC\xE0 \xB9 5 \x88\r\n"));
+        QByteArray("\xD1\xF3\xEC\xEC\xE0 \xB9 5 \x88\r\n"));
     const QByteArray utf16 = PlainTextExport::encode(text, PlainTextExport::Encoding::Unicode);
     EXPECT_TRUE(utf16.startsWith("\xFF\xFE"));
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(utf16.constData() + 2), (utf16.size() - 2) / 2),
-              text);
+    EXPECT_EQ(
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(utf16.constData() + 2), (utf16.size() - 2) / 2), text);
     // A character 1251 lacks becomes '?'.
     EXPECT_EQ(PlainTextExport::encode(QStringLiteral("漢"), PlainTextExport::Encoding::Windows1251), QByteArray("?"));
 }

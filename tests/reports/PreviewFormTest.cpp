@@ -6,12 +6,12 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
-#include <QToolButton>
-#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kv::reports;
@@ -19,8 +19,7 @@ using namespace kv::reports;
 namespace {
 
 // The preview's controls by their names.
-template <typename T = QToolButton>
-T *control(TPreviewForm *p, const char *name)
+template <typename T = QToolButton> T *control(TPreviewForm *p, const char *name)
 {
     T *w = p->findChild<T *>(QLatin1String(name));
     EXPECT_TRUE(w) << name;
@@ -101,7 +100,8 @@ TEST_F(PreviewFormTest, PagingButtonsAndLabel)
     ASSERT_EQ(p->pageCount(), 3);
     auto states = [&] {
         return QString::number(control(p, "SbTop")->isEnabled()) + QString::number(control(p, "SbLeft")->isEnabled())
-            + QString::number(control(p, "SbRigth")->isEnabled()) + QString::number(control(p, "SbBottom")->isEnabled());
+            + QString::number(control(p, "SbRigth")->isEnabled())
+            + QString::number(control(p, "SbBottom")->isEnabled());
     };
     EXPECT_EQ(p->pageLabel(), QStringLiteral("1 из 3"));
     EXPECT_EQ(states(), QStringLiteral("0011"));

@@ -30,10 +30,7 @@ protected:
         script.forms << form;
         return form;
     }
-    void typeText(TPrintForm *form, const QString &text)
-    {
-        form->editor()->textCursor().insertText(text);
-    }
+    void typeText(TPrintForm *form, const QString &text) { form->editor()->textCursor().insertText(text); }
     kvtest::ScratchDir dir;
     kvtest::DialogScript script;
     std::unique_ptr<TPrintForm> owned;
@@ -191,7 +188,7 @@ TEST_F(PrintFormTest, ClosingAsksSavesBackAndRefreshesTheSource)
         QString error;
         ASSERT_TRUE(DocumentFile::load(back, saved, &error));
         EXPECT_EQ(saved.toPlainText(), QStringLiteral("правка"));
-        EXPECT_EQ(script.refreshed, QStringList{QStringLiteral("FormEdit|rve|")});
+        EXPECT_EQ(script.refreshed, QStringList {QStringLiteral("FormEdit|rve|")});
     }
     {
         SCOPED_TRACE("read-only never asks");
@@ -323,8 +320,9 @@ TEST_F(PrintFormTest, BackgroundQuestionsListsAndIndents)
     script.answers = {QMessageBox::No};
     script.color = QColor(200, 255, 200);
     form->actions().paragraphBackground->trigger();
-    EXPECT_EQ(script.asked.last(), QStringLiteral("Фон текста|Сделать фон выбранного параграфа прозрачным?\n"
-                                                   "(Да - сделать прозрачным; Нет - выбрать цвет)"));
+    EXPECT_EQ(script.asked.last(),
+        QStringLiteral("Фон текста|Сделать фон выбранного параграфа прозрачным?\n"
+                       "(Да - сделать прозрачным; Нет - выбрать цвет)"));
     EXPECT_EQ(form->document()->begin().blockFormat().background().color(), QColor(200, 255, 200));
     script.answers = {QMessageBox::Yes};
     form->actions().paragraphBackground->trigger();
@@ -378,8 +376,7 @@ TEST_F(PrintFormTest, PicturesAndFieldLinks)
     form->checkFieldLink(QStringLiteral("summa"));
     EXPECT_TRUE(script.errors.isEmpty());
     form->checkFieldLink(QStringLiteral("NDS"));
-    EXPECT_EQ(script.errors.value(0),
-              QStringLiteral("Не нахожу поле с именем \"NDS\"\nВозможно, оно было удалено."));
+    EXPECT_EQ(script.errors.value(0), QStringLiteral("Не нахожу поле с именем \"NDS\"\nВозможно, оно было удалено."));
 }
 
 TEST_F(PrintFormTest, OpenFailureKeepsTheDocumentAndNewClearsIt)

@@ -11,7 +11,7 @@ inline void fillReportDocument(QTextDocument &doc, int rows)
     using namespace kv::reports;
     DocumentBuilder b(doc);
     QTextCharFormat title;
-    title.setFontFamilies(QStringList{QStringLiteral("Arial")});
+    title.setFontFamilies(QStringList {QStringLiteral("Arial")});
     title.setFontPointSize(14);
     title.setFontWeight(QFont::Bold);
     b.addParagraph(QStringLiteral("Реестр платежных поручений"), title, Qt::AlignHCenter);

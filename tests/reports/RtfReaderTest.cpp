@@ -1,9 +1,9 @@
 // RTF as other programs write it: code pages, Unicode escapes, skipped
 // destinations, fields, Word's nested tables, uneven row boundaries,
 // merges, pictures, and damaged input.
+#include "RtfReader.h"
 #include "DocumentQueries.h"
 #include "RichTextError.h"
-#include "RtfReader.h"
 #include "SampleDocument.h"
 #include "TestSupport.h"
 #include <QBuffer>
@@ -39,17 +39,24 @@ TEST(RtfReader, TextAsOtherWritersEncodeIt)
         const char *blocks; // block texts joined by '|'
     };
     const Case cases[] = {
-        {"1251 bytes under a font without charset", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
-         "Привет"},
-        {"charset 204 font in a 1252 file", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset0 Arial;}}\\f0\\'c0\\f1\\'c0}",
-         "АÀ"},
+        {"1251 bytes under a font without charset",
+            "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}", "Привет"},
+        {"charset 204 font in a 1252 file",
+            "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset0 "
+            "Arial;}}\\f0\\'c0\\f1\\'c0}",
+            "АÀ"},
         {"unicode with one fallback", "{\\rtf1\\uc1 \\u1055?\\u1088?\\u-3913?}", "Пр\xEF\x82\xB7"},
         {"unicode with two fallback bytes", "{\\rtf1\\uc2 \\u1055\\'cf\\'cf x}", "П x"},
         {"fallback count is per group", "{\\rtf1{\\uc2 \\u1055\\'cf\\'cf}\\u1088?}", "Пр"},
-        {"escapes and specials", "{\\rtf1 a\\{b\\}c\\\\d\\tab e\\emdash f\\~g\\-h\\_i}", "a{b}c\\d\te—f\xC2\xA0gh\xE2\x80\x91i"},
-        {"line break stays in the paragraph", "{\\rtf1 a\\line b\\par c}", "a\xE2\x80\xA8" "b|c"},
-        {"skipped destinations", "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\*\\unknown x}{\\*\\generator g;}"
-                                 "{\\header h}{\\footnote f}{\\pntext 1.}{\\listtext 2.}text}", "text"},
+        {"escapes and specials", "{\\rtf1 a\\{b\\}c\\\\d\\tab e\\emdash f\\~g\\-h\\_i}",
+            "a{b}c\\d\te—f\xC2\xA0gh\xE2\x80\x91i"},
+        {"line break stays in the paragraph", "{\\rtf1 a\\line b\\par c}",
+            "a\xE2\x80\xA8"
+            "b|c"},
+        {"skipped destinations",
+            "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\*\\unknown x}{\\*\\generator g;}"
+            "{\\header h}{\\footnote f}{\\pntext 1.}{\\listtext 2.}text}",
+            "text"},
         {"page break splits", "{\\rtf1 a\\page b}", "a|b"},
         {"field result without link", "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of 2}", "1 of 2"},
         {"line breaks in the source mean nothing", "{\\rtf1 ab\r\ncd\\par\r\nef}", "abcd|ef"},
@@ -70,7 +77,8 @@ TEST(RtfReader, FormatsOfFieldsPagesAndHighlights)
     QTextDocument doc;
     readRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}"
             "{\\field{\\*\\fldinst{ HYPERLINK \"http://example.org/\" }}{\\fldrslt{\\ul\\cf1 link}}} "
-            "{\\highlight7 hl}\\par\\pard\\qc\\b\\fs32 c\\page d}", doc);
+            "{\\highlight7 hl}\\par\\pard\\qc\\b\\fs32 c\\page d}",
+        doc);
     const QTextCharFormat link = kvtest::formatOf(doc, QStringLiteral("link"));
     EXPECT_EQ(link.anchorHref(), QStringLiteral("http://example.org/"));
     EXPECT_EQ(link.foreground().color(), QColor(255, 0, 0));
@@ -87,23 +95,27 @@ TEST(RtfReader, FontNamesInCyrillicAndWithAlternatives)
     QTextDocument doc;
     readRtf("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil\\fcharset204 \\u1064?\\u1088?\\u1080?\\u1092?\\u1090?;}"
             "{\\f1\\froman\\fcharset0 Liberation Serif{\\*\\falt Times New Roman};}{\\f2 \\'c0\\'f0\\'e8\\'e0\\'eb;}}"
-            "\\f0 a\\f1 b\\f2 c}", doc);
-    EXPECT_EQ(kvtest::formatOf(doc, QStringLiteral("a")).fontFamilies().toStringList(), QStringList{QStringLiteral("Шрифт")});
+            "\\f0 a\\f1 b\\f2 c}",
+        doc);
+    EXPECT_EQ(kvtest::formatOf(doc, QStringLiteral("a")).fontFamilies().toStringList(),
+        QStringList {QStringLiteral("Шрифт")});
     EXPECT_EQ(kvtest::formatOf(doc, QStringLiteral("b")).fontFamilies().toStringList(),
-              QStringList{QStringLiteral("Liberation Serif")});
-    EXPECT_EQ(kvtest::formatOf(doc, QStringLiteral("c")).fontFamilies().toStringList(), QStringList{QStringLiteral("Ариал")});
+        QStringList {QStringLiteral("Liberation Serif")});
+    EXPECT_EQ(kvtest::formatOf(doc, QStringLiteral("c")).fontFamilies().toStringList(),
+        QStringList {QStringLiteral("Ариал")});
 }
 
 TEST(RtfReader, WordListsAndPageSetup)
 {
     QTextDocument doc;
     PageSetup page;
-    RtfReader::read("{\\rtf1\\paperw16838\\paperh11906\\margl567\\margr567\\margt1134\\margb1134\\landscape"
-                    "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}\\listid7}"
-                    "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid8}}"
-                    "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}"
-                    "\\pard\\ls1{\\listtext\\'b7\\tab}a\\par{\\listtext\\'b7\\tab}b\\par\\pard\\ls2{\\listtext 1.\\tab}c\\par}",
-                    doc, &page);
+    RtfReader::read(
+        "{\\rtf1\\paperw16838\\paperh11906\\margl567\\margr567\\margt1134\\margb1134\\landscape"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}"
+        "\\pard\\ls1{\\listtext\\'b7\\tab}a\\par{\\listtext\\'b7\\tab}b\\par\\pard\\ls2{\\listtext 1.\\tab}c\\par}",
+        doc, &page);
     EXPECT_EQ(blocksText(doc), QStringLiteral("a|b|c"));
     QTextList *bullets = kvtest::blockWith(doc, QStringLiteral("a")).textList();
     ASSERT_TRUE(bullets);
@@ -121,7 +133,8 @@ TEST(RtfReader, RowsWithDifferentBoundariesShareOneGrid)
 {
     QTextDocument doc;
     readRtf("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl wide\\cell b\\cell\\row"
-            "\\trowd\\cellx1000\\cellx4000\\pard\\intbl a\\cell long\\cell\\row\\pard after}", doc);
+            "\\trowd\\cellx1000\\cellx4000\\pard\\intbl a\\cell long\\cell\\row\\pard after}",
+        doc);
     const auto tables = kvtest::tablesOf(doc);
     ASSERT_EQ(tables.size(), 1);
     QTextTable *t = tables[0];
@@ -140,10 +153,12 @@ TEST(RtfReader, RowsWithDifferentBoundariesShareOneGrid)
 TEST(RtfReader, MergeFlagsShadingAndBorders)
 {
     QTextDocument doc;
-    readRtf("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;\\red200\\green200\\blue200;}"
-            "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\clcbpat2\\clbrdrb\\brdrdb\\brdrw30\\brdrcf1\\cellx3000"
-            "\\pard\\intbl h\\cell\\cell v\\cell\\row"
-            "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\pard\\intbl x\\cell y\\cell\\cell\\row}", doc);
+    readRtf(
+        "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;\\red200\\green200\\blue200;}"
+        "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\clcbpat2\\clbrdrb\\brdrdb\\brdrw30\\brdrcf1\\cellx3000"
+        "\\pard\\intbl h\\cell\\cell v\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\pard\\intbl x\\cell y\\cell\\cell\\row}",
+        doc);
     QTextTable *t = kvtest::tablesOf(doc).value(0);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->rows(), 2);
@@ -168,7 +183,8 @@ TEST(RtfReader, WordNestedTable)
             "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
             "{\\nonesttables\\par}"
             "\\pard\\intbl\\itap1 after\\cell right\\cell"
-            "\\trowd\\cellx3000\\cellx6000\\row}", doc);
+            "\\trowd\\cellx3000\\cellx6000\\row}",
+        doc);
     const auto tables = kvtest::tablesOf(doc);
     ASSERT_EQ(tables.size(), 2);
     QTextTable *outer = tables[0];
@@ -202,9 +218,10 @@ TEST(RtfReader, PicturesInHexAndBinaryWithTheAlternativeSkipped)
     ASSERT_EQ(images.size(), 2); // the metafiles are left out
     EXPECT_DOUBLE_EQ(images[0].width(), 80);
     EXPECT_DOUBLE_EQ(images[1].width(), 40);
-    EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[1].name())).value<QImage>().convertToFormat(
-                  QImage::Format_ARGB32),
-              kvtest::samplePicture());
+    EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[1].name()))
+                  .value<QImage>()
+                  .convertToFormat(QImage::Format_ARGB32),
+        kvtest::samplePicture());
     EXPECT_EQ(doc.toPlainText().remove(QChar(0xFFFC)), QStringLiteral("abc"));
 }
 

@@ -42,7 +42,7 @@ TEST_F(RtfRoundTrip, KeepsCharacterFormats)
 {
     const QTextCharFormat bold = kvtest::formatOf(back, QStringLiteral("Жирный"));
     EXPECT_EQ(bold.fontWeight(), QFont::Bold);
-    EXPECT_EQ(bold.fontFamilies().toStringList(), QStringList{QStringLiteral("Times New Roman")});
+    EXPECT_EQ(bold.fontFamilies().toStringList(), QStringList {QStringLiteral("Times New Roman")});
     EXPECT_DOUBLE_EQ(bold.fontPointSize(), 10);
     EXPECT_TRUE(kvtest::formatOf(back, QStringLiteral("курсив")).fontItalic());
     EXPECT_TRUE(kvtest::formatOf(back, QStringLiteral("подчеркнутый")).fontUnderline());
@@ -62,7 +62,7 @@ TEST_F(RtfRoundTrip, KeepsCharacterFormats)
 TEST_F(RtfRoundTrip, KeepsParagraphFormatsListsAndPageBreaks)
 {
     EXPECT_EQ(kvtest::blockWith(back, QStringLiteral("Платежное")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
-              Qt::AlignHCenter);
+        Qt::AlignHCenter);
     const QTextBlockFormat right = kvtest::blockWith(back, QStringLiteral("Справа")).blockFormat();
     EXPECT_TRUE(right.alignment() & Qt::AlignRight);
     EXPECT_DOUBLE_EQ(right.leftMargin(), 20);
@@ -82,7 +82,7 @@ TEST_F(RtfRoundTrip, KeepsParagraphFormatsListsAndPageBreaks)
     EXPECT_EQ(kvtest::blockWith(back, QStringLiteral("второй")).textList(), numbers);
 
     EXPECT_TRUE(kvtest::blockWith(back, QStringLiteral("Вторая страница")).blockFormat().pageBreakPolicy()
-                & QTextFormat::PageBreak_AlwaysBefore);
+        & QTextFormat::PageBreak_AlwaysBefore);
     const auto tables = kvtest::tablesOf(back);
     ASSERT_EQ(tables.size(), 3);
     EXPECT_TRUE(tables[2]->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);

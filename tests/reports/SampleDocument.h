@@ -24,7 +24,7 @@ inline QImage samplePicture()
 inline QTextCharFormat font(const QString &family, double size)
 {
     QTextCharFormat f;
-    f.setFontFamilies(QStringList{family});
+    f.setFontFamilies(QStringList {family});
     f.setFontPointSize(size);
     return f;
 }
@@ -116,14 +116,14 @@ inline void fillSampleDocument(QTextDocument &doc)
     tf.setBorder(1);
     tf.setCellPadding(3);
     tf.setCellSpacing(0);
-    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150),
-                                  QTextLength(QTextLength::FixedLength, 80), QTextLength(QTextLength::FixedLength, 120)});
+    tf.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150),
+            QTextLength(QTextLength::FixedLength, 80), QTextLength(QTextLength::FixedLength, 120)});
     tf.setHeaderRowCount(1);
     QTextTable *t = c.insertTable(3, 4, tf);
     const QString texts[3][4] = {{QStringLiteral("Шапка 1-2"), {}, QStringLiteral("Сумма"), QStringLiteral("Дата")},
-                                 {QStringLiteral("ИНН"), QStringLiteral("7701234567"), QStringLiteral("1234.56"),
-                                  QStringLiteral("Две строки")},
-                                 {QStringLiteral("Вложенная"), QStringLiteral("Б"), QStringLiteral("В"), {}}};
+        {QStringLiteral("ИНН"), QStringLiteral("7701234567"), QStringLiteral("1234.56"), QStringLiteral("Две строки")},
+        {QStringLiteral("Вложенная"), QStringLiteral("Б"), QStringLiteral("В"), {}}};
     for (int r = 0; r < 3; ++r)
         for (int col = 0; col < 4; ++col)
             if (!texts[r][col].isEmpty())
@@ -139,7 +139,8 @@ inline void fillSampleDocument(QTextDocument &doc)
     QTextTableFormat nf;
     nf.setBorderCollapse(true);
     nf.setBorder(1);
-    nf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 40), QTextLength(QTextLength::FixedLength, 40)});
+    nf.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 40), QTextLength(QTextLength::FixedLength, 40)});
     QTextTable *nested = inner.insertTable(1, 2, nf);
     nested->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("н1"), font(QStringLiteral("Arial"), 8));
     nested->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("н2"), font(QStringLiteral("Arial"), 8));
@@ -153,8 +154,8 @@ inline void fillSampleDocument(QTextDocument &doc)
     second.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     second.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 200)});
     QTextTable *t2 = c.insertTable(1, 1, second);
-    t2->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Таблица с новой страницы"),
-                                                      font(QStringLiteral("Arial"), 12));
+    t2->cellAt(0, 0).firstCursorPosition().insertText(
+        QStringLiteral("Таблица с новой страницы"), font(QStringLiteral("Arial"), 12));
     c.movePosition(QTextCursor::End);
     QTextBlockFormat justify;
     justify.setAlignment(Qt::AlignJustify);

@@ -32,9 +32,9 @@ TEST(Screenshots, DocumentWindowAndPreview)
     QScreen *screen = QGuiApplication::primaryScreen();
     const bool realScreen = QGuiApplication::platformName() == QLatin1String("xcb");
     auto shot = [&](QWidget *w, const QString &name) {
-        const QPixmap picture = realScreen ? screen->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(),
-                                                                w->frameGeometry().height())
-                                           : w->grab();
+        const QPixmap picture = realScreen
+            ? screen->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(), w->frameGeometry().height())
+            : w->grab();
         ASSERT_TRUE(picture.save(dir + QLatin1Char('/') + name));
     };
     shot(form, QStringLiteral("document-window.png"));

@@ -12,8 +12,8 @@ namespace kvtest {
 
 struct DialogScript {
     std::deque<QMessageBox::StandardButton> answers; // for ask(), Cancel when empty
-    QString saveName;                                // for the save dialog, "" = cancelled
-    int saveType = -1;                               // type chosen there, -1 = as preselected
+    QString saveName; // for the save dialog, "" = cancelled
+    int saveType = -1; // type chosen there, -1 = as preselected
     QString openName;
     QColor color;
     QString printToPdf; // the print dialog accepts and prints to this file

@@ -14,12 +14,12 @@
 
 #include <QDirIterator>
 #include <QRandomGenerator>
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <atomic>
 #include <thread>
 
 using namespace kv::storage;
@@ -48,7 +48,8 @@ Files dataFiles(const QString &root)
 {
     Files files;
     for (const auto &[name, bytes] : snapshot(root))
-        if (!name.endsWith(QLatin1String(".cdx")) && (name.startsWith(QLatin1String("DBF/")) || name.startsWith(QLatin1String("Sablon/"))))
+        if (!name.endsWith(QLatin1String(".cdx"))
+            && (name.startsWith(QLatin1String("DBF/")) || name.startsWith(QLatin1String("Sablon/"))))
             files[name] = bytes;
     return files;
 }
@@ -138,8 +139,9 @@ TEST_F(ArchiveTest, RoundTripWithAndWithoutPasswordRestoresEveryByteAndFreshInde
         dm.CloseEveryTable();
         for (const QString &table : {QStringLiteral("SPR_ORG"), QStringLiteral("PP"), QStringLiteral("MASSOT")}) {
             int status = -1;
-            kvtest::run(std::string(KV_BIN_DIR) + "/kvdbf check " + kvtest::quote(root() + "/DBF/" + table + ".dbf") + " 2>&1",
-                        &status);
+            kvtest::run(
+                std::string(KV_BIN_DIR) + "/kvdbf check " + kvtest::quote(root() + "/DBF/" + table + ".dbf") + " 2>&1",
+                &status);
             EXPECT_EQ(status, 0) << table.toStdString();
         }
         // The next round starts from the old data again.
@@ -229,8 +231,8 @@ TEST_F(ArchiveTest, RestoresArchivesOfZipAndOfSevenZipWithAes)
         const QString path = archive(QString::fromLatin1(w.name).replace(QLatin1Char(' '), QLatin1Char('_')) + ".zip");
         int status = -1;
         kvtest::run("cd " + kvtest::quote(other) + " && " + w.options + " " + kvtest::quote(path)
-                        + " DBF/*.dbf DBF/*.fpt Sablon >/dev/null 2>&1",
-                    &status);
+                + " DBF/*.dbf DBF/*.fpt Sablon >/dev/null 2>&1",
+            &status);
         ASSERT_EQ(status, 0);
         try {
             ArchiveRestore(root()).restore(path, QStringLiteral("pass word"));
@@ -252,8 +254,8 @@ TEST_F(ArchiveTest, AesArchiveWithAWrongPasswordOrAlteredDataChangesNothing)
     // Stored, so that an altered byte is caught by the authentication code
     // alone, not by inflating.
     kvtest::run("cd " + kvtest::quote(other) + " && 7z a -tzip -mem=AES256 -mx0 '-ppass word' " + kvtest::quote(path)
-                    + " DBF/*.dbf DBF/*.fpt Sablon >/dev/null 2>&1",
-                &status);
+            + " DBF/*.dbf DBF/*.fpt Sablon >/dev/null 2>&1",
+        &status);
     ASSERT_EQ(status, 0);
     // One bit of the first entry's encrypted data, past its salt (16 bytes)
     // and password verifier (2), changed.
@@ -297,7 +299,9 @@ TEST_F(ArchiveTest, NamesOfDosArchiversAreReadInTheOemCodePage)
     const std::string to = (other + QStringLiteral("/raw/Sablon/")).toStdString() + oem;
     ASSERT_EQ(::rename(from.c_str(), to.c_str()), 0);
     int status = -1;
-    kvtest::run("cd " + kvtest::quote(other + QStringLiteral("/raw")) + " && LC_ALL=C zip -q -r " + kvtest::quote(archive()) + " DBF Sablon 2>&1", &status);
+    kvtest::run("cd " + kvtest::quote(other + QStringLiteral("/raw")) + " && LC_ALL=C zip -q -r "
+            + kvtest::quote(archive()) + " DBF Sablon 2>&1",
+        &status);
     ASSERT_EQ(status, 0);
     ArchiveRestore(root()).restore(archive(), QString());
     EXPECT_EQ(kvtest::readAll(root() + QStringLiteral("/Sablon/Шаблон.rtf")), QByteArray("{\\rtf1 x}"));
@@ -318,7 +322,7 @@ QString archiveWithEntry(const QString &path, const QString &entryName, const QS
                                "z.writestr(zipfile.ZipInfo(sys.argv[3]),'evil')\n";
     kvtest::writeAll(staging + QStringLiteral("/make.py"), QByteArray::fromStdString(script));
     kvtest::run("/usr/bin/python3 " + kvtest::quote(staging + "/make.py") + " " + kvtest::quote(path) + " "
-                + kvtest::quote(staging) + " " + kvtest::quote(entryName));
+        + kvtest::quote(staging) + " " + kvtest::quote(entryName));
     return path;
 }
 
@@ -355,17 +359,20 @@ TEST_F(ArchiveTest, BadInputIsReportedAndChangesNothing)
         {"wrong password", encrypted, QStringLiteral("неверный"), ArchiveError::Kind::WrongPassword},
         {"empty password", encrypted, QString(), ArchiveError::Kind::NoPassword},
         {"truncated", write(QStringLiteral("cut.zip"), good.left(good.size() / 2)), QStringLiteral("верный"),
-         ArchiveError::Kind::NotArchive},
+            ArchiveError::Kind::NotArchive},
         {"damaged data", write(QStringLiteral("flip.zip"), flipped), QString(), ArchiveError::Kind::Damaged},
-        {"not an archive", write(QStringLiteral("text.zip"), "PK but not really"), QString(), ArchiveError::Kind::NotArchive},
+        {"not an archive", write(QStringLiteral("text.zip"), "PK but not really"), QString(),
+            ArchiveError::Kind::NotArchive},
         {"archive of something else", foreign, QString(), ArchiveError::Kind::NotArchive},
         {"missing file", archive(QStringLiteral("none.zip")), QString(), ArchiveError::Kind::Io},
-        {"entry with ..", archiveWithEntry(archive(QStringLiteral("dots.zip")), QStringLiteral("DBF/../../evil"), root()),
-         QString(), ArchiveError::Kind::UnsafeEntry},
+        {"entry with ..",
+            archiveWithEntry(archive(QStringLiteral("dots.zip")), QStringLiteral("DBF/../../evil"), root()), QString(),
+            ArchiveError::Kind::UnsafeEntry},
         {"absolute entry", archiveWithEntry(archive(QStringLiteral("abs.zip")), QStringLiteral("/tmp/evil"), root()),
-         QString(), ArchiveError::Kind::UnsafeEntry},
-        {"backslash entry", archiveWithEntry(archive(QStringLiteral("bs.zip")), QStringLiteral("DBF\\..\\..\\evil"), root()),
-         QString(), ArchiveError::Kind::UnsafeEntry},
+            QString(), ArchiveError::Kind::UnsafeEntry},
+        {"backslash entry",
+            archiveWithEntry(archive(QStringLiteral("bs.zip")), QStringLiteral("DBF\\..\\..\\evil"), root()), QString(),
+            ArchiveError::Kind::UnsafeEntry},
         {"link entry", link, QString(), ArchiveError::Kind::UnsafeEntry},
     };
     const Files before = snapshot(root());
@@ -401,7 +408,7 @@ public:
     }
 
 private:
-    rlimit saved_{};
+    rlimit saved_ {};
     void (*oldHandler_)(int);
 };
 
@@ -473,7 +480,7 @@ TEST_F(ArchiveTest, SaveWaitsForAChangeBeingWrittenAndKeepsItWhole)
     }
 
     const QString path = archive();
-    std::atomic<bool> done{false};
+    std::atomic<bool> done {false};
     std::thread save([&] {
         ArchiveSave(root()).save(path, QString());
         done = true;
@@ -581,7 +588,9 @@ TEST_F(ArchiveTest, CommandLineToolSavesAndRestoresAndFailsWithNonZeroStatus)
         {"restore " + kvtest::quote(root()) + " " + arc, 1},
         {"restore " + kvtest::quote(root()) + " " + kvtest::quote(dir.path(QStringLiteral("none.zip"))) + pw, 1},
         {"restore " + kvtest::quote(dir.path(QStringLiteral("nowhere"))) + " " + arc + pw, 1},
-        {"restore " + kvtest::quote(root()) + " " + arc + " --password-file " + kvtest::quote(dir.path(QStringLiteral("nofile"))), 1},
+        {"restore " + kvtest::quote(root()) + " " + arc + " --password-file "
+                + kvtest::quote(dir.path(QStringLiteral("nofile"))),
+            1},
         {"restore " + kvtest::quote(root()), 2},
         {"unpack " + kvtest::quote(root()) + " " + arc, 2},
     };
@@ -599,7 +608,7 @@ TEST_F(ArchiveTest, CommandLineToolSavesAndRestoresAndFailsWithNonZeroStatus)
 
 // ---------------------------------------------------------------- interrupted restores
 
-struct Crash {};
+struct Crash { };
 
 TEST_F(ArchiveTest, RestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataAfterRecovery)
 {
@@ -607,15 +616,18 @@ TEST_F(ArchiveTest, RestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataAfterRecovery
     const Files oldFiles = dataFiles(root());
     using Step = ArchiveRestore::Step;
     const std::vector<std::pair<Step, bool>> steps = {
-        {Step::Staged, false},           {Step::MarkerWritten, true}, {Step::IndexesRemoved, true},
-        {Step::FirstFileReplaced, true}, {Step::Replaced, true},
+        {Step::Staged, false},
+        {Step::MarkerWritten, true},
+        {Step::IndexesRemoved, true},
+        {Step::FirstFileReplaced, true},
+        {Step::Replaced, true},
     };
     for (const auto &[step, newAfter] : steps) {
         SCOPED_TRACE(int(step));
         ArchiveRestore restore(root());
         restore.setInterrupt([s = step](Step at) {
             if (at == s)
-                throw Crash{};
+                throw Crash {};
         });
         EXPECT_THROW(restore.restore(path, QStringLiteral("p")), Crash);
         ArchiveRestore::recover(root());

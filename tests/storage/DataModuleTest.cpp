@@ -136,9 +136,11 @@ TEST_F(DataModuleTest, OrganisationNamesAndAccounts)
         t.post();
     }
     TDMform dm(dir.path(), &ui);
-    EXPECT_EQ(dm.NameOrg(5, true), QStringLiteral("Общество с ограниченной ответственностью \"Ромашка\"")); // no short name
+    EXPECT_EQ(
+        dm.NameOrg(5, true), QStringLiteral("Общество с ограниченной ответственностью \"Ромашка\"")); // no short name
     EXPECT_EQ(dm.NameOrg(6, false), QString());
-    EXPECT_EQ(dm.GetRS(5, 2), (QStringList{QStringLiteral("40702810000000000001"), QStringLiteral("40702810000000000004")}));
+    EXPECT_EQ(
+        dm.GetRS(5, 2), (QStringList {QStringLiteral("40702810000000000001"), QStringLiteral("40702810000000000004")}));
     EXPECT_TRUE(dm.GetRS(9, 2).isEmpty());
     EXPECT_EQ(dm.GetOrg(5), dm.NameOrg(5, false));
     EXPECT_EQ(dm.GetOrg(0), QString());
@@ -190,7 +192,7 @@ TEST_F(DataModuleTest, DeletedIndexIsRebuiltOnNextOpenWithEveryTag)
 
     TDMform dm(dir.path(), &ui);
     dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), dm.TablePp);
-    EXPECT_EQ(dm.TablePp.tagNames(), (QStringList{QStringLiteral("PP1"), QStringLiteral("PP2")}));
+    EXPECT_EQ(dm.TablePp.tagNames(), (QStringList {QStringLiteral("PP1"), QStringLiteral("PP2")}));
     EXPECT_EQ(dm.TablePp.currentTagName(), QStringLiteral("PP1"));
     EXPECT_EQ(dm.TablePp.mode(), Table::Mode::Shared);
     EXPECT_EQ(dm.TablePp.visibleCount(), 5u);
@@ -224,12 +226,12 @@ TEST_F(DataModuleTest, RepairOfOneListedTableLeavesTheOthersAlone)
     ASSERT_EQ(files.size(), 1u);
     ASSERT_EQ(IndexRepair::repairList(dm).size(), 10u);
     IndexRepair(dm).repairTables(files);
-    EXPECT_EQ(ui.repairs, QStringList{QStringLiteral("KBK|Восстановление|200")});
+    EXPECT_EQ(ui.repairs, QStringList {QStringLiteral("KBK|Восстановление|200")});
     EXPECT_EQ(kvtest::readAll(dbf(QStringLiteral("PP.cdx"))), ppIndex);
     Table kbk;
     kbk.open(dbf(QStringLiteral("KBK.dbf")));
     kbk.openIndex();
-    EXPECT_EQ(kbk.tagNames(), (QStringList{QStringLiteral("KBK1"), QStringLiteral("KBK2")}));
+    EXPECT_EQ(kbk.tagNames(), (QStringList {QStringLiteral("KBK1"), QStringLiteral("KBK2")}));
     EXPECT_TRUE(dm.TablePp.isOpen()) << "the data module's tables are open again";
 }
 
@@ -239,8 +241,9 @@ TEST_F(DataModuleTest, RepairRefusedWhileAnotherUserHoldsTheTable)
     other.open(dbf(QStringLiteral("KBK.dbf")));
     const QByteArray index = kvtest::readAll(dbf(QStringLiteral("KBK.cdx")));
     TDMform dm(dir.path(), &ui);
-    EXPECT_THROW(IndexRepair(dm).repair(QStringLiteral("DBF"), QStringLiteral("KBK"), dm.TableKbk, QStringLiteral("kbk1")),
-                 kv::dbf::DbfError);
+    EXPECT_THROW(
+        IndexRepair(dm).repair(QStringLiteral("DBF"), QStringLiteral("KBK"), dm.TableKbk, QStringLiteral("kbk1")),
+        kv::dbf::DbfError);
     EXPECT_EQ(kvtest::readAll(dbf(QStringLiteral("KBK.cdx"))), index) << "nothing is deleted";
 }
 
@@ -254,9 +257,15 @@ TEST_F(DataModuleTest, FieldCheckResults)
         int width, decimals, expected;
     };
     const Case cases[] = {
-        {"NAME_OR", 'C', 50, -1, 0}, {"NAME_OR", 'C', 40, -1, 0}, {"NAME_OR", 'C', 60, -1, 3},
-        {"NAME_OR", 'N', 50, -1, 2}, {"NOSUCH", 'C', 1, -1, 1},   {"ORGSELF", 'N', 6, 0, 0},
-        {"ORGSELF", 'N', 6, 2, 3},   {"ORGSELF", 'N', 0, 2, 0},   {"BANKNP", 'L', 1, -1, 0},
+        {"NAME_OR", 'C', 50, -1, 0},
+        {"NAME_OR", 'C', 40, -1, 0},
+        {"NAME_OR", 'C', 60, -1, 3},
+        {"NAME_OR", 'N', 50, -1, 2},
+        {"NOSUCH", 'C', 1, -1, 1},
+        {"ORGSELF", 'N', 6, 0, 0},
+        {"ORGSELF", 'N', 6, 2, 3},
+        {"ORGSELF", 'N', 0, 2, 0},
+        {"BANKNP", 'L', 1, -1, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TDMform::FieldCheck(t, QString::fromLatin1(c.field), c.type, c.width, c.decimals), c.expected)
@@ -285,7 +294,7 @@ TEST_F(DataModuleTest, FormLookupPrefersActiveDefinition)
         t.open(dbf(QStringLiteral("MASSOT.dbf")));
         t.openIndex();
         int npp = 0;
-        for (auto [id, active] : {std::pair{"ORG", true}, std::pair{"ПЛПОР", false}, std::pair{"ПЛПОР", true}}) {
+        for (auto [id, active] : {std::pair {"ORG", true}, std::pair {"ПЛПОР", false}, std::pair {"ПЛПОР", true}}) {
             t.append();
             t.setInteger(QStringLiteral("NPP"), ++npp);
             t.setText(QStringLiteral("ID_SYSTEM"), QString::fromUtf8(id));
@@ -305,8 +314,8 @@ TEST_F(DataModuleTest, ShortListsShownByName)
         Table t;
         t.open(dbf(QStringLiteral("SPRONE.dbf")));
         t.openIndex();
-        for (auto [id, npp, codc, name] : {std::tuple{"OCHER", 5, "", "Очередность 5"},
-                                           std::tuple{"STATUS", 0, "01", "Юридическое лицо"}}) {
+        for (auto [id, npp, codc, name] :
+            {std::tuple {"OCHER", 5, "", "Очередность 5"}, std::tuple {"STATUS", 0, "01", "Юридическое лицо"}}) {
             t.append();
             t.setText(QStringLiteral("ID"), QString::fromUtf8(id));
             t.setInteger(QStringLiteral("NPP"), npp);
@@ -327,8 +336,8 @@ TEST_F(DataModuleTest, ShortListsShownByName)
 TEST_F(DataModuleTest, SmallServices)
 {
     EXPECT_EQ(TDMform::InsertList(QStringLiteral("Без НДС; НДС не предусмотрен;")),
-              (QStringList{QStringLiteral("Без НДС"), QStringLiteral("НДС не предусмотрен")}));
-    EXPECT_EQ(TDMform::InsertList(QStringLiteral("a;b")), QStringList{QStringLiteral("a")});
+        (QStringList {QStringLiteral("Без НДС"), QStringLiteral("НДС не предусмотрен")}));
+    EXPECT_EQ(TDMform::InsertList(QStringLiteral("a;b")), QStringList {QStringLiteral("a")});
 
     QString name = QStringLiteral("прежнее");
     TDMform::GetName(QStringLiteral("XYZ"), name);
@@ -355,6 +364,7 @@ TEST_F(DataModuleTest, SmallServices)
     EXPECT_EQ(dm.dateTo(), QDate(1899, 12, 31));
     EXPECT_EQ(dm.dateFromText(), QStringLiteral("20260200"));
 
-    EXPECT_FALSE(dm.CreateDBF(QStringLiteral("NOSUCHDIR/x.dbf"), dm.TableWork, TableCatalog::structure(QStringLiteral("PP"))));
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Не могу создать файл NOSUCHDIR/x.dbf!!!")});
+    EXPECT_FALSE(
+        dm.CreateDBF(QStringLiteral("NOSUCHDIR/x.dbf"), dm.TableWork, TableCatalog::structure(QStringLiteral("PP"))));
+    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Не могу создать файл NOSUCHDIR/x.dbf!!!")});
 }

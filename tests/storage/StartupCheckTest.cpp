@@ -1,9 +1,9 @@
 // The start-up check and the structure upgrade on small real roots.
+#include "StartupCheck.h"
 #include "DataModuleListener.h"
 #include "DbfError.h"
 #include "EngineSettings.h"
 #include "RootConfig.h"
-#include "StartupCheck.h"
 #include "StorageErrors.h"
 #include "StructureUpgrade.h"
 #include "TDMform.h"
@@ -23,7 +23,10 @@ namespace {
 
 struct RecordingListener : DataModuleListener {
     QStringList captioned, warnings, sounds;
-    void showCaptionedMessage(const QString &caption, const QString &text) override { captioned << caption + QLatin1Char('|') + text; }
+    void showCaptionedMessage(const QString &caption, const QString &text) override
+    {
+        captioned << caption + QLatin1Char('|') + text;
+    }
     void showWarning(const QString &text) override { warnings << text; }
     void playSound(const QString &path) override { sounds << path; }
 };
@@ -72,18 +75,19 @@ TEST_F(StartupCheckTest, FreshRootPassesAndGetsSettingsRecordAndDirectories)
 {
     QStringList texts;
     EXPECT_TRUE(runCheck(&texts));
-    EXPECT_EQ(texts, (QStringList{
-                         QStringLiteral("Открываем справочник КБК"),
-                         QStringLiteral("Открываем справочник организаций"),
-                         QStringLiteral("Открываем справочник банков"),
-                         QStringLiteral("Открываем журнал платежных поручений"),
-                         QStringLiteral("Открываем единый справочник"),
-                         QStringLiteral("Открываем файл пользователей"),
-                         QStringLiteral("Открываем файл структур"),
-                         QStringLiteral("Открываем файл отчетов"),
-                         QStringLiteral("Открываем файл фильтров"),
-                         QStringLiteral("Проверка успешно завершена..."),
-                     }));
+    EXPECT_EQ(texts,
+        (QStringList {
+            QStringLiteral("Открываем справочник КБК"),
+            QStringLiteral("Открываем справочник организаций"),
+            QStringLiteral("Открываем справочник банков"),
+            QStringLiteral("Открываем журнал платежных поручений"),
+            QStringLiteral("Открываем единый справочник"),
+            QStringLiteral("Открываем файл пользователей"),
+            QStringLiteral("Открываем файл структур"),
+            QStringLiteral("Открываем файл отчетов"),
+            QStringLiteral("Открываем файл фильтров"),
+            QStringLiteral("Проверка успешно завершена..."),
+        }));
     for (const char *d : {"WORK", "ARC", "TXT"})
         EXPECT_TRUE(QDir(dir.path(QString::fromLatin1(d))).exists()) << d;
     Table set;
@@ -122,7 +126,7 @@ TEST_F(StartupCheckTest, SettingsWithoutSettlementFieldsGetThemSwitchedOn)
     EXPECT_EQ(set.text(QStringLiteral("NAME_OR")), QStringLiteral("ООО \"Вектор\""));
     EXPECT_TRUE(set.logical(QStringLiteral("BANKNP")));
     EXPECT_TRUE(set.logical(QStringLiteral("SHORTNP")));
-    EXPECT_EQ(ui.sounds, QStringList{QStringLiteral("start.wav")});
+    EXPECT_EQ(ui.sounds, QStringList {QStringLiteral("start.wav")});
 }
 
 TEST_F(StartupCheckTest, SettingsThatHadSettlementFieldKeepTheirValues)
@@ -167,7 +171,7 @@ TEST_F(StartupCheckTest, NarrowDecimalsRebuildPaymentOrdersKeepingEveryRecord)
     pp.openIndex();
     EXPECT_EQ(pp.fieldDecimals(QStringLiteral("SUM")), 2);
     EXPECT_EQ(pp.fieldCount(), 41);
-    EXPECT_EQ(pp.tagNames(), (QStringList{QStringLiteral("PP1"), QStringLiteral("PP2")}));
+    EXPECT_EQ(pp.tagNames(), (QStringList {QStringLiteral("PP1"), QStringLiteral("PP2")}));
     EXPECT_EQ(pp.recordCount(), 49u) << "deleted records stay behind while deleted records are hidden";
     pp.go(20);
     EXPECT_EQ(pp.integer(QStringLiteral("NUM")), 21);
@@ -201,7 +205,7 @@ TEST_F(StartupCheckTest, WrongUsersStructureFailsAfterTheRemainingChecks)
     QFile::remove(dbf(QStringLiteral("SELECT.cdx")));
     QStringList texts;
     EXPECT_FALSE(runCheck(&texts));
-    EXPECT_EQ(ui.warnings, QStringList{QStringLiteral("Файл пользователей, несоответствие структуры")});
+    EXPECT_EQ(ui.warnings, QStringList {QStringLiteral("Файл пользователей, несоответствие структуры")});
     EXPECT_EQ(texts.last(), QStringLiteral("Проверка успешно завершена..."));
     EXPECT_TRUE(QFile::exists(dbf(QStringLiteral("SELECT.cdx")))) << "later tables were still checked";
 }
@@ -210,7 +214,7 @@ TEST_F(StartupCheckTest, ComputersTableWithoutNumberFieldOnlyWarns)
 {
     recreate(QStringLiteral("IDCOMP"), {{"ID", 'N', 5, 0, 0}, {"COMPUTER", 'C', 50, 0, 0}, {"DATE", 'D', 8, 0, 0}});
     EXPECT_TRUE(runCheck());
-    EXPECT_EQ(ui.captioned, QStringList{QStringLiteral("Внимание!|Файл IdComp, нет поля \"NUMBER\" C(10)")});
+    EXPECT_EQ(ui.captioned, QStringList {QStringLiteral("Внимание!|Файл IdComp, нет поля \"NUMBER\" C(10)")});
 }
 
 TEST_F(StartupCheckTest, MissingTableStopsWithItsName)
@@ -227,8 +231,8 @@ TEST_F(StartupCheckTest, MissingTableStopsWithItsName)
 TEST_F(StartupCheckTest, InterruptedUpgradeNeverLosesTheTable)
 {
     using Step = StructureUpgrade::Step;
-    for (Step stop : {Step::WorkTableBuilt, Step::NewFilesCopied, Step::MarkerWritten, Step::FirstFileReplaced,
-                      Step::Replaced}) {
+    for (Step stop :
+        {Step::WorkTableBuilt, Step::NewFilesCopied, Step::MarkerWritten, Step::FirstFileReplaced, Step::Replaced}) {
         SCOPED_TRACE(int(stop));
         kvtest::ScratchDir root;
         kvtest::makeRoot(root.path(), QString::fromLatin1(RootConfig::kDefaultUsersTablePassword));
@@ -258,7 +262,8 @@ TEST_F(StartupCheckTest, InterruptedUpgradeNeverLosesTheTable)
                     throw std::runtime_error("crash");
             });
             dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), dm.TableOt);
-            EXPECT_THROW(upgrade.upgrade(QStringLiteral("MASSOT"), dm.TableOt, QStringLiteral("Ot1")), std::runtime_error);
+            EXPECT_THROW(
+                upgrade.upgrade(QStringLiteral("MASSOT"), dm.TableOt, QStringLiteral("Ot1")), std::runtime_error);
         }
 
         // The next start recovers, upgrades if still needed, and every record is there.
@@ -279,7 +284,9 @@ TEST_F(StartupCheckTest, InterruptedUpgradeNeverLosesTheTable)
         }
         EXPECT_EQ(n, 20);
         EXPECT_TRUE(t.check().isEmpty());
-        EXPECT_TRUE(QDir(root.path(QStringLiteral("DBF"))).entryList({QStringLiteral("*.new"), QStringLiteral("*.upgrade")}).isEmpty());
+        EXPECT_TRUE(QDir(root.path(QStringLiteral("DBF")))
+                        .entryList({QStringLiteral("*.new"), QStringLiteral("*.upgrade")})
+                        .isEmpty());
     }
 }
 

@@ -20,7 +20,10 @@ namespace kvtest {
 // A scratch directory removed with the test.
 class ScratchDir {
 public:
-    ScratchDir() : dir_(QDir::tempPath() + QStringLiteral("/kvtest-XXXXXX")) {}
+    ScratchDir()
+        : dir_(QDir::tempPath() + QStringLiteral("/kvtest-XXXXXX"))
+    {
+    }
     QString path(const QString &name = QString()) const
     {
         return name.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + name;

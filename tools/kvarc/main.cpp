@@ -19,7 +19,7 @@ int usage()
 {
     std::fputs("usage: kvarc save ROOT [ARCHIVE] [--password-file F]\n"
                "       kvarc restore ROOT ARCHIVE [--password-file F]\n",
-               stderr);
+        stderr);
     return 2;
 }
 
@@ -67,8 +67,9 @@ int main(int argc, char **argv)
     }
     try {
         if (command == QLatin1String("save") && args.size() <= 3) {
-            const QString archive = args.size() == 3 ? QFileInfo(args.at(2)).absoluteFilePath()
-                                                     : kv::storage::ArchiveContents::dayArchivePath(root, QDate::currentDate());
+            const QString archive = args.size() == 3
+                ? QFileInfo(args.at(2)).absoluteFilePath()
+                : kv::storage::ArchiveContents::dayArchivePath(root, QDate::currentDate());
             kv::storage::ArchiveSave(root).save(archive, password);
             say(stdout, archive);
             return 0;

@@ -54,7 +54,10 @@ void warn(const QString &text)
 class StderrListener : public kv::storage::DataModuleListener {
 public:
     void showMessage(const QString &text) override { warn(text); }
-    void showCaptionedMessage(const QString &caption, const QString &text) override { warn(caption + QStringLiteral(" ") + text); }
+    void showCaptionedMessage(const QString &caption, const QString &text) override
+    {
+        warn(caption + QStringLiteral(" ") + text);
+    }
     void showWarning(const QString &text) override { warn(text); }
 };
 
@@ -131,8 +134,8 @@ int exportOrders(kv::storage::TDMform &dm, const Args &args)
         const OrderParty payee = OrderParty::read(dm, o.orgPol, o.bankPol, o.rsPol);
         for (const CheckNote &note : OrderCheck::check(o, payer, payee))
             warn(QStringLiteral("Предупреждение: поручение № %1 от %2: %3")
-                    .arg(o.num)
-                    .arg(OrderDocument::dateText(o.dat), note.text));
+                     .arg(o.num)
+                     .arg(OrderDocument::dateText(o.dat), note.text));
     }
     const ExchangeFile file = OrderExport::build(dm, orders, args.from, args.to, QDateTime::currentDateTime());
     OrderExport::save(args.out, OrderExport::encode(file));
@@ -153,10 +156,12 @@ int importStatement(kv::storage::TDMform &dm, const Args &args)
                     m.alreadyMarked ? QStringLiteral(" (уже отмечено)") : QString()));
     for (const auto &in : plan.incoming)
         say(QStringLiteral("Поступление: № %1 от %2 на %3 от %4 (ИНН %5): %6")
-                .arg(in.number, OrderDocument::dateText(in.date), money(in.kopecks), in.payer, in.payerInn, in.purpose));
+                .arg(
+                    in.number, OrderDocument::dateText(in.date), money(in.kopecks), in.payer, in.payerInn, in.purpose));
     for (const auto &doc : plan.unmatched)
         say(QStringLiteral("Не найдено: № %1 от %2 на %3")
-                .arg(doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")), doc.value(QStringLiteral("Сумма"))));
+                .arg(doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")),
+                    doc.value(QStringLiteral("Сумма"))));
     const QString none = StatementImport::nothingMatched(plan);
     if (!none.isEmpty()) {
         warn(none);

@@ -6,6 +6,7 @@
 // and ends with exit status 1.
 //   kvcalc [--root DIR] [--step-limit N] < lines
 #include "CalculatorText.h"
+#include "DbfError.h"
 #include "ERuntimeError.h"
 #include "LangHost.h"
 #include "LangRuntime.h"
@@ -13,7 +14,6 @@
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
-#include "DbfError.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

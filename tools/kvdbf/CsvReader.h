@@ -7,7 +7,10 @@
 
 class CsvReader {
 public:
-    explicit CsvReader(std::istream &in) : in_(in) {}
+    explicit CsvReader(std::istream &in)
+        : in_(in)
+    {
+    }
     // The next row; false at the end of the input.
     bool next(QStringList &row);
     int line() const { return line_; }

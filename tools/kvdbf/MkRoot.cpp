@@ -36,8 +36,8 @@ QString defaultDataDir()
 {
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (!exe.isEmpty()) {
-        const QString installed =
-            QDir(QFileInfo(exe).absolutePath()).absoluteFilePath(QStringLiteral("../share/kamvel/data"));
+        const QString installed
+            = QDir(QFileInfo(exe).absolutePath()).absoluteFilePath(QStringLiteral("../share/kamvel/data"));
         if (QFileInfo(installed + QStringLiteral("/tables")).isDir())
             return QDir::cleanPath(installed);
     }

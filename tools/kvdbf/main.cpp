@@ -53,11 +53,20 @@ QString escapeText(const QString &text)
     outText.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '\\': outText += QStringLiteral("\\\\"); break;
-        case '\n': outText += QStringLiteral("\\n"); break;
-        case '\r': outText += QStringLiteral("\\r"); break;
-        case '\t': outText += QStringLiteral("\\t"); break;
-        default: outText += c;
+        case '\\':
+            outText += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            outText += QStringLiteral("\\n");
+            break;
+        case '\r':
+            outText += QStringLiteral("\\r");
+            break;
+        case '\t':
+            outText += QStringLiteral("\\t");
+            break;
+        default:
+            outText += c;
         }
     }
     return outText;
@@ -125,7 +134,8 @@ int cmdAppend(const QStringList &argsIn)
     for (const QString &name : header) {
         const int index = table.fieldIndex(name);
         if (index < 0)
-            throw DbfError(DbfError::Kind::Usage, QStringLiteral("В таблице %1 нет поля %2").arg(args[0], name.trimmed()));
+            throw DbfError(
+                DbfError::Kind::Usage, QStringLiteral("В таблице %1 нет поля %2").arg(args[0], name.trimmed()));
         columns.push_back(index);
     }
     QStringList row;
@@ -147,8 +157,11 @@ int cmdAppend(const QStringList &argsIn)
                 continue;
             if (row.size() != int(columns.size()))
                 throw DbfError(DbfError::Kind::Usage,
-                               QStringLiteral("Строка %1 файла %2: %3 значений вместо %4")
-                                   .arg(csv.line()).arg(args[1]).arg(row.size()).arg(columns.size()));
+                    QStringLiteral("Строка %1 файла %2: %3 значений вместо %4")
+                        .arg(csv.line())
+                        .arg(args[1])
+                        .arg(row.size())
+                        .arg(columns.size()));
             table.append();
             for (size_t i = 0; i < columns.size(); ++i)
                 table.setValue(columns[i], row[int(i)]);
@@ -215,8 +228,9 @@ int cmdTags(const QStringList &args)
     table.open(args[0], Table::Mode::Shared);
     table.openIndex();
     for (const QString &name : table.tagNames())
-        out(QStringLiteral("%1\t%2%3\n").arg(name, table.tagExpression(name),
-                                            table.tagDescending(name) ? QStringLiteral("\tDESCENDING") : QString()));
+        out(QStringLiteral("%1\t%2%3\n")
+                .arg(name, table.tagExpression(name),
+                    table.tagDescending(name) ? QStringLiteral("\tDESCENDING") : QString()));
     return 0;
 }
 
@@ -236,7 +250,10 @@ int cmdDump(const QStringList &args)
     // or lie outside ASCII.
     for (int i = 0; i < table.fieldCount(); ++i) {
         const FieldDef &f = table.layout().field(i);
-        out(QStringLiteral("# %1 %2 %3 %4\n").arg(table.fieldName(i), QChar::fromLatin1(f.type)).arg(f.width).arg(f.decimals));
+        out(QStringLiteral("# %1 %2 %3 %4\n")
+                .arg(table.fieldName(i), QChar::fromLatin1(f.type))
+                .arg(f.width)
+                .arg(f.decimals));
     }
     if (!tag.isEmpty() && table.openIndexForReading())
         table.setOrder(tag);
@@ -244,7 +261,8 @@ int cmdDump(const QStringList &args)
         err(QStringLiteral("Предупреждение: %1").arg(warning));
     table.setFastRead(true);
     for (bool ok = table.first(); ok; ok = table.next()) {
-        QString line = QString::number(table.recNo()) + QLatin1Char('\t') + (table.isDeleted() ? QStringLiteral("*") : QString());
+        QString line = QString::number(table.recNo()) + QLatin1Char('\t')
+            + (table.isDeleted() ? QStringLiteral("*") : QString());
         for (int i = 0; i < table.fieldCount(); ++i)
             line += QLatin1Char('\t') + escapeText(table.text(i));
         out(line + QLatin1Char('\n'));
@@ -298,8 +316,14 @@ int main(int argc, char *argv[])
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const std::map<std::string, std::function<int(const QStringList &)>> commands = {
-        {"create", cmdCreate}, {"append", cmdAppend}, {"index", cmdIndex}, {"reindex", cmdReindex},
-        {"tags", cmdTags},     {"dump", cmdDump},     {"check", cmdCheck},   {"mkroot", kvdbf::mkroot},
+        {"create", cmdCreate},
+        {"append", cmdAppend},
+        {"index", cmdIndex},
+        {"reindex", cmdReindex},
+        {"tags", cmdTags},
+        {"dump", cmdDump},
+        {"check", cmdCheck},
+        {"mkroot", kvdbf::mkroot},
     };
     const auto command = commands.find(argv[1]);
     if (command == commands.end())

@@ -23,14 +23,13 @@ void err(const QString &text)
 
 int usage()
 {
-    err(QStringLiteral(
-        "Использование:\n"
-        "  kvdoc convert ВХОД ВЫХОД [параметры]   преобразовать документ по расширениям файлов\n"
-        "      вход: .rtf, .rvf; выход: .rtf, .rvf, .txt, .pdf, .xlsx\n"
-        "      --unicode                 текст в Юникоде (UTF-16) вместо Windows-1251\n"
-        "      --landscape               альбомная ориентация страницы\n"
-        "      --margins В,Н,Л,П         поля страницы в миллиметрах (по умолчанию 20)\n"
-        "  kvdoc text ВХОД                вывести текст документа (UTF-8)"));
+    err(QStringLiteral("Использование:\n"
+                       "  kvdoc convert ВХОД ВЫХОД [параметры]   преобразовать документ по расширениям файлов\n"
+                       "      вход: .rtf, .rvf; выход: .rtf, .rvf, .txt, .pdf, .xlsx\n"
+                       "      --unicode                 текст в Юникоде (UTF-16) вместо Windows-1251\n"
+                       "      --landscape               альбомная ориентация страницы\n"
+                       "      --margins В,Н,Л,П         поля страницы в миллиметрах (по умолчанию 20)\n"
+                       "  kvdoc text ВХОД                вывести текст документа (UTF-8)"));
     return 2;
 }
 

@@ -5,22 +5,20 @@
 //   kvreport --root DIR (--number N | --title TEXT) [--from DATE --to DATE]
 //            [--org CODE] [--param NAME=VALUE]... [--itog-only] [--sort N] [--descending] OUT
 //   kvreport --root DIR --print KIND:KEY[,KEY...] [--form N] [--org CODE] OUT
-#include "DateParse.h"
 #include "CodeLookup.h"
+#include "DateParse.h"
 #include "DbfError.h"
-#include "DocumentPrint.h"
-#include "PrintKinds.h"
 #include "DocumentFile.h"
+#include "DocumentPrint.h"
 #include "LangHost.h"
 #include "LangRuntime.h"
 #include "OrganisationService.h"
-#include "SettingsService.h"
 #include "PdfExport.h"
 #include "PlainTextExport.h"
+#include "PrintKinds.h"
 #include "ReportDefinitions.h"
 #include "ReportLook.h"
 #include "ReportRun.h"
-#include "OrganisationService.h"
 #include "SettingsService.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
@@ -98,7 +96,8 @@ uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &
         return found;
     }
     kv::dbf::Table &t = kind == QLatin1String("ORG") ? dm.TableOrg : dm.TableBank;
-    dm.OpenApDBF(QStringLiteral("DBF"), kind == QLatin1String("ORG") ? QStringLiteral("SPR_ORG") : QStringLiteral("SPR_BANK"),
+    dm.OpenApDBF(QStringLiteral("DBF"),
+        kind == QLatin1String("ORG") ? QStringLiteral("SPR_ORG") : QStringLiteral("SPR_BANK"),
         kind == QLatin1String("ORG") ? QStringLiteral("org1") : QStringLiteral("bn1"), t);
     return kv::storage::SeekCode(t, n) ? t.recNo() : 0;
 }
@@ -107,8 +106,8 @@ bool writeOutput(const QTextDocument &doc, const PageSetup &page, const QString 
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("rvf") || suffix == QLatin1String("rtf"))
-        return DocumentFile::save(path, suffix == QLatin1String("rvf") ? DocumentKind::Native : DocumentKind::Rtf, doc,
-            error, page);
+        return DocumentFile::save(
+            path, suffix == QLatin1String("rvf") ? DocumentKind::Native : DocumentKind::Rtf, doc, error, page);
     if (suffix == QLatin1String("pdf"))
         return PdfExport::write(doc, page, path, error);
     if (suffix == QLatin1String("xlsx"))
@@ -122,7 +121,8 @@ bool writeOutput(const QTextDocument &doc, const PageSetup &page, const QString 
         f.write(PlainTextExport::text(doc).toUtf8());
         return true;
     }
-    *error = QStringLiteral("Неизвестный вид файла: ") + path + QStringLiteral(" (нужен .rvf, .rtf, .pdf, .txt или .xlsx)");
+    *error = QStringLiteral("Неизвестный вид файла: ") + path
+        + QStringLiteral(" (нужен .rvf, .rtf, .pdf, .txt или .xlsx)");
     return false;
 }
 
@@ -232,7 +232,7 @@ int main(int argc, char **argv)
         const auto def = defs.read(recNo);
         if (!recNo || !def)
             return fail(QStringLiteral("Не нахожу отчет ")
-                        + (number >= 0 ? QString::number(number) : QLatin1Char('"') + title + QLatin1Char('"')));
+                + (number >= 0 ? QString::number(number) : QLatin1Char('"') + title + QLatin1Char('"')));
         const int own = org >= 0 ? org : ownOrganisation(dm);
         kv::lang::LangRuntime::instance().setOwnOrganisation(own);
         ReportRun run(dm, *def);

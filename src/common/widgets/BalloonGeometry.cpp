@@ -19,7 +19,7 @@ QPainterPath BalloonGeometry::outline(const QSize &body, bool withTail)
         QPainterPath tail;
         const qreal y = body.height() - 1;
         tail.addPolygon(QPolygonF({QPointF(kTailStart, y), QPointF(kTailStart + kTailBase, y),
-                                   QPointF(kTailStart, body.height() + kTailHeight), QPointF(kTailStart, y)}));
+            QPointF(kTailStart, body.height() + kTailHeight), QPointF(kTailStart, y)}));
         path = path.united(tail);
     }
     return path.simplified();

@@ -12,10 +12,10 @@ namespace kv::common {
 
 class BalloonGeometry {
 public:
-    static constexpr int kRadius = 20;      // corner radius of the body
-    static constexpr int kTailStart = 40;   // tail base begins this far from the left
-    static constexpr int kTailBase = 10;    // width of the tail's base
-    static constexpr int kTailHeight = 20;  // tip below the body
+    static constexpr int kRadius = 20; // corner radius of the body
+    static constexpr int kTailStart = 40; // tail base begins this far from the left
+    static constexpr int kTailBase = 10; // width of the tail's base
+    static constexpr int kTailHeight = 20; // tip below the body
 
     // Window size for a body of the given size.
     static QSize windowSize(const QSize &body, bool withTail);

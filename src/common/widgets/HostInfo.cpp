@@ -51,7 +51,7 @@ qint64 HostInfo::totalMemoryKb()
     const qint64 v = meminfoValue(readMeminfo(), "MemTotal");
     if (v >= 0)
         return v;
-    struct sysinfo info {};
+    struct sysinfo info { };
     return ::sysinfo(&info) == 0 ? qint64(info.totalram) * info.mem_unit / 1024 : 0;
 }
 
@@ -63,7 +63,7 @@ qint64 HostInfo::availableMemoryKb()
         v = meminfoValue(meminfo, "MemFree");
     if (v >= 0)
         return v;
-    struct sysinfo info {};
+    struct sysinfo info { };
     return ::sysinfo(&info) == 0 ? qint64(info.freeram) * info.mem_unit / 1024 : 0;
 }
 

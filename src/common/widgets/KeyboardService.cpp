@@ -148,9 +148,21 @@ QStringList KeyboardService::groupNames()
     return dpy ? readNames(dpy).groups : QStringList();
 }
 
-bool KeyboardService::numLock() { return lockedModifier(numLockMask()); }
-bool KeyboardService::setNumLock(bool on) { return lockModifier(numLockMask(), on); }
-bool KeyboardService::capsLock() { return lockedModifier(LockMask); }
-bool KeyboardService::setCapsLock(bool on) { return lockModifier(LockMask, on); }
+bool KeyboardService::numLock()
+{
+    return lockedModifier(numLockMask());
+}
+bool KeyboardService::setNumLock(bool on)
+{
+    return lockModifier(numLockMask(), on);
+}
+bool KeyboardService::capsLock()
+{
+    return lockedModifier(LockMask);
+}
+bool KeyboardService::setCapsLock(bool on)
+{
+    return lockModifier(LockMask, on);
+}
 
 } // namespace kv::common

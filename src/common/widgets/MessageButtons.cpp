@@ -3,26 +3,37 @@
 namespace kv::common {
 
 namespace {
-constexpr MsgButton kOrder[] = {MsgButton::Yes,   MsgButton::No,     MsgButton::Ok,     MsgButton::Cancel,
-                                MsgButton::Abort, MsgButton::Retry,  MsgButton::Ignore, MsgButton::All,
-                                MsgButton::NoToAll, MsgButton::YesToAll, MsgButton::Help};
+constexpr MsgButton kOrder[] = {MsgButton::Yes, MsgButton::No, MsgButton::Ok, MsgButton::Cancel, MsgButton::Abort,
+    MsgButton::Retry, MsgButton::Ignore, MsgButton::All, MsgButton::NoToAll, MsgButton::YesToAll, MsgButton::Help};
 }
 
 QString ButtonCaption(MsgButton button)
 {
     switch (button) {
-    case MsgButton::Yes: return QStringLiteral("Да");
-    case MsgButton::No: return QStringLiteral("Нет");
-    case MsgButton::Ok: return QStringLiteral("OK");
-    case MsgButton::Cancel: return QStringLiteral("Отмена");
-    case MsgButton::Abort: return QStringLiteral("Прервать");
-    case MsgButton::Retry: return QStringLiteral("Повторить");
-    case MsgButton::Ignore: return QStringLiteral("Пропустить");
-    case MsgButton::All: return QStringLiteral("Все");
-    case MsgButton::NoToAll: return QStringLiteral("Нет для всех");
-    case MsgButton::YesToAll: return QStringLiteral("Да для всех");
-    case MsgButton::Help: return QStringLiteral("Справка");
-    case MsgButton::None: break;
+    case MsgButton::Yes:
+        return QStringLiteral("Да");
+    case MsgButton::No:
+        return QStringLiteral("Нет");
+    case MsgButton::Ok:
+        return QStringLiteral("OK");
+    case MsgButton::Cancel:
+        return QStringLiteral("Отмена");
+    case MsgButton::Abort:
+        return QStringLiteral("Прервать");
+    case MsgButton::Retry:
+        return QStringLiteral("Повторить");
+    case MsgButton::Ignore:
+        return QStringLiteral("Пропустить");
+    case MsgButton::All:
+        return QStringLiteral("Все");
+    case MsgButton::NoToAll:
+        return QStringLiteral("Нет для всех");
+    case MsgButton::YesToAll:
+        return QStringLiteral("Да для всех");
+    case MsgButton::Help:
+        return QStringLiteral("Справка");
+    case MsgButton::None:
+        break;
     }
     return QString();
 }
@@ -58,11 +69,15 @@ MsgButton CancelButton(int buttons)
 QString DefaultMessageText(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Warning: return QStringLiteral("Предупреждение !!!");
-    case MsgKind::Information: return QStringLiteral("Информация !!!");
-    case MsgKind::Error: return QStringLiteral("Ошибка !!!");
+    case MsgKind::Warning:
+        return QStringLiteral("Предупреждение !!!");
+    case MsgKind::Information:
+        return QStringLiteral("Информация !!!");
+    case MsgKind::Error:
+        return QStringLiteral("Ошибка !!!");
     case MsgKind::Question:
-    case MsgKind::Plain: break;
+    case MsgKind::Plain:
+        break;
     }
     return QString();
 }

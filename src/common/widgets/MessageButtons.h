@@ -24,8 +24,14 @@ enum class MsgButton {
     Help = 1 << 10,
 };
 
-inline int operator|(MsgButton a, MsgButton b) { return int(a) | int(b); }
-inline int operator|(int a, MsgButton b) { return a | int(b); }
+inline int operator|(MsgButton a, MsgButton b)
+{
+    return int(a) | int(b);
+}
+inline int operator|(int a, MsgButton b)
+{
+    return a | int(b);
+}
 
 QString ButtonCaption(MsgButton button);
 // The buttons of the set, left to right.

@@ -23,11 +23,26 @@ State &state()
 }
 } // namespace
 
-void MessageContext::setDataModule(kv::storage::TDMform *dm) { state().dm = dm; }
-kv::storage::TDMform *MessageContext::dataModule() { return state().dm; }
-void MessageContext::setMainWindow(QWidget *window) { state().mainWindow = window; }
-QWidget *MessageContext::mainWindow() { return state().mainWindow; }
-void MessageContext::setHelp(std::function<void(const QString &)> help) { state().help = std::move(help); }
+void MessageContext::setDataModule(kv::storage::TDMform *dm)
+{
+    state().dm = dm;
+}
+kv::storage::TDMform *MessageContext::dataModule()
+{
+    return state().dm;
+}
+void MessageContext::setMainWindow(QWidget *window)
+{
+    state().mainWindow = window;
+}
+QWidget *MessageContext::mainWindow()
+{
+    return state().mainWindow;
+}
+void MessageContext::setHelp(std::function<void(const QString &)> help)
+{
+    state().help = std::move(help);
+}
 
 void MessageContext::openHelp(const QString &topic)
 {

@@ -40,8 +40,8 @@ bool ShowError(QWidget *anchor, const QString &message, bool withSound, int dx, 
         MessageContext::playDialogSound(DialogSound::Error);
         runBalloon(MsgKind::Error, message, int(MsgButton::Ok), anchor, dx, dy);
     } else {
-        runBalloon(MsgKind::Plain, message.isEmpty() ? DefaultMessageText(MsgKind::Error) : message,
-                   int(MsgButton::Ok), anchor, 20, 2);
+        runBalloon(MsgKind::Plain, message.isEmpty() ? DefaultMessageText(MsgKind::Error) : message, int(MsgButton::Ok),
+            anchor, 20, 2);
     }
     return true;
 }
@@ -54,8 +54,7 @@ bool AskYesNo(QWidget *anchor, const QString &question, int dx, int dy)
 
 MsgButton AskYesNoCancel(QWidget *anchor, const QString &question, int dx, int dy)
 {
-    return runBalloon(MsgKind::Question, question, MsgButton::Yes | MsgButton::No | MsgButton::Cancel, anchor, dx,
-                      dy);
+    return runBalloon(MsgKind::Question, question, MsgButton::Yes | MsgButton::No | MsgButton::Cancel, anchor, dx, dy);
 }
 
 bool CheckDateEdit(QLineEdit *field, const QString &message)

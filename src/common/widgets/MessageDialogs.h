@@ -21,8 +21,8 @@ bool ShowWarning(QWidget *anchor, const QString &message, int dx = kBalloonDx, i
 bool ShowInfo(QWidget *anchor, const QString &message, int dx = kBalloonDx, int dy = kBalloonDy);
 // Without sound: a plain balloon (no icon) whose tail is at 20 right and
 // 2 up of the anchor's corner, whatever the offsets.
-bool ShowError(QWidget *anchor, const QString &message, bool withSound = true, int dx = kBalloonDx,
-               int dy = kBalloonDy);
+bool ShowError(
+    QWidget *anchor, const QString &message, bool withSound = true, int dx = kBalloonDx, int dy = kBalloonDy);
 // True when "Да" was chosen.
 bool AskYesNo(QWidget *anchor, const QString &question, int dx = kBalloonDx, int dy = kBalloonDy);
 // Yes, No or Cancel; no sound.

@@ -22,11 +22,16 @@ constexpr int kMinButtonWidth = 80;
 QIcon kindIcon(MsgKind kind, QStyle *style)
 {
     switch (kind) {
-    case MsgKind::Warning: return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    case MsgKind::Error: return style->standardIcon(QStyle::SP_MessageBoxCritical);
-    case MsgKind::Information: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case MsgKind::Question: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
-    case MsgKind::Plain: break;
+    case MsgKind::Warning:
+        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case MsgKind::Error:
+        return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case MsgKind::Information:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case MsgKind::Question:
+        return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    case MsgKind::Plain:
+        break;
     }
     return QIcon();
 }
@@ -38,11 +43,15 @@ QRect screenOf(const QWidget *w)
 }
 } // namespace
 
-TfRgnDialog::TfRgnDialog(MsgKind kind, const QString &text, int buttons, QWidget *anchor, int dx, int dy,
-                         QWidget *parent)
-    : QDialog(parent ? parent : MessageContext::mainWindow(), Qt::Dialog | Qt::FramelessWindowHint),
-      kind_(kind), text_(text.isEmpty() ? DefaultMessageText(kind) : text), buttons_(buttons ? buttons : int(MsgButton::Ok)),
-      anchor_(anchor), dx_(dx), dy_(dy)
+TfRgnDialog::TfRgnDialog(
+    MsgKind kind, const QString &text, int buttons, QWidget *anchor, int dx, int dy, QWidget *parent)
+    : QDialog(parent ? parent : MessageContext::mainWindow(), Qt::Dialog | Qt::FramelessWindowHint)
+    , kind_(kind)
+    , text_(text.isEmpty() ? DefaultMessageText(kind) : text)
+    , buttons_(buttons ? buttons : int(MsgButton::Ok))
+    , anchor_(anchor)
+    , dx_(dx)
+    , dy_(dy)
 {
     setObjectName(QStringLiteral("fRgnDialog"));
     setModal(true);

@@ -18,7 +18,7 @@ class TfRgnDialog : public QDialog {
 public:
     // anchor may be null: the balloon is then centred on the main window.
     TfRgnDialog(MsgKind kind, const QString &text, int buttons, QWidget *anchor = nullptr, int dx = 0, int dy = 0,
-                QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     // Shows the balloon modally; the button pressed (the cancel button when
     // the window was closed another way).

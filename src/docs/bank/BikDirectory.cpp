@@ -31,7 +31,8 @@ constexpr zip_uint64_t kMaxXml = 512ull * 1024 * 1024;
 QString declaredEncoding(const QByteArray &bytes)
 {
     const QByteArray head = bytes.left(256);
-    static const QRegularExpression pattern(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
     const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(head));
     return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
@@ -73,7 +74,8 @@ QByteArray BikDirectory::unpack(const QByteArray &bytes)
             continue;
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxXml)
             fail(QStringLiteral("файл %1 в архиве слишком велик").arg(QString::fromUtf8(st.name)));
-        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, zip_uint64_t(i), 0), &zip_fclose);
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
+            zip_fopen_index(archive, zip_uint64_t(i), 0), &zip_fclose);
         if (!file)
             fail(QStringLiteral("не могу открыть %1 в архиве").arg(QString::fromUtf8(st.name)));
         QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
@@ -110,7 +112,9 @@ BikDirectory BikDirectory::read(const QByteArray &input)
             if (!rootSeen) {
                 rootSeen = true;
                 if (name != QLatin1String("ED807"))
-                    failAt(xml, QStringLiteral("это не справочник БИК: корневой элемент «%1» вместо ED807").arg(name.toString()));
+                    failAt(xml,
+                        QStringLiteral("это не справочник БИК: корневой элемент «%1» вместо ED807")
+                            .arg(name.toString()));
                 dir.date = QDate::fromString(attr(xml, "EDDate"), Qt::ISODate);
                 if (!dir.date.isValid())
                     dir.date = QDate::fromString(attr(xml, "BusinessDay"), Qt::ISODate);
@@ -147,7 +151,9 @@ BikDirectory BikDirectory::read(const QByteArray &input)
             }
         } else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("BICDirectoryEntry")) {
             if (entry && entry->name.isEmpty() && !entry->removed)
-                fail(QStringLiteral("строка %1: у БИК %2 нет элемента ParticipantInfo с наименованием").arg(entry->line).arg(entry->bik));
+                fail(QStringLiteral("строка %1: у БИК %2 нет элемента ParticipantInfo с наименованием")
+                         .arg(entry->line)
+                         .arg(entry->bik));
             entry = nullptr;
         }
     }

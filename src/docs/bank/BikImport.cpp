@@ -33,7 +33,8 @@ kv::dbf::Table &openBanks(kv::storage::TDMform &dm)
     dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm.TableW3);
     kv::dbf::Table &t = dm.TableW3;
     if (t.fieldIndex(QStringLiteral("DAT_OUT")) < 0)
-        throw ExchangeError(QStringLiteral("В таблице SPR_BANK нет поля DAT_OUT: запустите программу, чтобы обновить структуру таблиц"));
+        throw ExchangeError(QStringLiteral(
+            "В таблице SPR_BANK нет поля DAT_OUT: запустите программу, чтобы обновить структуру таблиц"));
     return t;
 }
 

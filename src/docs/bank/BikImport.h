@@ -26,7 +26,7 @@ public:
     struct Plan {
         QDate date;
         std::vector<Change> added, updated;
-        std::vector<Change> removed;  // marked as out of the directory
+        std::vector<Change> removed; // marked as out of the directory
         std::vector<Change> returned; // back in the directory: the mark cleared
         int unchanged = 0;
         bool empty() const { return added.empty() && updated.empty() && removed.empty() && returned.empty(); }

@@ -8,7 +8,11 @@ namespace kv::bank {
 
 class ExchangeError : public std::runtime_error {
 public:
-    explicit ExchangeError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit ExchangeError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , message_(message)
+    {
+    }
     const QString &message() const { return message_; }
 
 private:

@@ -68,7 +68,7 @@ private:
             const char b = cp.encodeChar(c);
             if (b == '?' && c != QLatin1Char('?'))
                 throw ExchangeError(QStringLiteral("%1: в поле «%2» знак «%3» нельзя записать в кодировке Windows-1251")
-                        .arg(where, key, QString(c)));
+                                        .arg(where, key, QString(c)));
             d[i] = b;
         }
     }
@@ -78,7 +78,8 @@ private:
 
 QString documentName(const ExchangeSection &doc)
 {
-    return QStringLiteral("%1 № %2 от %3").arg(doc.kind, doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")));
+    return QStringLiteral("%1 № %2 от %3")
+        .arg(doc.kind, doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")));
 }
 
 // The code page the header names; Windows-1251 when it names none.
@@ -149,7 +150,8 @@ void ExchangeText::read(const QByteArray &bytes, const Visitor &visit)
         body = body.sliced(3); // a byte-order mark some banks put before the signature
     if (!body.startsWith(kSignature.toLatin1()))
         fail(1, QStringLiteral("это не файл обмена с банком (первая строка должна быть %1)").arg(kSignature));
-    const QString text = codePageOf(QByteArray::fromRawData(body.data(), body.size())).decode(std::string_view(body.data(), size_t(body.size())));
+    const QString text = codePageOf(QByteArray::fromRawData(body.data(), body.size()))
+                             .decode(std::string_view(body.data(), size_t(body.size())));
     const QStringView all(text);
 
     ExchangeSection header, section;

@@ -17,10 +17,16 @@ namespace {
 struct PartyKeys {
     QString account, name, inn, kpp, name1, settlement, bank1, bank2, bik, ks;
     explicit PartyKeys(const QString &side)
-        : account(side + QStringLiteral("Счет")), name(side), inn(side + QStringLiteral("ИНН")),
-          kpp(side + QStringLiteral("КПП")), name1(side + QStringLiteral("1")),
-          settlement(side + QStringLiteral("РасчСчет")), bank1(side + QStringLiteral("Банк1")),
-          bank2(side + QStringLiteral("Банк2")), bik(side + QStringLiteral("БИК")), ks(side + QStringLiteral("Корсчет"))
+        : account(side + QStringLiteral("Счет"))
+        , name(side)
+        , inn(side + QStringLiteral("ИНН"))
+        , kpp(side + QStringLiteral("КПП"))
+        , name1(side + QStringLiteral("1"))
+        , settlement(side + QStringLiteral("РасчСчет"))
+        , bank1(side + QStringLiteral("Банк1"))
+        , bank2(side + QStringLiteral("Банк2"))
+        , bik(side + QStringLiteral("БИК"))
+        , ks(side + QStringLiteral("Корсчет"))
     {
     }
 };
@@ -67,7 +73,8 @@ qint64 OrderDocument::parseKopecks(const QString &text)
     return m.captured(1).toLongLong() * 100 + kop.toLongLong();
 }
 
-ExchangeSection OrderDocument::section(const kv::docs::PaymentOrder &o, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee)
+ExchangeSection OrderDocument::section(
+    const kv::docs::PaymentOrder &o, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee)
 {
     const bool budget = !o.status.isEmpty();
     ExchangeSection s;

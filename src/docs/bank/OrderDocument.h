@@ -12,7 +12,8 @@ class OrderDocument {
 public:
     static const QString kKind; // "Платежное поручение"
 
-    static ExchangeSection section(const kv::docs::PaymentOrder &order, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee);
+    static ExchangeSection section(
+        const kv::docs::PaymentOrder &order, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee);
 
     static QString dateText(const QDate &date);
     static QDate parseDate(const QString &text);

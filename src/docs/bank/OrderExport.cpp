@@ -26,16 +26,18 @@ QString key5(int code)
 
 void sortByDate(std::vector<PaymentOrder> &orders)
 {
-    std::stable_sort(orders.begin(), orders.end(), [](const PaymentOrder &a, const PaymentOrder &b) {
-        return std::tie(a.dat, a.num) < std::tie(b.dat, b.num);
-    });
+    std::stable_sort(orders.begin(), orders.end(),
+        [](const PaymentOrder &a, const PaymentOrder &b) { return std::tie(a.dat, a.num) < std::tie(b.dat, b.num); });
 }
 
 // Parties read once per organisation, bank and account: an export of many
 // orders to few payees reads each card once.
 class PartyCache {
 public:
-    explicit PartyCache(kv::storage::TDMform &dm) : dm_(dm) {}
+    explicit PartyCache(kv::storage::TDMform &dm)
+        : dm_(dm)
+    {
+    }
     const kv::docs::OrderParty &get(int org, int bank, const QString &account)
     {
         const auto key = std::make_tuple(org, bank, account);
@@ -59,7 +61,8 @@ std::vector<PaymentOrder> OrderExport::select(kv::storage::TDMform &dm, const Se
     pp.setOrder(QStringLiteral("pp2"));
     const QString org = key5(sel.org);
     const QString low = org + (sel.from.isValid() ? sel.from.toString(QStringLiteral("yyyyMMdd")) : QString());
-    const QString high = org + (sel.to.isValid() ? sel.to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999"));
+    const QString high
+        = org + (sel.to.isValid() ? sel.to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999"));
     pp.setRange(low, high);
     std::vector<PaymentOrder> orders;
     const bool fast = pp.fastRead();
@@ -96,8 +99,8 @@ std::vector<PaymentOrder> OrderExport::records(kv::storage::TDMform &dm, const Q
     return orders;
 }
 
-ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<PaymentOrder> &orders,
-    const QDate &from, const QDate &to, const QDateTime &created)
+ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<PaymentOrder> &orders, const QDate &from,
+    const QDate &to, const QDateTime &created)
 {
     ExchangeFile file;
     QDate first = from, last = to;
@@ -135,9 +138,8 @@ QByteArray OrderExport::encode(const ExchangeFile &file)
     // The whole file is read back, each section compared as soon as it is
     // read and then let go: the check costs one pass, not a second copy of
     // the file in memory.
-    auto same = [](const ExchangeSection &a, const ExchangeSection &b) {
-        return a.kind == b.kind && a.values == b.values;
-    };
+    auto same
+        = [](const ExchangeSection &a, const ExchangeSection &b) { return a.kind == b.kind && a.values == b.values; };
     bool equal = true;
     size_t documents = 0, accounts = 0;
     ExchangeText::read(bytes, [&](ExchangeText::Part part, ExchangeSection &back) {
@@ -156,7 +158,8 @@ QByteArray OrderExport::encode(const ExchangeFile &file)
         }
     });
     if (!equal || documents != file.documents.size() || accounts != file.accounts.size())
-        throw ExchangeError(QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
+        throw ExchangeError(
+            QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
     return bytes;
 }
 

@@ -23,7 +23,7 @@ public:
     struct Selection {
         int org = 0;
         QList<qint64> numbers; // empty: every number
-        QDate from, to;        // invalid: no bound
+        QDate from, to; // invalid: no bound
     };
 
     // The orders of the organisation in the selection, by date and number.

@@ -63,16 +63,18 @@ StatementImport::Plan StatementImport::plan(kv::storage::TDMform &dm, int org, c
         const qint64 kopecks = OrderDocument::parseKopecks(doc.value(QStringLiteral("Сумма")));
         if (!date.isValid())
             throw ExchangeError(QStringLiteral("Выписка, строка %1: неверная дата документа «%2»")
-                    .arg(doc.line)
-                    .arg(doc.value(QStringLiteral("Дата"))));
+                                    .arg(doc.line)
+                                    .arg(doc.value(QStringLiteral("Дата"))));
         if (kopecks < 0)
             throw ExchangeError(QStringLiteral("Выписка, строка %1: неверная сумма документа «%2»")
-                    .arg(doc.line)
-                    .arg(doc.value(QStringLiteral("Сумма"))));
+                                    .arg(doc.line)
+                                    .arg(doc.value(QStringLiteral("Сумма"))));
         const QString from = payerAccount(doc);
         const QString to = payeeAccount(doc);
-        const bool ours = plan.accounts.contains(from) || (plan.accounts.isEmpty() && doc.has(QStringLiteral("ДатаСписано")));
-        const bool toUs = plan.accounts.contains(to) || (plan.accounts.isEmpty() && doc.has(QStringLiteral("ДатаПоступило")));
+        const bool ours
+            = plan.accounts.contains(from) || (plan.accounts.isEmpty() && doc.has(QStringLiteral("ДатаСписано")));
+        const bool toUs
+            = plan.accounts.contains(to) || (plan.accounts.isEmpty() && doc.has(QStringLiteral("ДатаПоступило")));
         if (toUs && !ours) {
             Incoming in;
             in.number = number;
@@ -106,7 +108,8 @@ StatementImport::Plan StatementImport::plan(kv::storage::TDMform &dm, int org, c
     dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), dm.TableW2);
     kv::dbf::Table &pp = dm.TableW2;
     pp.setOrder(QStringLiteral("pp2"));
-    pp.setRange(orgKey(org) + low.toString(QStringLiteral("yyyyMMdd")), orgKey(org) + high.toString(QStringLiteral("yyyyMMdd")));
+    pp.setRange(orgKey(org) + low.toString(QStringLiteral("yyyyMMdd")),
+        orgKey(org) + high.toString(QStringLiteral("yyyyMMdd")));
     QSet<QString> found;
     const bool marks = pp.fieldIndex(QStringLiteral("DAT_EXEC")) >= 0;
     for (bool more = pp.first(); more; more = pp.next()) {
@@ -142,7 +145,8 @@ int StatementImport::apply(kv::storage::TDMform &dm, const Plan &plan)
     dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), dm.TableW2);
     kv::dbf::Table &pp = dm.TableW2;
     if (pp.fieldIndex(QStringLiteral("DAT_EXEC")) < 0)
-        throw ExchangeError(QStringLiteral("В таблице PP нет поля DAT_EXEC: запустите программу, чтобы обновить структуру таблиц"));
+        throw ExchangeError(
+            QStringLiteral("В таблице PP нет поля DAT_EXEC: запустите программу, чтобы обновить структуру таблиц"));
     int changed = 0;
     for (const Match &m : plan.matches) {
         if (m.alreadyMarked)
@@ -170,7 +174,8 @@ QString StatementImport::nothingMatched(const Plan &plan)
         return QString();
     if (plan.entries == 0)
         return QStringLiteral("В выписке нет ни одного документа");
-    return QStringLiteral("В выписке не найдено ни одного платежного поручения этой организации (документов в выписке: %1, поступлений: %2)")
+    return QStringLiteral("В выписке не найдено ни одного платежного поручения этой организации (документов в выписке: "
+                          "%1, поступлений: %2)")
         .arg(plan.entries)
         .arg(plan.incoming.size());
 }

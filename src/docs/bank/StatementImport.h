@@ -31,7 +31,7 @@ public:
     };
     struct Plan {
         QStringList accounts; // the statement's own accounts
-        int entries = 0;      // documents in the statement
+        int entries = 0; // documents in the statement
         std::vector<Match> matches;
         std::vector<Incoming> incoming;
         std::vector<ExchangeSection> unmatched; // outgoing entries with no order here

@@ -49,8 +49,8 @@ protected:
     // Prints the stored card `recNo` with the printable form of `formKey`;
     // a card not stored yet has nothing to print (`notStored` says so), a
     // missing form is reported by the card's own caption.
-    void printCard(QWidget *anchor, uint32_t recNo, const QString &formKey, const QString &formCaption,
-        const QString &notStored);
+    void printCard(
+        QWidget *anchor, uint32_t recNo, const QString &formKey, const QString &formCaption, const QString &notStored);
     // Sets the object name (made unique) and the key "kvKey".
     void registerChild(const QString &baseName, const QString &key);
 

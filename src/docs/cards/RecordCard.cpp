@@ -9,8 +9,8 @@ namespace kv::docs {
 
 using kv::common::ShowError;
 
-bool RecordCard::openRecord(const QString &tableName, const QString &tag, uint32_t recNo, const QString &mode,
-    const QString &missing)
+bool RecordCard::openRecord(
+    const QString &tableName, const QString &tag, uint32_t recNo, const QString &mode, const QString &missing)
 {
     mode_ = mode;
     recNo_ = 0;

@@ -23,8 +23,8 @@ protected:
     // Opens the book ordered by `tag` and, unless the card is a new one,
     // moves to record `recNo`. False when that record is not there:
     // `missing` and the record number have been shown.
-    bool openRecord(const QString &tableName, const QString &tag, uint32_t recNo, const QString &mode,
-        const QString &missing);
+    bool openRecord(
+        const QString &tableName, const QString &tag, uint32_t recNo, const QString &mode, const QString &missing);
     // The card's code when no record holds it yet, else the next code of
     // `counter`: two new cards opened at once were given the same code,
     // and the later one to be stored must not store it again.

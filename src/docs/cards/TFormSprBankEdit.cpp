@@ -69,14 +69,16 @@ void TFormSprBankEdit::storeAndClose()
     using kv::common::RequisiteCheck;
     const QString bik = ui_->EditBIK->text().remove(QLatin1Char(' '));
     const QString ks = ui_->EditKS->text().remove(QLatin1Char(' '));
-    CardWarnings::show({{ui_->EditBIK, RequisiteCheck::bik(bik)}, {ui_->EditKS, RequisiteCheck::correspondentAccount(ks, bik)}},
+    CardWarnings::show(
+        {{ui_->EditBIK, RequisiteCheck::bik(bik)}, {ui_->EditKS, RequisiteCheck::correspondentAccount(ks, bik)}},
         ui_->BitBtn1);
     code_ = freeCode(code_, QStringLiteral("Spr_Bank"));
     ui_->EditCod->setText(QString::number(code_));
-    const bool stored = storeRecord(ui_->BitBtn1, QStringLiteral("Банк удален из справочника, карточка не записана"), [this] {
-        table_.setNumber(QStringLiteral("COD"), code_);
-        storeFields(table_, kFields);
-    });
+    const bool stored
+        = storeRecord(ui_->BitBtn1, QStringLiteral("Банк удален из справочника, карточка не записана"), [this] {
+              table_.setNumber(QStringLiteral("COD"), code_);
+              storeFields(table_, kFields);
+          });
     if (stored)
         closeCard();
 }

@@ -35,8 +35,8 @@ bool TFormSprKbkEdit::Execute(uint32_t recNo, const QString &mode)
 {
     setWindowTitle(mode == QLatin1String("k") ? QStringLiteral(" Корректировка") : QStringLiteral(" Новый"));
     clearFields(kFields);
-    if (!openRecord(QStringLiteral("KBK"), QStringLiteral("kbk1"), recNo, mode,
-            QStringLiteral("КБК не найден в справочнике")))
+    if (!openRecord(
+            QStringLiteral("KBK"), QStringLiteral("kbk1"), recNo, mode, QStringLiteral("КБК не найден в справочнике")))
         return false;
     if (changing() || copying())
         loadFields(table_, kFields);

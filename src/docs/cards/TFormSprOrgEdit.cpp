@@ -68,7 +68,6 @@ const FieldBinding kCashDesks[] = {
     {"EditK5", "KASSA5"},
 };
 
-
 // A masked date box without a digit is an empty date.
 bool NoDateDigits(const QString &text)
 {

@@ -25,9 +25,8 @@ QString JournalTexts::allOrganisationsTitle(const QString &kindTitle, const QStr
 
 QString JournalTexts::newDocumentHint(const QString &newOwnerName)
 {
-    return newOwnerName.isEmpty()
-        ? QStringLiteral("Создать новый документ: сначала выберите собственную организацию")
-        : QStringLiteral("Создать новый документ организации ") + newOwnerName;
+    return newOwnerName.isEmpty() ? QStringLiteral("Создать новый документ: сначала выберите собственную организацию")
+                                  : QStringLiteral("Создать новый документ организации ") + newOwnerName;
 }
 
 QString JournalTexts::deleteQuestion(const JournalKind &kind, const QString &number, const QString &date)

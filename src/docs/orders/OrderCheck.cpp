@@ -52,11 +52,15 @@ QString OrderCheck::taxPeriod(const QString &value)
     if (m.hasMatch()) {
         const QString kind = m.captured(1);
         const int part = m.captured(2).toInt();
-        const int limit = kind == QStringLiteral("МС") ? 12 : kind == QStringLiteral("КВ") ? 4 : kind == QStringLiteral("ПЛ") ? 2 : 0;
+        const int limit = kind == QStringLiteral("МС") ? 12
+            : kind == QStringLiteral("КВ")             ? 4
+            : kind == QStringLiteral("ПЛ")             ? 2
+                                                       : 0;
         if (limit == 0 ? part == 0 : (part >= 1 && part <= limit))
             return QString();
     }
-    return QStringLiteral("Налоговый период (поле 107): 0, дата ДД.ММ.ГГГГ или МС.01.2025, КВ.01.2025, ПЛ.01.2025, ГД.00.2025");
+    return QStringLiteral(
+        "Налоговый период (поле 107): 0, дата ДД.ММ.ГГГГ или МС.01.2025, КВ.01.2025, ПЛ.01.2025, ГД.00.2025");
 }
 
 void OrderCheck::checkParty(const OrderParty &party, const QString &field, CheckNotes &notes)
@@ -107,9 +111,12 @@ CheckNotes OrderCheck::check(const PaymentOrder &o, const OrderParty &payer, con
     if (payee.inn.isEmpty() || payee.kpp.isEmpty())
         add(notes, QStringLiteral("PAYEE"), QStringLiteral("У получателя платежа в бюджет должны быть ИНН и КПП"));
     if (!o.rsPol.isEmpty() && !o.rsPol.startsWith(QLatin1String("03")))
-        add(notes, QStringLiteral("RS_POL"), QStringLiteral("Платежи в бюджет зачисляются на казначейский счет (03...)"));
+        add(notes, QStringLiteral("RS_POL"),
+            QStringLiteral("Платежи в бюджет зачисляются на казначейский счет (03...)"));
     if (!payee.ks.isEmpty() && !payee.ks.startsWith(QLatin1String("40102")))
-        add(notes, QStringLiteral("PAYEE"), QStringLiteral("Банк получателя платежа в бюджет - орган Федерального казначейства (единый казначейский счет 40102...)"));
+        add(notes, QStringLiteral("PAYEE"),
+            QStringLiteral("Банк получателя платежа в бюджет - орган Федерального казначейства (единый казначейский "
+                           "счет 40102...)"));
     return notes;
 }
 

@@ -53,7 +53,8 @@ int AttrInteger(const AttrPair &pair)
     bool ok = false;
     const int v = pair.value.toInt(&ok);
     if (!ok)
-        throw DefinitionError(QStringLiteral("Значение \"%1\" атрибута %2 не является целым числом").arg(pair.value, pair.name));
+        throw DefinitionError(
+            QStringLiteral("Значение \"%1\" атрибута %2 не является целым числом").arg(pair.value, pair.name));
     return v;
 }
 

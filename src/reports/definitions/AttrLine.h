@@ -15,7 +15,7 @@ struct AttrPair {
 
 struct ParsedAttrLine {
     std::vector<AttrPair> pairs; // applied pairs, in line order
-    bool complete = false;       // the line ended a pair with ";"
+    bool complete = false; // the line ended a pair with ";"
 };
 
 ParsedAttrLine ParseAttrLine(const QString &line);

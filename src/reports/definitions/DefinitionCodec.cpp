@@ -12,17 +12,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Attribute setters by upper-case name; unknown names are ignored.
-template<class T>
-using Setters = QHash<QString, std::function<void(T &, const AttrPair &)>>;
+template <class T> using Setters = QHash<QString, std::function<void(T &, const AttrPair &)>>;
 
-template<class T>
-auto intAttr(int T::*member)
+template <class T> auto intAttr(int T::*member)
 {
     return [member](T &t, const AttrPair &p) { t.*member = AttrInteger(p); };
 }
 
-template<class T>
-auto textAttr(QString T::*member)
+template <class T> auto textAttr(QString T::*member)
 {
     return [member](T &t, const AttrPair &p) { t.*member = p.value; };
 }
@@ -90,8 +87,7 @@ const Setters<InfoMask> &maskSetters()
     return s;
 }
 
-template<class T>
-bool apply(const QString &line, T &target, const Setters<T> &setters)
+template <class T> bool apply(const QString &line, T &target, const Setters<T> &setters)
 {
     const ParsedAttrLine parsed = ParseAttrLine(line);
     for (const AttrPair &p : parsed.pairs) {

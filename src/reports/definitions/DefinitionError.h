@@ -9,7 +9,11 @@ namespace kv::reports {
 
 class DefinitionError : public std::runtime_error {
 public:
-    explicit DefinitionError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit DefinitionError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , message_(message)
+    {
+    }
     const QString &message() const { return message_; }
 
 private:

@@ -19,11 +19,13 @@ inline const QString kColorTL = QStringLiteral("COLOR_TL"), kColorTT = QStringLi
                      kColorIF = QStringLiteral("COLOR_IF"), kColorBord = QStringLiteral("COLOR_BORD");
 inline const QString kLeft = QStringLiteral("LEFT"), kRight = QStringLiteral("RIGHT"), kTop = QStringLiteral("TOP"),
                      kBottom = QStringLiteral("BOTTOM"), kStrList = QStringLiteral("STRLIST"),
-                     kOrient = QStringLiteral("ORIENT"), kSrift = QStringLiteral("SRIFT"), kSize = QStringLiteral("SIZE");
+                     kOrient = QStringLiteral("ORIENT"), kSrift = QStringLiteral("SRIFT"),
+                     kSize = QStringLiteral("SIZE");
 inline const QString kItogCells = QStringLiteral("ITOG_CELLS"), kItogOnly = QStringLiteral("ITOG_ONLY"),
                      kItogList = QStringLiteral("ITOG_LIST"), kItogForm = QStringLiteral("ITOG_FORM"),
                      kNumList = QStringLiteral("NUM_LIST"), kNumCols = QStringLiteral("NUM_COLS"),
-                     kDatTime = QStringLiteral("DAT_TIME"), kDat1 = QStringLiteral("DAT1"), kDat2 = QStringLiteral("DAT2");
+                     kDatTime = QStringLiteral("DAT_TIME"), kDat1 = QStringLiteral("DAT1"),
+                     kDat2 = QStringLiteral("DAT2");
 inline const QString kSort = QStringLiteral("SORT"), kDescent = QStringLiteral("DESCENT"),
                      kTypeOt = QStringLiteral("TYPEOT"), kCellPad = QStringLiteral("CELLPAD"),
                      kSriftTit = QStringLiteral("SRIFT_TIT"), kStyle = QStringLiteral("STYLE"),

@@ -11,8 +11,8 @@ namespace kv::reports {
 
 struct ReportDefinition {
     uint32_t recNo = 0;
-    QString kind;   // ID_OT
-    QString id;     // ID: "OT" for a report, else a calculation routine
+    QString kind; // ID_OT
+    QString id; // ID: "OT" for a report, else a calculation routine
     int number = 0; // NO_OT
     int npp = 0;
     int group = 0; // ID_GR

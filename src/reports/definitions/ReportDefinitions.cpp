@@ -1,13 +1,16 @@
 #include "ReportDefinitions.h"
+#include "DefinitionCodec.h"
 #include "MassotFields.h"
 #include "ReportLook.h"
-#include "DefinitionCodec.h"
 
 namespace kv::reports {
 
 using kv::dbf::Table;
 
-ReportDefinitions::ReportDefinitions(TableOpener opener) : open_(std::move(opener)) {}
+ReportDefinitions::ReportDefinitions(TableOpener opener)
+    : open_(std::move(opener))
+{
+}
 
 Table &ReportDefinitions::massot()
 {
@@ -108,8 +111,7 @@ uint32_t ReportDefinitions::findNumber(int number)
 uint32_t ReportDefinitions::findTitle(const QString &title)
 {
     const QString wanted = title.trimmed();
-    return locate(
-        [&] { return massot_.text(massot::kNameOt).trimmed().compare(wanted, Qt::CaseInsensitive) == 0; });
+    return locate([&] { return massot_.text(massot::kNameOt).trimmed().compare(wanted, Qt::CaseInsensitive) == 0; });
 }
 
 uint32_t ReportDefinitions::findDefaultSheet()

@@ -32,7 +32,7 @@ int AlgorithmCheck::lineOf(const QString &message)
 }
 
 AlgorithmCheck::Result AlgorithmCheck::check(const QString &text, const QString &context,
-                                             const std::vector<InfoParm> &parms, const std::vector<InfoColumn> &fields)
+    const std::vector<InfoParm> &parms, const std::vector<InfoColumn> &fields)
 {
     Result r;
     if (text.trimmed().isEmpty())
@@ -46,10 +46,11 @@ AlgorithmCheck::Result AlgorithmCheck::check(const QString &text, const QString 
         if (p.name.trimmed().isEmpty())
             continue;
         const QString type = DefinitionCodec::parmType(p.type);
-        store.set(p.name.trimmed(), type == QLatin1String("C")   ? Value::text(QString())
-                                    : type == QLatin1String("D") ? Value::date(0)
-                                    : type == QLatin1String("L") ? Value::logical(false)
-                                                                 : Value::number(0));
+        store.set(p.name.trimmed(),
+            type == QLatin1String("C")       ? Value::text(QString())
+                : type == QLatin1String("D") ? Value::date(0)
+                : type == QLatin1String("L") ? Value::logical(false)
+                                             : Value::number(0));
     }
     for (const InfoColumn &f : fields)
         if (!f.name.trimmed().isEmpty())

@@ -14,10 +14,10 @@ public:
     struct Result {
         bool ok = true;
         QString message; // the analyzer's message; empty when ok
-        int line = 0;    // 1-based line of the fault; 0 when not known
+        int line = 0; // 1-based line of the fault; 0 when not known
     };
     static Result check(const QString &text, const QString &context, const std::vector<InfoParm> &parms,
-                        const std::vector<InfoColumn> &fields);
+        const std::vector<InfoColumn> &fields);
     // The line number an analyzer message names (".Строка N"); 0 when none.
     static int lineOf(const QString &message);
 };

@@ -10,7 +10,8 @@
 
 namespace kv::reports {
 
-AlgorithmEditor::AlgorithmEditor(QWidget *parent) : QPlainTextEdit(parent)
+AlgorithmEditor::AlgorithmEditor(QWidget *parent)
+    : QPlainTextEdit(parent)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::NoWrap);

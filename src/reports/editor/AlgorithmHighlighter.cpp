@@ -9,15 +9,18 @@
 
 namespace kv::reports {
 
-AlgorithmHighlighter::AlgorithmHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
+AlgorithmHighlighter::AlgorithmHighlighter(QTextDocument *document)
+    : QSyntaxHighlighter(document)
+{
+}
 
 AlgorithmHighlighter::Kind AlgorithmHighlighter::wordKind(const QString &word, bool callFollows)
 {
     const QString upper = word.toUpper();
-    if (kv::lang::isStatementWord(upper) && !(callFollows && upper != QLatin1String("IF")
-                                                 && upper != QLatin1String("NOT") && upper != QLatin1String("AND")
-                                                 && upper != QLatin1String("OR") && upper != QLatin1String("XOR")
-                                                 && upper != QLatin1String("CASE")))
+    if (kv::lang::isStatementWord(upper)
+        && !(callFollows && upper != QLatin1String("IF") && upper != QLatin1String("NOT")
+            && upper != QLatin1String("AND") && upper != QLatin1String("OR") && upper != QLatin1String("XOR")
+            && upper != QLatin1String("CASE")))
         return Kind::Keyword;
     if (kv::lang::findApplicationFunction(upper) >= 0)
         return Kind::Function;

@@ -37,8 +37,10 @@ QString shownFormula(const QString &stored)
 } // namespace
 
 ColumnListPage::ColumnListPage(std::vector<InfoColumn> &fields, bool outputFields, const QString &kind, QWidget *parent)
-    : EntryListPage(outputFields ? QStringLiteral("PageRec") : QStringLiteral("PageSum"), parent), fields_(fields),
-      outputs_(outputFields), kind_(kind)
+    : EntryListPage(outputFields ? QStringLiteral("PageRec") : QStringLiteral("PageSum"), parent)
+    , fields_(fields)
+    , outputs_(outputFields)
+    , kind_(kind)
 {
     const QString prefix = objectName();
     const auto edit = [&](const QString &name) {
@@ -92,9 +94,11 @@ ColumnListPage::ColumnListPage(std::vector<InfoColumn> &fields, bool outputField
         keys->addWidget(keyGroup_);
         keys->addWidget(keyItog_);
         form->addRow(keys);
-        align_ = combo(QStringLiteral("Align"), {QStringLiteral("Влево"), QStringLiteral("По центру"),
-                                                 QStringLiteral("Вправо"), QStringLiteral("В соответствии с типом")});
-        valign_ = combo(QStringLiteral("VAlign"), {QStringLiteral("Вверх"), QStringLiteral("По центру"), QStringLiteral("Вниз")});
+        align_ = combo(QStringLiteral("Align"),
+            {QStringLiteral("Влево"), QStringLiteral("По центру"), QStringLiteral("Вправо"),
+                QStringLiteral("В соответствии с типом")});
+        valign_ = combo(
+            QStringLiteral("VAlign"), {QStringLiteral("Вверх"), QStringLiteral("По центру"), QStringLiteral("Вниз")});
         auto *aligns = new QHBoxLayout;
         aligns->addWidget(new QLabel(QStringLiteral("Горизонтальное"), this));
         aligns->addWidget(align_);
@@ -109,8 +113,9 @@ ColumnListPage::ColumnListPage(std::vector<InfoColumn> &fields, bool outputField
         sums->addWidget(sumPage_);
         sums->addWidget(sumReport_);
         form->addRow(sums);
-        object_ = combo(QStringLiteral("Object"), {QStringLiteral("Все"), QStringLiteral("Заголовок"),
-                                                   QStringLiteral("Информация"), QStringLiteral("Подвал")});
+        object_ = combo(QStringLiteral("Object"),
+            {QStringLiteral("Все"), QStringLiteral("Заголовок"), QStringLiteral("Информация"),
+                QStringLiteral("Подвал")});
         form->addRow(QStringLiteral("Обьект"), object_);
     } else {
         excelList_ = edit(QStringLiteral("ExcelList"));
@@ -154,8 +159,10 @@ ColumnListPage::ColumnListPage(std::vector<InfoColumn> &fields, bool outputField
     }));
     if (group_)
         connect(group_, &QLineEdit::textEdited, this, onField([](InfoColumn &f, const QString &t) { f.group = t; }));
-    connect(len_, &QLineEdit::textEdited, this, onField([](InfoColumn &f, const QString &t) { f.len = DigitsToInt(t); }));
-    connect(dec_, &QLineEdit::textEdited, this, onField([](InfoColumn &f, const QString &t) { f.dec = DigitsToInt(t); }));
+    connect(
+        len_, &QLineEdit::textEdited, this, onField([](InfoColumn &f, const QString &t) { f.len = DigitsToInt(t); }));
+    connect(
+        dec_, &QLineEdit::textEdited, this, onField([](InfoColumn &f, const QString &t) { f.dec = DigitsToInt(t); }));
     for (QLineEdit *e : {len_, dec_, number_})
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(QString::number(DigitsToInt(e->text()))); });
     connect(type_, &QComboBox::activated, this, onField([this](InfoColumn &f, int index) {
@@ -175,7 +182,8 @@ ColumnListPage::ColumnListPage(std::vector<InfoColumn> &fields, bool outputField
     }));
     const auto flag = [&](QCheckBox *box, int InfoColumn::*member) {
         if (box)
-            connect(box, &QCheckBox::clicked, this, onField([member](InfoColumn &f, bool on) { f.*member = on ? 1 : 0; }));
+            connect(
+                box, &QCheckBox::clicked, this, onField([member](InfoColumn &f, bool on) { f.*member = on ? 1 : 0; }));
     };
     flag(sort_, &InfoColumn::sort);
     flag(keyGroup_, &InfoColumn::keyGroup);
@@ -204,7 +212,10 @@ ColumnListPage::ColumnListPage(std::vector<InfoColumn> &fields, bool outputField
     reload();
 }
 
-QString ColumnListPage::entryName(int index) const { return fields_[size_t(index)].name; }
+QString ColumnListPage::entryName(int index) const
+{
+    return fields_[size_t(index)].name;
+}
 
 int ColumnListPage::appendEntry()
 {
@@ -212,9 +223,15 @@ int ColumnListPage::appendEntry()
     return int(fields_.size()) - 1;
 }
 
-int ColumnListPage::removeAt(int index) { return removeEntry(fields_, index); }
+int ColumnListPage::removeAt(int index)
+{
+    return removeEntry(fields_, index);
+}
 
-int ColumnListPage::moveAt(int index, int delta) { return kv::reports::moveEntry(fields_, index, delta); }
+int ColumnListPage::moveAt(int index, int delta)
+{
+    return kv::reports::moveEntry(fields_, index, delta);
+}
 
 InfoColumn *ColumnListPage::field()
 {
@@ -222,7 +239,10 @@ InfoColumn *ColumnListPage::field()
     return i >= 0 && i < int(fields_.size()) ? &fields_[size_t(i)] : nullptr;
 }
 
-QString ColumnListPage::caretText() const { return formula_->caretText(); }
+QString ColumnListPage::caretText() const
+{
+    return formula_->caretText();
+}
 
 void ColumnListPage::fillFormats(const InfoColumn &f)
 {

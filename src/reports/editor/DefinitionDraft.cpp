@@ -115,8 +115,7 @@ void DefinitionDraft::load(const kv::dbf::Table &t)
         stored_.insert(name, t.value(i));
     }
     current_ = stored_;
-    fields = readFields(value(kRec).toString(), QStringLiteral("Реквизиты"), warnings_,
-        fieldsDamaged_);
+    fields = readFields(value(kRec).toString(), QStringLiteral("Реквизиты"), warnings_, fieldsDamaged_);
     sums = readFields(value(kSum).toString(), QStringLiteral("Суммирование"), warnings_, sumsDamaged_);
     parms = readParms(value(kParm).toString(), warnings_, parmsDamaged_);
     mask = readMask(value(kZag).toString(), kind() == QLatin1String("RAS"), warnings_, maskDamaged_);
@@ -128,11 +127,20 @@ void DefinitionDraft::load(const kv::dbf::Table &t)
     storedConditions_ = conditions;
 }
 
-QString DefinitionDraft::kind() const { return text(kIdOt).toUpper(); }
+QString DefinitionDraft::kind() const
+{
+    return text(kIdOt).toUpper();
+}
 
-bool DefinitionDraft::isReport() const { return text(kId).compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0; }
+bool DefinitionDraft::isReport() const
+{
+    return text(kId).compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0;
+}
 
-QVariant DefinitionDraft::value(const QString &field) const { return current_.value(field.toUpper()); }
+QVariant DefinitionDraft::value(const QString &field) const
+{
+    return current_.value(field.toUpper());
+}
 
 void DefinitionDraft::set(const QString &field, const QVariant &v)
 {

@@ -31,7 +31,7 @@ public:
     bool changed() const;
 
     uint32_t recNo() const { return recNo_; }
-    QString kind() const;  // ID_OT trimmed, upper case
+    QString kind() const; // ID_OT trimmed, upper case
     bool isReport() const; // ID is "OT"
     const QStringList &warnings() const { return warnings_; }
 

@@ -10,12 +10,14 @@
 
 namespace kv::reports {
 
-EntryListPage::EntryListPage(const QString &objectName, QWidget *parent) : QWidget(parent)
+EntryListPage::EntryListPage(const QString &objectName, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(objectName);
     list_ = new QListWidget(this);
     list_->setObjectName(objectName + QStringLiteral("List"));
-    new InsDelKeys(list_, [this] { addEntry(); }, [this] { deleteEntry(); });
+    new InsDelKeys(
+        list_, [this] { addEntry(); }, [this] { deleteEntry(); });
     const auto button = [this, &objectName](const QString &text, const QString &name, const QString &hint) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(objectName + name);
@@ -44,7 +46,10 @@ EntryListPage::EntryListPage(const QString &objectName, QWidget *parent) : QWidg
     layout->addLayout(detail_, 5);
 }
 
-int EntryListPage::current() const { return list_->currentRow(); }
+int EntryListPage::current() const
+{
+    return list_->currentRow();
+}
 
 void EntryListPage::select(int index)
 {
@@ -53,7 +58,10 @@ void EntryListPage::select(int index)
         showEntry(-1);
 }
 
-void EntryListPage::reload() { refillNames(entryCount() > 0 ? 0 : -1); }
+void EntryListPage::reload()
+{
+    refillNames(entryCount() > 0 ? 0 : -1);
+}
 
 void EntryListPage::refillNames(int selected)
 {

@@ -32,10 +32,10 @@ signals:
 protected:
     virtual int entryCount() const = 0;
     virtual QString entryName(int index) const = 0;
-    virtual int appendEntry() = 0;            // returns the new entry's position
-    virtual int removeAt(int index) = 0;      // returns the position to select
+    virtual int appendEntry() = 0; // returns the new entry's position
+    virtual int removeAt(int index) = 0; // returns the position to select
     virtual int moveAt(int index, int delta) = 0;
-    virtual void showEntry(int index) = 0;    // -1: none
+    virtual void showEntry(int index) = 0; // -1: none
     // The right-hand side, filled by the subclass.
     QVBoxLayout *detail() const { return detail_; }
     void renameCurrent(const QString &name);

@@ -21,8 +21,7 @@ public:
 
 // Swaps the entry with its neighbour delta (-1 up, +1 down) steps away;
 // returns the entry's new position (unchanged at the ends).
-template <class T>
-int moveEntry(std::vector<T> &list, int index, int delta)
+template <class T> int moveEntry(std::vector<T> &list, int index, int delta)
 {
     const int target = index + delta;
     if (index < 0 || index >= int(list.size()) || target < 0 || target >= int(list.size()))
@@ -33,8 +32,7 @@ int moveEntry(std::vector<T> &list, int index, int delta)
 
 // Removes the entry; returns the position to select afterwards: the same
 // one, or the new last entry, or -1 for an empty list.
-template <class T>
-int removeEntry(std::vector<T> &list, int index)
+template <class T> int removeEntry(std::vector<T> &list, int index)
 {
     if (index < 0 || index >= int(list.size()))
         return list.empty() ? -1 : std::min(std::max(index, 0), int(list.size()) - 1);

@@ -10,7 +10,8 @@ const char *const kLetters[] = {"N", "C", "D", "L", "G"};
 
 QStringList FieldTypeChoice::captions(bool outputFields)
 {
-    QStringList c{QStringLiteral("Цифровой"), QStringLiteral("Символьный"), QStringLiteral("Дата"), QStringLiteral("Логический")};
+    QStringList c {
+        QStringLiteral("Цифровой"), QStringLiteral("Символьный"), QStringLiteral("Дата"), QStringLiteral("Логический")};
     if (outputFields)
         c << QStringLiteral("Гипертекст");
     return c;
@@ -43,9 +44,15 @@ void FieldTypeChoice::choose(InfoColumn &field, int index)
     field.format = 0;
 }
 
-bool FieldTypeChoice::isRichInsert(const QString &type) { return type.trimmed().toUpper() == QLatin1String("G"); }
+bool FieldTypeChoice::isRichInsert(const QString &type)
+{
+    return type.trimmed().toUpper() == QLatin1String("G");
+}
 
-bool FieldTypeChoice::isNumber(const QString &type) { return type.trimmed().toUpper() == QLatin1String("N"); }
+bool FieldTypeChoice::isNumber(const QString &type)
+{
+    return type.trimmed().toUpper() == QLatin1String("N");
+}
 
 QStringList FieldTypeChoice::formats(const QString &type, const QDate &today)
 {

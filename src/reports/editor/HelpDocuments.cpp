@@ -9,9 +9,15 @@
 
 namespace kv::reports {
 
-QString HelpDocuments::contents() { return QStringLiteral("Содержание"); }
+QString HelpDocuments::contents()
+{
+    return QStringLiteral("Содержание");
+}
 
-QString HelpDocuments::languageReference() { return QStringLiteral("Язык алгоритмов - функции"); }
+QString HelpDocuments::languageReference()
+{
+    return QStringLiteral("Язык алгоритмов - функции");
+}
 
 QString HelpDocuments::documentOf(const QString &topic)
 {
@@ -48,7 +54,8 @@ bool HelpDocuments::build(const QString &sourceDir, const QString &outDir, QStri
     const auto write = [&](const QString &markdown, const QString &name) {
         QTextDocument doc;
         fromMarkdown(markdown, doc);
-        return DocumentFile::save(QDir(outDir).filePath(name + QStringLiteral(".rvf")), DocumentKind::Native, doc, error);
+        return DocumentFile::save(
+            QDir(outDir).filePath(name + QStringLiteral(".rvf")), DocumentKind::Native, doc, error);
     };
     const QStringList sources = QDir(sourceDir).entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
     for (const QString &file : sources) {

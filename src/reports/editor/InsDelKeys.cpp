@@ -6,7 +6,9 @@
 namespace kv::reports {
 
 InsDelKeys::InsDelKeys(QWidget *list, std::function<void()> insert, std::function<void()> remove)
-    : QObject(list), insert_(std::move(insert)), remove_(std::move(remove))
+    : QObject(list)
+    , insert_(std::move(insert))
+    , remove_(std::move(remove))
 {
     list->installEventFilter(this);
 }

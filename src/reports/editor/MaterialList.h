@@ -10,7 +10,10 @@ namespace kv::reports {
 
 class MaterialList {
 public:
-    explicit MaterialList(std::vector<AttachedMaterial> items = {}) : items_(std::move(items)) {}
+    explicit MaterialList(std::vector<AttachedMaterial> items = {})
+        : items_(std::move(items))
+    {
+    }
 
     const std::vector<AttachedMaterial> &items() const { return items_; }
     int size() const { return int(items_.size()); }

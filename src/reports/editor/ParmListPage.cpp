@@ -20,7 +20,8 @@ const char *const kTypes[] = {"N", "C", "D", "L"};
 }
 
 ParmListPage::ParmListPage(std::vector<InfoParm> &parms, QWidget *parent)
-    : EntryListPage(QStringLiteral("PageParm"), parent), parms_(parms)
+    : EntryListPage(QStringLiteral("PageParm"), parent)
+    , parms_(parms)
 {
     const auto edit = [this](const QString &name, const QString &help) {
         auto *e = new QLineEdit(this);
@@ -28,18 +29,22 @@ ParmListPage::ParmListPage(std::vector<InfoParm> &parms, QWidget *parent)
         e->setProperty("help", help);
         return e;
     };
-    name_ = edit(QStringLiteral("Name"), QStringLiteral("Имя переменной, под которым значение параметра доступно в "
-                                                        "алгоритмах и формулах отчета."));
-    msg_ = edit(QStringLiteral("Msg"), QStringLiteral("Текст, который видит пользователь в окне параметров. Пустой "
-                                                      "комментарий заменяется названием."));
+    name_ = edit(QStringLiteral("Name"),
+        QStringLiteral("Имя переменной, под которым значение параметра доступно в "
+                       "алгоритмах и формулах отчета."));
+    msg_ = edit(QStringLiteral("Msg"),
+        QStringLiteral("Текст, который видит пользователь в окне параметров. Пустой "
+                       "комментарий заменяется названием."));
     len_ = edit(QStringLiteral("Len"), QStringLiteral("Длина поля ввода в символах."));
     dec_ = edit(QStringLiteral("Dec"), QStringLiteral("Число знаков после точки для цифрового параметра."));
-    list_ = edit(QStringLiteral("List"), QStringLiteral("Варианты выбора, каждый с \";\" в конце. Для цифрового "
-                                                        "параметра значением будет номер варианта, считая с 0, для "
-                                                        "символьного - сам текст."));
+    list_ = edit(QStringLiteral("List"),
+        QStringLiteral("Варианты выбора, каждый с \";\" в конце. Для цифрового "
+                       "параметра значением будет номер варианта, считая с 0, для "
+                       "символьного - сам текст."));
     type_ = new QComboBox(this);
     type_->setObjectName(QStringLiteral("PageParmType"));
-    type_->addItems({QStringLiteral("Цифровой"), QStringLiteral("Символьный"), QStringLiteral("Дата"), QStringLiteral("Логический")});
+    type_->addItems({QStringLiteral("Цифровой"), QStringLiteral("Символьный"), QStringLiteral("Дата"),
+        QStringLiteral("Логический")});
     type_->setProperty("help", QStringLiteral("Тип значения: число, текст, дата или логическое значение."));
     help_ = new QLabel(this);
     help_->setObjectName(QStringLiteral("PageParmHelp"));
@@ -85,13 +90,15 @@ ParmListPage::ParmListPage(std::vector<InfoParm> &parms, QWidget *parent)
     for (QLineEdit *e : {len_, dec_})
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(QString::number(DigitsToInt(e->text()))); });
     connect(list_, &QLineEdit::textEdited, this, onParm([](InfoParm &p, const QString &t) { p.list = t; }));
-    connect(type_, &QComboBox::activated, this, onParm([](InfoParm &p, int index) {
-        p.type = QString::fromLatin1(kTypes[std::clamp(index, 0, 3)]);
-    }));
+    connect(type_, &QComboBox::activated, this,
+        onParm([](InfoParm &p, int index) { p.type = QString::fromLatin1(kTypes[std::clamp(index, 0, 3)]); }));
     reload();
 }
 
-QString ParmListPage::helpText() const { return help_->text(); }
+QString ParmListPage::helpText() const
+{
+    return help_->text();
+}
 
 InfoParm *ParmListPage::parm()
 {
@@ -105,9 +112,15 @@ int ParmListPage::appendEntry()
     return int(parms_.size()) - 1;
 }
 
-int ParmListPage::removeAt(int index) { return removeEntry(parms_, index); }
+int ParmListPage::removeAt(int index)
+{
+    return removeEntry(parms_, index);
+}
 
-int ParmListPage::moveAt(int index, int delta) { return kv::reports::moveEntry(parms_, index, delta); }
+int ParmListPage::moveAt(int index, int delta)
+{
+    return kv::reports::moveEntry(parms_, index, delta);
+}
 
 void ParmListPage::showEntry(int index)
 {

@@ -23,13 +23,16 @@
 namespace kv::reports {
 
 TFormInfoDoc::TFormInfoDoc(kv::storage::TDMform &dm, const EditorCallbacks &callbacks, QWidget *parent)
-    : QWidget(parent), dm_(dm), cb_(callbacks.withDefaults())
+    : QWidget(parent)
+    , dm_(dm)
+    , cb_(callbacks.withDefaults())
 {
     setObjectName(QStringLiteral("FormInfoDoc"));
     setAttribute(Qt::WA_DeleteOnClose);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListMaterials"));
-    new InsDelKeys(list_, [this] { addMaterial(); }, [this] { deleteMaterial(); });
+    new InsDelKeys(
+        list_, [this] { addMaterial(); }, [this] { deleteMaterial(); });
     const auto button = [this](const QString &text, const char *name) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -198,7 +201,7 @@ void TFormInfoDoc::deleteMaterial()
     if (i < 0)
         return;
     const QString question = QStringLiteral("Материал \"") + materials_.items()[size_t(i)].name
-                             + QStringLiteral("\n будет удален. Подтвердите удаление !");
+        + QStringLiteral("\n будет удален. Подтвердите удаление !");
     if (!cb_.askYesNo(this, question))
         return;
     const int next = materials_.remove(i);

@@ -84,7 +84,10 @@ QFont fontOf(const DefinitionDraft &d, const QString &font, const QString &size,
     return f;
 }
 
-bool isDocOrRas(const QString &kind) { return kind == QLatin1String("DOC") || kind == QLatin1String("RAS"); }
+bool isDocOrRas(const QString &kind)
+{
+    return kind == QLatin1String("DOC") || kind == QLatin1String("RAS");
+}
 
 } // namespace
 
@@ -92,9 +95,9 @@ QString TFormOtParms::kindCaption(const QString &kind, const QString &title)
 {
     if (title.trimmed() == QLatin1String("-"))
         return QStringLiteral("Разделительная линия");
-    static const std::pair<const char *, const char *> captions[] = {{"DOC", "Текстовый бланк"}, {"GRU", "Группа"},
-        {"SR", "Список работников"}, {"RAS", "Расчетная ведомость"}, {"SUM", "Свод данных"}, {"SRS", "Список расчетов"},
-        {"SPI", "Произвольный список"}, {"SP", "Список"}};
+    static const std::pair<const char *, const char *> captions[]
+        = {{"DOC", "Текстовый бланк"}, {"GRU", "Группа"}, {"SR", "Список работников"}, {"RAS", "Расчетная ведомость"},
+            {"SUM", "Свод данных"}, {"SRS", "Список расчетов"}, {"SPI", "Произвольный список"}, {"SP", "Список"}};
     for (const auto &[k, caption] : captions)
         if (kind == QLatin1String(k))
             return QString::fromUtf8(caption);
@@ -102,7 +105,9 @@ QString TFormOtParms::kindCaption(const QString &kind, const QString &title)
 }
 
 TFormOtParms::TFormOtParms(kv::storage::TDMform &dm, const EditorCallbacks &callbacks, QWidget *parent)
-    : QDialog(parent), dm_(dm), cb_(callbacks.withDefaults())
+    : QDialog(parent)
+    , dm_(dm)
+    , cb_(callbacks.withDefaults())
 {
     setObjectName(QStringLiteral("FormOtParms"));
     resize(900, 640);
@@ -183,14 +188,16 @@ bool TFormOtParms::open(uint32_t recNo)
     layout->addLayout(buttons);
     new kv::common::EnterMovesFocus(this);
 
-    setWindowTitle(QStringLiteral("Свойства ") + (draft_.isReport() ? QStringLiteral("отчета") : QStringLiteral("алгоритма"))
-                   + QStringLiteral(" \"") + draft_.text(kNameOt) + QLatin1Char('"'));
+    setWindowTitle(QStringLiteral("Свойства ")
+        + (draft_.isReport() ? QStringLiteral("отчета") : QStringLiteral("алгоритма")) + QStringLiteral(" \"")
+        + draft_.text(kNameOt) + QLatin1Char('"'));
     fillFromDraft();
     applyKindLayout();
     rebuildPreview();
     if (!draft_.warnings().isEmpty())
-        cb_.showWarning(this, QStringLiteral("Описание отчета повреждено, открыто то, что удалось прочитать:\n")
-                                  + draft_.warnings().join(QLatin1Char('\n')));
+        cb_.showWarning(this,
+            QStringLiteral("Описание отчета повреждено, открыто то, что удалось прочитать:\n")
+                + draft_.warnings().join(QLatin1Char('\n')));
     return true;
 }
 
@@ -343,12 +350,12 @@ QWidget *TFormOtParms::buildPageTab()
 
     auto *flags = new QGroupBox(QStringLiteral("Вывод"), this);
     auto *flagLayout = new QGridLayout(flags);
-    const std::pair<QString, const char *> flagFields[] = {{kHeadFirst, "Заголовок только на первом листе"},
-        {kFootLast, "Подвал только на последнем листе"}, {kNowDate, "Всегда выдавать текущую дату"},
-        {kPutDate, "Запрашивать интервал дат"}, {kMonth, "Выполнять помесячно"}, {kNumList, "Нумеровать листы"},
-        {kNumCols, "Нумеровать колонки"}, {kDatTime, "Выдавать дату/время"}, {kEditRep, "Только на чтение"},
-        {kItogList, "Выдавать итоговый лист"}, {kItog, "Выдавать итоги"}, {kItogCells, "Выводить строку ИТОГО"},
-        {kItogSep, "Итоги на отдельном листе"}};
+    const std::pair<QString, const char *> flagFields[]
+        = {{kHeadFirst, "Заголовок только на первом листе"}, {kFootLast, "Подвал только на последнем листе"},
+            {kNowDate, "Всегда выдавать текущую дату"}, {kPutDate, "Запрашивать интервал дат"},
+            {kMonth, "Выполнять помесячно"}, {kNumList, "Нумеровать листы"}, {kNumCols, "Нумеровать колонки"},
+            {kDatTime, "Выдавать дату/время"}, {kEditRep, "Только на чтение"}, {kItogList, "Выдавать итоговый лист"},
+            {kItog, "Выдавать итоги"}, {kItogCells, "Выводить строку ИТОГО"}, {kItogSep, "Итоги на отдельном листе"}};
     int n = 0;
     for (const auto &[field, caption] : flagFields) {
         flagLayout->addWidget(flagBox(field, QString::fromUtf8(caption)), n / 2, n % 2);
@@ -400,9 +407,8 @@ QWidget *TFormOtParms::buildTableTab()
     colourFill_->setObjectName(QStringLiteral("BtnFill"));
     connect(colourFont_, &QPushButton::clicked, this, [this] { chooseColourEntry(false); });
     connect(colourFill_, &QPushButton::clicked, this, [this] { chooseColourEntry(true); });
-    connect(colours_, &QListWidget::currentRowChanged, this, [this](int row) {
-        colourFill_->setEnabled(row >= 0 && !colourEntries()[size_t(row)].fill.isEmpty());
-    });
+    connect(colours_, &QListWidget::currentRowChanged, this,
+        [this](int row) { colourFill_->setEnabled(row >= 0 && !colourEntries()[size_t(row)].fill.isEmpty()); });
     auto *colourButtons = new QHBoxLayout;
     colourButtons->addWidget(colourFont_);
     colourButtons->addWidget(colourFill_);
@@ -605,7 +611,8 @@ void TFormOtParms::applyKindLayout()
     const bool sub = kind == QLatin1String("RAS") || kind == QLatin1String("SRS") || kind == QLatin1String("SUM");
     subConditionLabel_->setEnabled(sub);
     subCondition_->setEnabled(sub);
-    access_->setEnabled(cb_.userStatus.trimmed() == QLatin1String("0") || cb_.userStatus.trimmed() == QLatin1String("1"));
+    access_->setEnabled(
+        cb_.userStatus.trimmed() == QLatin1String("0") || cb_.userStatus.trimmed() == QLatin1String("1"));
 }
 
 void TFormOtParms::applyMenuFont()
@@ -684,8 +691,8 @@ void TFormOtParms::chooseColourEntry(bool fill)
 
 void TFormOtParms::chooseIcon()
 {
-    const QString path = cb_.openFileName(this, QStringLiteral("Картинка меню"), {QStringLiteral("BMP (*.bmp)")},
-        programDir() + QStringLiteral("Ico"));
+    const QString path = cb_.openFileName(
+        this, QStringLiteral("Картинка меню"), {QStringLiteral("BMP (*.bmp)")}, programDir() + QStringLiteral("Ico"));
     if (path.isEmpty())
         return;
     draft_.mask.ico = TemplateFile::relativePath(path, programDir());

@@ -17,7 +17,9 @@ namespace kv::reports {
 using namespace massot;
 
 TFormPrintForm::TFormPrintForm(kv::storage::TDMform &dm, const EditorCallbacks &callbacks, QWidget *parent)
-    : QDialog(parent), dm_(dm), cb_(callbacks.withDefaults())
+    : QDialog(parent)
+    , dm_(dm)
+    , cb_(callbacks.withDefaults())
 {
     setObjectName(QStringLiteral("FormPrintForm"));
     grid_ = new QTableWidget(0, 1, this);

@@ -59,7 +59,9 @@ QDate firstOfMonth(const QDate &d)
 class PrintContext {
 public:
     PrintContext(kv::storage::TDMform &dm, const ReportDefinition &def, const DocumentPrintOptions &o)
-        : dm_(dm), def_(def), o_(o)
+        : dm_(dm)
+        , def_(def)
+        , o_(o)
     {
     }
 
@@ -135,7 +137,7 @@ void PrintContext::interval()
     back.dat2 = firstOfMonth(to);
     dm_.reports().writeBack(def_.recNo, back);
     if (!confirmed)
-        throw Stop{DocumentPrintResult::Status::Cancelled, QString()};
+        throw Stop {DocumentPrintResult::Status::Cancelled, QString()};
     from_ = firstOfMonth(from);
     to_ = firstOfMonth(to);
     vars_.set(fromVar_, Value::date(DayNumberOfDate(from_)));
@@ -147,7 +149,7 @@ void PrintContext::parameters()
 {
     std::vector<InfoParm> parms = DefinitionCodec::loadParms(def_.parms);
     if (int(parms.size()) > kMaxParms)
-        throw Stop{DocumentPrintResult::Status::Refused,
+        throw Stop {DocumentPrintResult::Status::Refused,
             QStringLiteral("В отчете больше %1 параметров: %2").arg(kMaxParms).arg(parms.size())};
     const QString key = ReportDefinitions::psKey(QLatin1Char('o'), def_.number);
     for (InfoParm &p : parms) {
@@ -157,7 +159,7 @@ void PrintContext::parameters()
     }
     if (!parms.empty() && o_.askParameters) {
         if (!o_.askParameters(parms))
-            throw Stop{DocumentPrintResult::Status::Cancelled, QString()};
+            throw Stop {DocumentPrintResult::Status::Cancelled, QString()};
         dm_.SavePS(key, DefinitionCodec::psText(parms));
     }
     for (const InfoParm &p : parms)
@@ -192,11 +194,11 @@ void PrintContext::run(PrintedRecord &record, const std::vector<uint32_t> &recor
     struct Restore {
         TVars *store;
         ~Restore() { TVars::setCurrent(store); }
-    } restore{previous};
+    } restore {previous};
 
     interval();
     if (def_.kind != QLatin1String("DOC"))
-        throw Stop{DocumentPrintResult::Status::Refused,
+        throw Stop {DocumentPrintResult::Status::Refused,
             QStringLiteral("Отчет \"") + def_.title + QStringLiteral("\" не является бланком документа")};
     parameters();
     before_ = compile(def_.before, QStringLiteral("До цикла"));
@@ -210,13 +212,13 @@ void PrintContext::run(PrintedRecord &record, const std::vector<uint32_t> &recor
     const FieldList sum = DefinitionCodec::loadFields(def_.sumFields);
     for (const FieldList *l : {&rec, &sum})
         if (!l->unclosedBlock.isEmpty())
-            throw Stop{DocumentPrintResult::Status::Refused,
+            throw Stop {DocumentPrintResult::Status::Refused,
                 QStringLiteral("Ошибка в описании отчета: у поля \"") + l->unclosedBlock
                     + QStringLiteral("\" не закрыт блок алгоритма или условия")};
     fields_ = rec.fields;
     fields_.insert(fields_.end(), sum.fields.begin(), sum.fields.end());
     if (int(fields_.size()) > kMaxFields)
-        throw Stop{DocumentPrintResult::Status::Refused,
+        throw Stop {DocumentPrintResult::Status::Refused,
             QStringLiteral("В отчете больше %1 полей: %2").arg(kMaxFields).arg(fields_.size())};
     for (const InfoColumn &f : fields_)
         formulas_.push_back(compile(f.formula, QStringLiteral("Поле \"") + f.name + QLatin1Char('"')));
@@ -224,10 +226,10 @@ void PrintContext::run(PrintedRecord &record, const std::vector<uint32_t> &recor
     const InfoMask mask = DefinitionCodec::loadMask(def_.templates, false);
     const ReportRun paths(dm_, def_);
     if (mask.main.trimmed().isEmpty())
-        throw Stop{DocumentPrintResult::Status::Refused, QStringLiteral("Не нахожу шаблон документа \"\" !!!")};
+        throw Stop {DocumentPrintResult::Status::Refused, QStringLiteral("Не нахожу шаблон документа \"\" !!!")};
     QString error;
     if (!work_.loadTemplate(paths.templateFile(mask.main), &error))
-        throw Stop{DocumentPrintResult::Status::Refused, error};
+        throw Stop {DocumentPrintResult::Status::Refused, error};
     if (std::any_of(fields_.begin(), fields_.end(),
             [](const InfoColumn &f) { return f.type.trimmed().toUpper() == QLatin1String("G"); }))
         work_.loadInsert(dm_.reports().insert(QString()));
@@ -242,8 +244,8 @@ void PrintContext::run(PrintedRecord &record, const std::vector<uint32_t> &recor
     FormCopies copies(*result.document, def_.look.strList, def_.look.autoList, result.page);
     for (uint32_t recNo : records) {
         if (!record.go(recNo))
-            throw Stop{DocumentPrintResult::Status::Refused,
-                QStringLiteral("Нет документа с номером записи %1").arg(recNo)};
+            throw Stop {
+                DocumentPrintResult::Status::Refused, QStringLiteral("Нет документа с номером записи %1").arg(recNo)};
         if (def_.look.month && from_ != to_) {
             for (QDate m = from_; m <= to_; m = m.addMonths(1)) {
                 vars_.set(fromVar_, Value::date(DayNumberOfDate(m)));
@@ -260,7 +262,10 @@ void PrintContext::run(PrintedRecord &record, const std::vector<uint32_t> &recor
 
 } // namespace
 
-DocumentPrint::DocumentPrint(kv::storage::TDMform &dm) : dm_(dm) {}
+DocumentPrint::DocumentPrint(kv::storage::TDMform &dm)
+    : dm_(dm)
+{
+}
 
 PageSetup DocumentPrint::pageOf(const ReportDefine &look)
 {
@@ -320,8 +325,8 @@ DocumentPrintResult DocumentPrint::print(const QString &kindKey, const std::vect
         if (!context.isEmpty() && !text.contains(context))
             text = context + QStringLiteral(": ") + text;
         result.status = DocumentPrintResult::Status::Failed;
-        result.message = QStringLiteral("Ошибка при заполнении бланка \"") + result.title + QStringLiteral("\"\r")
-                         + text;
+        result.message
+            = QStringLiteral("Ошибка при заполнении бланка \"") + result.title + QStringLiteral("\"\r") + text;
         result.document.reset();
     } catch (const DefinitionError &e) {
         result.status = DocumentPrintResult::Status::Failed;

@@ -38,9 +38,9 @@ struct DocumentPrintResult {
     Status status = Status::Done;
     QString message; // why nothing was printed
     std::unique_ptr<QTextDocument> document;
-    QString title;       // NAMEOT: the document window's caption
-    QString file;        // TXT/Temp<workstation>.rvf
-    PageSetup page;      // the definition's margins and orientation
+    QString title; // NAMEOT: the document window's caption
+    QString file; // TXT/Temp<workstation>.rvf
+    PageSetup page; // the definition's margins and orientation
     bool readOnly = false;
     int copies = 0;
     DocumentPrintResult();
@@ -57,11 +57,11 @@ public:
     // at record `definition` of MASSOT, or with 0 the form found by the
     // kind's key. Several records give several copies in one document.
     DocumentPrintResult print(const QString &kind, const std::vector<uint32_t> &records, uint32_t definition = 0,
-                              const DocumentPrintOptions &options = {});
-    DocumentPrintResult print(const QString &kind, uint32_t record, uint32_t definition = 0,
-                              const DocumentPrintOptions &options = {})
+        const DocumentPrintOptions &options = {});
+    DocumentPrintResult print(
+        const QString &kind, uint32_t record, uint32_t definition = 0, const DocumentPrintOptions &options = {})
     {
-        return print(kind, std::vector<uint32_t>{record}, definition, options);
+        return print(kind, std::vector<uint32_t> {record}, definition, options);
     }
 
     // The form's margins and orientation as a page.

@@ -18,7 +18,10 @@ constexpr double kGapMm = 10.0 / kUnitsPerMm;
 } // namespace
 
 FormCopies::FormCopies(QTextDocument &output, int perSheet, bool byHeight, const PageSetup &page)
-    : output_(output), perSheet_(std::max(perSheet, 1)), byHeight_(byHeight), page_(page)
+    : output_(output)
+    , perSheet_(std::max(perSheet, 1))
+    , byHeight_(byHeight)
+    , page_(page)
 {
 }
 

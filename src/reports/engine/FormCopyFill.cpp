@@ -50,8 +50,8 @@ void FormCopyFill::fill(QTextDocument &work, const std::vector<InfoColumn> &fiel
             tableDocument(f.numberTable, table);
             TemplateFiller::fillDocument(work, name, table, f.countIn);
         } else {
-            TemplateFiller::fillText(work, name,
-                ReportValueText::format(f, v, ReportValueText::Mode::Formatted, false), f.countIn);
+            TemplateFiller::fillText(
+                work, name, ReportValueText::format(f, v, ReportValueText::Mode::Formatted, false), f.countIn);
         }
     }
 }

@@ -6,9 +6,9 @@
 namespace kv::reports {
 
 struct PrintKind {
-    QString kind;    // "PP", "ORG", "BANK", "KBK"
-    QString table;   // its table in DBF
-    QString tag;     // the tag the table is opened with
+    QString kind; // "PP", "ORG", "BANK", "KBK"
+    QString table; // its table in DBF
+    QString tag; // the tag the table is opened with
     QString formKey; // ID_SYSTEM of its forms
     QString caption; // for "Не нахожу отчет"
 };

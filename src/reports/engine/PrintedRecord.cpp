@@ -12,7 +12,8 @@ const QString kDir = QStringLiteral("DBF");
 
 } // namespace
 
-PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind) : dm_(dm)
+PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
+    : dm_(dm)
 {
     auto &runtime = kv::lang::LangRuntime::instance();
     const auto reg = [&](const QString &name, kv::dbf::Table &t) {

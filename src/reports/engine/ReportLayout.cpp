@@ -24,10 +24,16 @@ QString upperType(const InfoColumn &f)
 } // namespace
 
 ReportLayout::ReportLayout(QTextDocument &doc, const ReportDefine &look, const std::vector<InfoColumn> &fields,
-                           int outputCount, bool itogOnly, bool textVariant)
-    : doc_(doc), builder_(std::make_unique<DocumentBuilder>(doc)), look_(look), fields_(fields),
-      outputs_(outputCount), itogOnly_(itogOnly), textVariant_(textVariant), styles_(ReportLook::DefineSrift(look)),
-      sums_(fields.size())
+    int outputCount, bool itogOnly, bool textVariant)
+    : doc_(doc)
+    , builder_(std::make_unique<DocumentBuilder>(doc))
+    , look_(look)
+    , fields_(fields)
+    , outputs_(outputCount)
+    , itogOnly_(itogOnly)
+    , textVariant_(textVariant)
+    , styles_(ReportLook::DefineSrift(look))
+    , sums_(fields.size())
 {
     groupSize_.assign(size_t(outputs_), 0);
     int opener = -1;
@@ -113,8 +119,8 @@ Qt::Alignment ReportLayout::bodyAlign(const InfoColumn &f) const
     return h | v;
 }
 
-CellData &ReportLayout::putCell(int row, int column, const QString &text, int styleNo, const QColor &fill,
-                                Qt::Alignment align)
+CellData &ReportLayout::putCell(
+    int row, int column, const QString &text, int styleNo, const QColor &fill, Qt::Alignment align)
 {
     CellData &c = table_->cell(row, column);
     c.text = text;
@@ -161,9 +167,9 @@ void ReportLayout::addHeading()
     table_->background = ReportLook::color(look_.colorMF);
     table_->cellPadding = std::max(look_.cellPad, 1);
     table_->cellSpacing = std::max(look_.cellHS, look_.cellVS);
-    table_->borderStyle = look_.borderT == 2 ? QTextFrameFormat::BorderStyle_Solid
-                        : look_.borderT == 1 || look_.borderT == 4 ? QTextFrameFormat::BorderStyle_Inset
-                                                                   : QTextFrameFormat::BorderStyle_Outset;
+    table_->borderStyle = look_.borderT == 2       ? QTextFrameFormat::BorderStyle_Solid
+        : look_.borderT == 1 || look_.borderT == 4 ? QTextFrameFormat::BorderStyle_Inset
+                                                   : QTextFrameFormat::BorderStyle_Outset;
     table_->headerRows = headingRows_;
     for (int r = 0; r < headingRows_; ++r)
         table_->addRow();
@@ -218,13 +224,13 @@ void ReportLayout::addRow(const std::vector<Value> &values, int rowNumber)
     const QColor fill = ReportLook::color(look_.colorMF);
     for (int i = 0; i < outputs_; ++i) {
         const QString text = cellText(i, values[size_t(i)], true);
-        putCell(row, i, isRowNumberField(i) ? QString::number(rowNumber) : text, 0, fill,
-            bodyAlign(fields_[size_t(i)]));
+        putCell(
+            row, i, isRowNumberField(i) ? QString::number(rowNumber) : text, 0, fill, bodyAlign(fields_[size_t(i)]));
     }
 }
 
 void ReportLayout::totalsRow(const QString &label, int firstSummed,
-                             const std::function<bool(const InfoColumn &)> &summed, const std::function<double(int)> &sum)
+    const std::function<bool(const InfoColumn &)> &summed, const std::function<double(int)> &sum)
 {
     const int row = table_->addRow();
     const QColor fill = ReportLook::color(look_.colorIF);
@@ -232,8 +238,8 @@ void ReportLayout::totalsRow(const QString &label, int firstSummed,
     for (int i = 0; i < outputs_; ++i)
         putCell(row, i, QString(), 2, fill, Qt::AlignLeft | Qt::AlignVCenter);
     const auto sumText = [&](int i) {
-        return ReportValueText::format(fields_[size_t(i)], Value::number(sum(i)), ReportValueText::Mode::Formatted,
-            false);
+        return ReportValueText::format(
+            fields_[size_t(i)], Value::number(sum(i)), ReportValueText::Mode::Formatted, false);
     };
     const int span = firstSummed < 0 ? outputs_ : firstSummed;
     if (span > 1)
@@ -255,9 +261,10 @@ void ReportLayout::groupTotals(const QString &key)
     for (int i = 0; i < outputs_; ++i)
         if (fields_[size_t(i)].keyItog == 1)
             names << fields_[size_t(i)].name;
-    const QString label = QStringLiteral("Итого по ") + names.join(QLatin1Char('+')) + QStringLiteral("=\"") + key.trimmed()
-                        + QLatin1Char('"');
-    totalsRow(label, firstSumReport_, [](const InfoColumn &f) { return f.sumReport == 1; },
+    const QString label = QStringLiteral("Итого по ") + names.join(QLatin1Char('+')) + QStringLiteral("=\"")
+        + key.trimmed() + QLatin1Char('"');
+    totalsRow(
+        label, firstSumReport_, [](const InfoColumn &f) { return f.sumReport == 1; },
         [this](int i) { return sums_[size_t(i)].b; });
     for (FieldSums &s : sums_)
         s.b = 0;
@@ -269,13 +276,15 @@ void ReportLayout::finishSheet(bool reportTotals)
     if (itogOnly_ || !table_)
         return;
     if (firstSumPage_ >= 0) {
-        totalsRow(look_.itogPage, firstSumPage_, [](const InfoColumn &f) { return f.sumPage == 1; },
+        totalsRow(
+            look_.itogPage, firstSumPage_, [](const InfoColumn &f) { return f.sumPage == 1; },
             [this](int i) { return sums_[size_t(i)].sheet; });
         for (FieldSums &s : sums_)
             s.sheet = 0;
     }
     if (reportTotals && firstSumReport_ >= 0)
-        totalsRow(look_.itogRep, firstSumReport_, [](const InfoColumn &f) { return f.sumReport == 1; },
+        totalsRow(
+            look_.itogRep, firstSumReport_, [](const InfoColumn &f) { return f.sumReport == 1; },
             [this](int i) { return sums_[size_t(i)].report; });
     builder_->addTable(*table_);
     table_.reset();

@@ -30,7 +30,7 @@ class ReportLayout {
 public:
     // fields: every field of the run; the first outputCount are columns.
     ReportLayout(QTextDocument &doc, const ReportDefine &look, const std::vector<InfoColumn> &fields, int outputCount,
-                 bool itogOnly, bool textVariant);
+        bool itogOnly, bool textVariant);
     ~ReportLayout();
 
     // The title lines of a sheet (caption, interval), style 8 centred.
@@ -73,7 +73,7 @@ private:
     bool sheetFull() const;
     void addHeading();
     void totalsRow(const QString &label, int firstSummed, const std::function<bool(const InfoColumn &)> &summed,
-                   const std::function<double(int)> &sum);
+        const std::function<double(int)> &sum);
     CellData &putCell(int row, int column, const QString &text, int styleNo, const QColor &fill, Qt::Alignment align);
     Qt::Alignment bodyAlign(const InfoColumn &f) const;
     bool isRowNumberField(int field) const;

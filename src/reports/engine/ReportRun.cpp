@@ -1,12 +1,12 @@
 #include "ReportRun.h"
+#include "CodeKey.h"
 #include "DefinitionCodec.h"
 #include "DefinitionError.h"
 #include "DocumentBuilder.h"
 #include "DocumentFile.h"
 #include "DocumentMerge.h"
-#include "DocumentSearch.h"
-#include "CodeKey.h"
 #include "DocumentPrint.h"
+#include "DocumentSearch.h"
 #include "FormCopies.h"
 #include "FormCopyFill.h"
 #include "MassotFields.h"
@@ -20,29 +20,29 @@
 #include "DateFormat.h"
 #include "DateParse.h"
 #include "DayNumber.h"
-#include "NumberParse.h"
-#include "PeriodText.h"
 #include "DbfError.h"
 #include "LangError.h"
 #include "LangRuntime.h"
+#include "NumberParse.h"
 #include "PathCase.h"
+#include "PeriodText.h"
+#include "PlainTextExport.h"
 #include "PrintKinds.h"
 #include "PrintedRecord.h"
 #include "SpreadsheetCopy.h"
-#include "TFormRveWork.h"
-#include "XlsxTemplate.h"
-#include "PlainTextExport.h"
 #include "TDMform.h"
+#include "TFormRveWork.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
+#include "XlsxTemplate.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace kv::reports {
 
@@ -68,7 +68,8 @@ const QString kRunError = QStringLiteral("Ошибка этапа выполне
 // which made a register of many sheets quadratic in its length.
 class OutputEditBlock {
 public:
-    explicit OutputEditBlock(QTextDocument &doc) : cursor_(&doc)
+    explicit OutputEditBlock(QTextDocument &doc)
+        : cursor_(&doc)
     {
         doc.setUndoRedoEnabled(false);
         cursor_.beginEditBlock();
@@ -125,7 +126,11 @@ struct Compiled {
 
 } // namespace
 
-ReportRun::ReportRun(kv::storage::TDMform &dm, const ReportDefinition &definition) : dm_(dm), def_(definition) {}
+ReportRun::ReportRun(kv::storage::TDMform &dm, const ReportDefinition &definition)
+    : dm_(dm)
+    , def_(definition)
+{
+}
 
 QString ReportRun::stem(int number, int workstation)
 {
@@ -202,17 +207,19 @@ QString ReportRun::templateFile(const QString &stored) const
 
 bool ReportRun::spreadsheetOutput() const
 {
-    const QString stored = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS")).sumSheet.trimmed();
+    const QString stored
+        = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS")).sumSheet.trimmed();
     const QString suffix = QFileInfo(stored).suffix().toLower();
     return suffix == QLatin1String("xlsx") || suffix == QLatin1String("xls");
 }
 
 QString ReportRun::spreadsheetFile(const QDate &from, const QDate &to) const
 {
-    const QString stored = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS")).sumSheet.trimmed();
+    const QString stored
+        = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS")).sumSheet.trimmed();
     const QString format = monthStyle() ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd");
     return rootPath(QStringLiteral("doc/") + QFileInfo(templateFile(stored)).completeBaseName() + QLatin1Char('_')
-                    + from.toString(format) + QLatin1Char('_') + to.toString(format) + QStringLiteral(".xlsx"));
+        + from.toString(format) + QLatin1Char('_') + to.toString(format) + QStringLiteral(".xlsx"));
 }
 
 bool ReportRun::checkTemplates(const std::function<void(const QString &)> &warn) const
@@ -237,7 +244,10 @@ namespace {
 class RunContext {
 public:
     RunContext(kv::storage::TDMform &dm, const ReportDefinition &def, const ReportRun &run, const ReportRunOptions &o)
-        : dm_(dm), def_(def), run_(run), o_(o)
+        : dm_(dm)
+        , def_(def)
+        , run_(run)
+        , o_(o)
     {
     }
 
@@ -345,7 +355,7 @@ void RunContext::loadParameters()
 {
     parms_ = DefinitionCodec::loadParms(def_.parms);
     if (int(parms_.size()) > kMaxParms)
-        throw Refusal{QStringLiteral("В отчете больше %1 параметров: %2").arg(kMaxParms).arg(parms_.size())};
+        throw Refusal {QStringLiteral("В отчете больше %1 параметров: %2").arg(kMaxParms).arg(parms_.size())};
     const QString key = ReportDefinitions::psKey(QLatin1Char('r'), def_.number);
     for (InfoParm &p : parms_) {
         const QString saved = dm_.InitPS(key, p.name);
@@ -374,13 +384,13 @@ void RunContext::loadFields()
     const FieldList sum = DefinitionCodec::loadFields(def_.sumFields);
     for (const FieldList *l : {&rec, &sum})
         if (!l->unclosedBlock.isEmpty())
-            throw Refusal{QStringLiteral("Ошибка в описании отчета: у поля \"") + l->unclosedBlock
-                          + QStringLiteral("\" не закрыт блок алгоритма или условия")};
+            throw Refusal {QStringLiteral("Ошибка в описании отчета: у поля \"") + l->unclosedBlock
+                + QStringLiteral("\" не закрыт блок алгоритма или условия")};
     fields_ = rec.fields;
     fields_.insert(fields_.end(), sum.fields.begin(), sum.fields.end());
     recCount_ = int(rec.fields.size());
     if (int(fields_.size()) > kMaxFields)
-        throw Refusal{QStringLiteral("В отчете больше %1 полей: %2").arg(kMaxFields).arg(fields_.size())};
+        throw Refusal {QStringLiteral("В отчете больше %1 полей: %2").arg(kMaxFields).arg(fields_.size())};
     const bool srOrSpi = def_.kind == QLatin1String("SR") || def_.kind == QLatin1String("SPI");
     outputs_ = srOrSpi ? recCount_ : int(fields_.size());
 }
@@ -456,8 +466,8 @@ void RunContext::createWorkTable()
         work_.makeTags(sortExpression(), o_.descending, groupExpression());
         work_.beginFill();
     } catch (const kv::dbf::DbfError &e) {
-        throw Refusal{QStringLiteral("Не могу создать файл ") + QFileInfo(path).fileName() + QStringLiteral("!!!\n")
-                      + e.message()};
+        throw Refusal {QStringLiteral("Не могу создать файл ") + QFileInfo(path).fileName() + QStringLiteral("!!!\n")
+            + e.message()};
     }
     for (const QString &b : badTypes)
         if (o_.warning)
@@ -581,14 +591,15 @@ void RunContext::dateWalk()
 {
     const bool days = def_.file == QLatin1String("DAY");
     const QDate end = days ? filterTo_ : to_;
-    const qint64 steps = days ? from_.daysTo(end) + 1
-                              : qint64(end.year() - from_.year()) * 12 + end.month() - from_.month() + 1;
+    const qint64 steps
+        = days ? from_.daysTo(end) + 1 : qint64(end.year() - from_.year()) * 12 + end.month() - from_.month() + 1;
     for (qint64 i = 0; i < steps; ++i) {
         if (cancelled())
             return;
         const QDate current = days ? from_.addDays(i) : from_.addMonths(int(i));
         if (o_.progress)
-            o_.progress(i + 1, steps, QStringLiteral("Выполняется отчет...Дата=") + current.toString(QStringLiteral("dd.MM.yyyy")));
+            o_.progress(i + 1, steps,
+                QStringLiteral("Выполняется отчет...Дата=") + current.toString(QStringLiteral("dd.MM.yyyy")));
         vars_.set(curDateVar_, Value::date(DayNumberOfDate(current)));
         if (!selectItem())
             continue;
@@ -605,7 +616,7 @@ void RunContext::documentWalk()
     TFormRveWork work;
     QString error;
     if (!work.loadTemplate(run_.templateFile(mask_.main), &error))
-        throw Refusal{error};
+        throw Refusal {error};
     PrintedRecord record(dm_, *PrintKinds::find(orders ? QStringLiteral("PP") : QStringLiteral("BANK")));
     FormCopies copies(*result_.document, look_.strList, look_.autoList, DocumentPrint::pageOf(look_));
     walkRecords(record.table(), orders, [&] {
@@ -614,10 +625,13 @@ void RunContext::documentWalk()
             return;
         vars_.set(nppVar_, Value::integer(int32_t(selected_)));
         QTextDocument &copy = work.startCopy();
-        FormCopyFill::fill(copy, fields_, [&](size_t i) {
-            setContext(*analyzer_, fieldContext(fields_[i]));
-            return formulas_[i].empty() ? Value() : analyzer_->Execute(formulas_[i].ops);
-        }, nullptr);
+        FormCopyFill::fill(
+            copy, fields_,
+            [&](size_t i) {
+                setContext(*analyzer_, fieldContext(fields_[i]));
+                return formulas_[i].empty() ? Value() : analyzer_->Execute(formulas_[i].ops);
+            },
+            nullptr);
         copies.place(copy);
     });
 }
@@ -646,13 +660,13 @@ void RunContext::writeSpreadsheet()
     if (!QFileInfo::exists(out)) {
         QString error;
         if (!SpreadsheetCopy::make(run_.templateFile(mask_.sumSheet), out, &error))
-            throw Refusal{error};
+            throw Refusal {error};
     }
     if (o_.progress)
         o_.progress(1, 1, QStringLiteral("Формируем документ EXCEL"));
     QString error;
     if (!XlsxTemplate::fill(out, cells, &error))
-        throw Refusal{error};
+        throw Refusal {error};
     result_.spreadsheetFile = out;
 }
 
@@ -856,18 +870,19 @@ ReportRunResult RunContext::execute()
             conditions_.push_back(compile(compiler, f.condition));
         }
         if (def_.isReport() && !run_.checkTemplates(o_.warning))
-            throw Refusal{QString()};
+            throw Refusal {QString()};
         mask_ = DefinitionCodec::loadMask(def_.templates, def_.kind == QLatin1String("RAS"));
         if (fields_.empty() && (def_.isReport() || def_.kind == QLatin1String("SR")))
-            throw Refusal{QStringLiteral("Нет ни одного поля для вывода !!!")};
+            throw Refusal {QStringLiteral("Нет ни одного поля для вывода !!!")};
         if (def_.kind == QLatin1String("SUM")
             && std::none_of(fields_.begin(), fields_.end(), [](const InfoColumn &f) { return f.keyGroup == 1; }))
-            throw Refusal{QStringLiteral("Нет ни одного поля для суммирования !!!")};
+            throw Refusal {QStringLiteral("Нет ни одного поля для суммирования !!!")};
 
         createWorkTable();
         std::optional<OutputEditBlock> editBlock;
         editBlock.emplace(*result_.document);
-        layout_ = std::make_unique<ReportLayout>(*result_.document, look_, fields_, outputs_, o_.itogOnly, textVariant_);
+        layout_
+            = std::make_unique<ReportLayout>(*result_.document, look_, fields_, outputs_, o_.itogOnly, textVariant_);
         layout_->setStartTime(start_);
         QStringList title;
         QString caption = def_.title;
@@ -893,9 +908,11 @@ ReportRunResult RunContext::execute()
         }
         if (def_.file == QLatin1String("DAY") || def_.file == QLatin1String("MONTH"))
             dateWalk();
-        else if (def_.kind == QLatin1String("SP") && (def_.file == QLatin1String("PP") || def_.file == QLatin1String("BANK")))
+        else if (def_.kind == QLatin1String("SP")
+            && (def_.file == QLatin1String("PP") || def_.file == QLatin1String("BANK")))
             recordWalk();
-        else if (def_.kind == QLatin1String("DOC") && (def_.file == QLatin1String("PP") || def_.file == QLatin1String("BANK"))) {
+        else if (def_.kind == QLatin1String("DOC")
+            && (def_.file == QLatin1String("PP") || def_.file == QLatin1String("BANK"))) {
             documentWalk();
             result_.selected = selected_;
             if (walkCancelled_) {
@@ -905,10 +922,9 @@ ReportRunResult RunContext::execute()
             finish();
             result_.madeFiles = runtime.files().names();
             return std::move(result_);
-        }
-        else
-            throw Refusal{QStringLiteral("Отчет \"") + def_.title + QStringLiteral("\": не указано, что обходить (поле FILE = \"")
-                          + def_.file + QStringLiteral("\")")};
+        } else
+            throw Refusal {QStringLiteral("Отчет \"") + def_.title
+                + QStringLiteral("\": не указано, что обходить (поле FILE = \"") + def_.file + QStringLiteral("\")")};
         result_.selected = selected_;
         if (walkCancelled_) {
             result_.status = ReportRunResult::Status::Cancelled;

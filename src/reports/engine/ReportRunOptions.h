@@ -48,7 +48,7 @@ struct ReportRunResult {
     std::unique_ptr<QTextDocument> document;
     bool textVariant = false;
     QString documentFile; // txt/ot<stem>.rvf
-    QString textFile;     // txt/ot<stem>.txt for the text variant
+    QString textFile; // txt/ot<stem>.txt for the text variant
     QStringList madeFiles; // files the algorithms created
     // The workbook filled from a spreadsheet totals template (doc/...);
     // the document is then not shown.

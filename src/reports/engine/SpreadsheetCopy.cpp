@@ -40,18 +40,20 @@ bool SpreadsheetCopy::make(const QString &templatePath, const QString &target, Q
     const QString office = officeProgram();
     if (office.isEmpty()) {
         *error = QStringLiteral("Шаблон \"") + templatePath
-                 + QStringLiteral("\" в формате Excel 97 (.xls): для него нужен LibreOffice, он не установлен. "
-                                  "Сохраните шаблон как .xlsx или установите LibreOffice.");
+            + QStringLiteral("\" в формате Excel 97 (.xls): для него нужен LibreOffice, он не установлен. "
+                             "Сохраните шаблон как .xlsx или установите LibreOffice.");
         return false;
     }
     QTemporaryDir work;
     QProcess p;
     // A profile of its own, so a running LibreOffice of the user is not disturbed.
-    p.start(office, {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
-                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
-                        QStringLiteral("--outdir"), work.path(), templatePath});
+    p.start(office,
+        {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+            QStringLiteral("--outdir"), work.path(), templatePath});
     const bool finished = p.waitForFinished(180000);
-    const QString converted = QDir(work.path()).filePath(QFileInfo(templatePath).completeBaseName() + QStringLiteral(".xlsx"));
+    const QString converted
+        = QDir(work.path()).filePath(QFileInfo(templatePath).completeBaseName() + QStringLiteral(".xlsx"));
     if (!finished || !QFileInfo::exists(converted) || !QFile::copy(converted, target)) {
         if (!finished)
             p.kill();

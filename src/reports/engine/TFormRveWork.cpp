@@ -7,7 +7,10 @@
 
 namespace kv::reports {
 
-TFormRveWork::TFormRveWork() : work_(std::make_unique<QTextDocument>()) {}
+TFormRveWork::TFormRveWork()
+    : work_(std::make_unique<QTextDocument>())
+{
+}
 
 TFormRveWork::~TFormRveWork() = default;
 

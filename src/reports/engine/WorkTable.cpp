@@ -3,8 +3,8 @@
 #include "DbfError.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kv::reports {
 
@@ -72,7 +72,8 @@ void WorkTable::create(const QString &path, const std::vector<InfoColumn> &field
     defs.push_back({"ITOGKEY", 'C', 30, 0, 0});
     defs.push_back({"ITOGREPORT", 'C', 30, 0, 0});
     QFile::remove(path);
-    QFile::remove(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".fpt"));
+    QFile::remove(
+        QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".fpt"));
     Table::create(path, defs);
     table_.open(path, Table::Mode::Exclusive);
     path_ = path;

@@ -26,15 +26,16 @@ QDateEdit *dateBox(QWidget *parent, const QString &name)
 
 } // namespace
 
-DayIntervalBox::DayIntervalBox(QWidget *parent) : QWidget(parent)
+DayIntervalBox::DayIntervalBox(QWidget *parent)
+    : QWidget(parent)
 {
     from_ = dateBox(this, QStringLiteral("DateEdit1"));
     to_ = dateBox(this, QStringLiteral("DateEdit2"));
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("LabelDates"));
     label_->setAlignment(Qt::AlignCenter);
-    menu_ = MakePeriodMenuButton(this, QStringLiteral("ButtonDatesMenu"), true,
-        [this](int from, int to) { setRange(from, to); });
+    menu_ = MakePeriodMenuButton(
+        this, QStringLiteral("ButtonDatesMenu"), true, [this](int from, int to) { setRange(from, to); });
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

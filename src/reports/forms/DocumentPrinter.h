@@ -39,7 +39,7 @@ public:
     // at definition (0: the one found by the kind's key). The document
     // window, or null when nothing was printed.
     static TPrintForm *Print(kv::storage::TDMform &dm, const QString &kind, uint32_t recNo, uint32_t definition,
-                             const DocumentPrinterCallbacks &callbacks);
+        const DocumentPrinterCallbacks &callbacks);
 };
 
 } // namespace kv::reports

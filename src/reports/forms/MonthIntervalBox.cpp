@@ -47,7 +47,8 @@ QToolButton *stepButton(QWidget *parent, const QString &name, const QString &tex
 
 } // namespace
 
-MonthIntervalBox::MonthIntervalBox(bool monthItems, QWidget *parent) : QWidget(parent)
+MonthIntervalBox::MonthIntervalBox(bool monthItems, QWidget *parent)
+    : QWidget(parent)
 {
     startYear_ = yearBox(this, QStringLiteral("SpinYear1"));
     endYear_ = yearBox(this, QStringLiteral("SpinYear2"));
@@ -56,22 +57,29 @@ MonthIntervalBox::MonthIntervalBox(bool monthItems, QWidget *parent) : QWidget(p
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("LabelPeriod"));
     label_->setAlignment(Qt::AlignCenter);
-    menu_ = MakePeriodMenuButton(this, QStringLiteral("ButtonPeriodMenu"), monthItems,
-        [this](int from, int to) { setMonths(from, to); });
+    menu_ = MakePeriodMenuButton(
+        this, QStringLiteral("ButtonPeriodMenu"), monthItems, [this](int from, int to) { setMonths(from, to); });
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(label_, 0, 0, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("С"), this), 1, 0);
-    grid->addWidget(stepButton(this, QStringLiteral("ButtonStartBack"), QStringLiteral("<"), QStringLiteral("На месяц назад")), 1, 1);
+    grid->addWidget(
+        stepButton(this, QStringLiteral("ButtonStartBack"), QStringLiteral("<"), QStringLiteral("На месяц назад")), 1,
+        1);
     grid->addWidget(startMonth_, 1, 2);
     grid->addWidget(startYear_, 1, 3);
-    grid->addWidget(stepButton(this, QStringLiteral("ButtonStartForward"), QStringLiteral(">"), QStringLiteral("На месяц вперед")), 1, 4);
+    grid->addWidget(
+        stepButton(this, QStringLiteral("ButtonStartForward"), QStringLiteral(">"), QStringLiteral("На месяц вперед")),
+        1, 4);
     grid->addWidget(new QLabel(QStringLiteral("по"), this), 2, 0);
-    grid->addWidget(stepButton(this, QStringLiteral("ButtonEndBack"), QStringLiteral("<"), QStringLiteral("На месяц назад")), 2, 1);
+    grid->addWidget(
+        stepButton(this, QStringLiteral("ButtonEndBack"), QStringLiteral("<"), QStringLiteral("На месяц назад")), 2, 1);
     grid->addWidget(endMonth_, 2, 2);
     grid->addWidget(endYear_, 2, 3);
-    grid->addWidget(stepButton(this, QStringLiteral("ButtonEndForward"), QStringLiteral(">"), QStringLiteral("На месяц вперед")), 2, 4);
+    grid->addWidget(
+        stepButton(this, QStringLiteral("ButtonEndForward"), QStringLiteral(">"), QStringLiteral("На месяц вперед")), 2,
+        4);
     grid->addWidget(menu_, 1, 5, 2, 1);
 
     const auto button = [this](const char *name) { return findChild<QToolButton *>(QLatin1String(name)); };
@@ -108,12 +116,16 @@ void MonthIntervalBox::setKeys(const QString &start, const QString &end)
 
 QString MonthIntervalBox::startKey() const
 {
-    return QStringLiteral("%1%2").arg(startYear_->value(), 4, 10, QLatin1Char('0')).arg(startMonth_->currentIndex() + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(startYear_->value(), 4, 10, QLatin1Char('0'))
+        .arg(startMonth_->currentIndex() + 1, 2, 10, QLatin1Char('0'));
 }
 
 QString MonthIntervalBox::endKey() const
 {
-    return QStringLiteral("%1%2").arg(endYear_->value(), 4, 10, QLatin1Char('0')).arg(endMonth_->currentIndex() + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(endYear_->value(), 4, 10, QLatin1Char('0'))
+        .arg(endMonth_->currentIndex() + 1, 2, 10, QLatin1Char('0'));
 }
 
 QDate MonthIntervalBox::startDate() const

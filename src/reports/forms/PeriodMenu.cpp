@@ -7,7 +7,7 @@
 namespace kv::reports {
 
 QToolButton *MakePeriodMenuButton(QWidget *parent, const QString &objectName, bool monthItems,
-                                  const std::function<void(int fromMonth, int toMonth)> &choose)
+    const std::function<void(int fromMonth, int toMonth)> &choose)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);

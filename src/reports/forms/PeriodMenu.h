@@ -8,6 +8,6 @@
 namespace kv::reports {
 
 QToolButton *MakePeriodMenuButton(QWidget *parent, const QString &objectName, bool monthItems,
-                                  const std::function<void(int fromMonth, int toMonth)> &choose);
+    const std::function<void(int fromMonth, int toMonth)> &choose);
 
 } // namespace kv::reports

@@ -20,7 +20,9 @@ namespace kv::reports {
 using namespace kv::common;
 
 TCopyDiskForm::TCopyDiskForm(const QStringList &files, const QString &programDir, QWidget *parent)
-    : QDialog(parent), files_(files), programDir_(programDir)
+    : QDialog(parent)
+    , files_(files)
+    , programDir_(programDir)
 {
     setObjectName(QStringLiteral("CopyDiskForm"));
     setWindowTitle(QStringLiteral("Копирование на  дискету"));
@@ -87,10 +89,12 @@ bool TCopyDiskForm::write()
         // A diskette drive is a mounted medium named A or B; without one
         // the user is asked to insert it.
         const QString drive = driveA_->isChecked() ? QStringLiteral("A:") : QStringLiteral("B:");
-        const QStorageInfo medium(QStringLiteral("/media/floppy") + (driveA_->isChecked() ? QString() : QStringLiteral("1")));
+        const QStorageInfo medium(
+            QStringLiteral("/media/floppy") + (driveA_->isChecked() ? QString() : QStringLiteral("1")));
         if (!medium.isValid() || !medium.isReady() || medium.bytesAvailable() <= 0) {
-            ShowWarning(writeButton_, QStringLiteral("Вставьте дискету в дисковод ") + drive
-                                          + QStringLiteral(" , затем нажмите на <Продолжить>"));
+            ShowWarning(writeButton_,
+                QStringLiteral("Вставьте дискету в дисковод ") + drive
+                    + QStringLiteral(" , затем нажмите на <Продолжить>"));
             writeButton_->setEnabled(true);
             cancelButton_->setEnabled(true);
             return false;

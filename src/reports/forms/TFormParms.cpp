@@ -37,7 +37,8 @@ QStringList choicesOf(const QString &list)
 } // namespace
 
 TFormParms::TFormParms(std::vector<InfoParm> &parms, const QString &reportTitle, QWidget *parent)
-    : QDialog(parent), parms_(parms)
+    : QDialog(parent)
+    , parms_(parms)
 {
     setObjectName(QStringLiteral("FormParms"));
     setWindowTitle(QStringLiteral("Параметры отчета \"") + reportTitle + QLatin1Char('"'));
@@ -82,7 +83,9 @@ TFormParms::TFormParms(std::vector<InfoParm> &parms, const QString &reportTitle,
             // mask of the stored parameters allows.
             if (type == QLatin1String("N"))
                 edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("[-+]?[0-9 ]{0,%1}([.,][0-9]{0,%2})?").arg(std::max(p.len, 1)).arg(std::max(p.dec, 0))),
+                    QRegularExpression(QStringLiteral("[-+]?[0-9 ]{0,%1}([.,][0-9]{0,%2})?")
+                                           .arg(std::max(p.len, 1))
+                                           .arg(std::max(p.dec, 0))),
                     edit));
             if (type == QLatin1String("C") && p.len > 10)
                 edit->setMinimumWidth(std::min(p.len, 50) * x);

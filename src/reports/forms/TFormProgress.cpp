@@ -8,7 +8,9 @@
 namespace kv::reports {
 
 TFormProgress::TFormProgress(const QString &caption, const QString &firstLine, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), caption_(caption), firstLine_(firstLine)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , caption_(caption)
+    , firstLine_(firstLine)
 {
     setObjectName(QStringLiteral("FormProgress"));
     auto *layout = new QVBoxLayout(this);

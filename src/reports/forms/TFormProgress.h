@@ -16,7 +16,7 @@ public:
     // caption: the form's title, used when a call gives none; firstLine:
     // the line above it ("Формируем отчет..." or "...").
     explicit TFormProgress(const QString &caption, const QString &firstLine = QStringLiteral("Формируем отчет..."),
-                           QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     // total steps n, current step i counted from 0.
     void Progress(int total, int position, const QString &title = QString());

@@ -6,28 +6,27 @@
 
 #include "DocumentFile.h"
 #include "FileTools.h"
-#include "MassotFields.h"
 #include "LangRuntime.h"
+#include "MassotFields.h"
 #include "MessageDialogs.h"
 #include "OrganisationService.h"
+#include "PlainTextExport.h"
 #include "ReportDefinitions.h"
 #include "ReportLook.h"
 #include "ReportRun.h"
 #include "TDMform.h"
 #include "TPrintForm.h"
-#include "PlainTextExport.h"
 #include "WindowTools.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +36,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -55,7 +55,9 @@ QByteArray fileBytes(const QString &path)
 } // namespace
 
 TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &callbacks, QWidget *parent)
-    : QWidget(parent), dm_(dm), callbacks_(callbacks)
+    : QWidget(parent)
+    , dm_(dm)
+    , callbacks_(callbacks)
 {
     setObjectName(QStringLiteral("FormReport"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,8 +76,8 @@ TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &
         callbacks_.showWarning = [this](const QString &m) { ShowWarning(runButton_, m); };
     if (!callbacks_.saveTextFile)
         callbacks_.saveTextFile = [this](const QString &proposed) {
-            return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить текстовый файл"), proposed,
-                QStringLiteral("Текстовый (*.txt)"));
+            return QFileDialog::getSaveFileName(
+                this, QStringLiteral("Сохранить текстовый файл"), proposed, QStringLiteral("Текстовый (*.txt)"));
         };
     if (!callbacks_.copyFiles)
         callbacks_.copyFiles = [this](const QStringList &files, const QString &suggested) {
@@ -318,8 +320,8 @@ void TFormReport::run()
         if (!cancelAsked_)
             return false;
         cancelAsked_ = false;
-        return callbacks_.askCancel(QStringLiteral("Хотите прервать\nвыполнение отчета \n\"") + windowTitle()
-                                    + QStringLiteral("\" ?"));
+        return callbacks_.askCancel(
+            QStringLiteral("Хотите прервать\nвыполнение отчета \n\"") + windowTitle() + QStringLiteral("\" ?"));
     };
     o.progress = [this](qint64 done, qint64 total, const QString &status) {
         progress_->setMaximum(int(std::min<qint64>(total, INT_MAX)));
@@ -328,7 +330,8 @@ void TFormReport::run()
         ShowProgressTimes(elapsed_, remaining_, started_, progress_);
     };
     started_ = QDateTime::currentDateTime();
-    status_->setText(def_.isReport() ? QStringLiteral("Выполняется отчет...") : QStringLiteral("Выполняется расчет..."));
+    status_->setText(
+        def_.isReport() ? QStringLiteral("Выполняется отчет...") : QStringLiteral("Выполняется расчет..."));
     setBusy(true);
     ReportRunResult r = engine_->run(o);
     setBusy(false);

@@ -4,16 +4,17 @@
 #include "DateFormat.h"
 #include "MessageDialogs.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace kv::reports {
 
-TFormSetDate::TFormSetDate(QWidget *parent) : QDialog(parent)
+TFormSetDate::TFormSetDate(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormSetDate"));
     setWindowTitle(QStringLiteral("Установить интервал дат"));
@@ -38,8 +39,8 @@ void TFormSetDate::confirm()
 {
     if (limit_.size() >= 6 && box_->endKey() > limit_.left(6)) {
         const QDate first(limit_.left(4).toInt(), limit_.mid(4, 2).toInt(), 1);
-        kv::common::ShowWarning(box_->endMonth(),
-            QStringLiteral("Дата не может быть больше, чем ") + kv::common::FormatDate(7, first));
+        kv::common::ShowWarning(
+            box_->endMonth(), QStringLiteral("Дата не может быть больше, чем ") + kv::common::FormatDate(7, first));
         box_->startYear()->setFocus();
         return;
     }

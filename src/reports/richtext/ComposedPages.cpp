@@ -34,9 +34,11 @@ double ParagraphText::layOut(QTextLayout &layout) const
     return y;
 }
 
-ComposedPages::ComposedPages(QSizeF pageSize, QMarginsF margins, std::vector<ParagraphText> paragraphs,
-                             std::vector<ComposedPage> pages)
-    : PagedDocument(pageSize, margins), paragraphs_(std::move(paragraphs)), pages_(std::move(pages))
+ComposedPages::ComposedPages(
+    QSizeF pageSize, QMarginsF margins, std::vector<ParagraphText> paragraphs, std::vector<ComposedPage> pages)
+    : PagedDocument(pageSize, margins)
+    , paragraphs_(std::move(paragraphs))
+    , pages_(std::move(pages))
 {
 }
 

@@ -22,7 +22,7 @@ struct ParagraphText {
     QList<QTextLayout::FormatRange> formats;
     QFont font;
     QTextOption option;
-    double width = 0;      // of the lines
+    double width = 0; // of the lines
     double textIndent = 0; // of the first line
     int lineHeightType = 0;
     double lineHeight = 0;
@@ -33,8 +33,8 @@ struct ParagraphText {
 
 struct PlacedText {
     int paragraph = 0;
-    QPointF origin;                   // where the paragraph's (0,0) lands
-    double fromY = 0, toY = 0;        // the lines drawn: their tops in [fromY, toY)
+    QPointF origin; // where the paragraph's (0,0) lands
+    double fromY = 0, toY = 0; // the lines drawn: their tops in [fromY, toY)
 };
 
 struct PlacedFill {
@@ -56,8 +56,8 @@ struct ComposedPage {
 
 class ComposedPages : public PagedDocument {
 public:
-    ComposedPages(QSizeF pageSize, QMarginsF margins, std::vector<ParagraphText> paragraphs,
-                  std::vector<ComposedPage> pages);
+    ComposedPages(
+        QSizeF pageSize, QMarginsF margins, std::vector<ParagraphText> paragraphs, std::vector<ComposedPage> pages);
 
     int pageCount() const override { return int(pages_.size()); }
     void drawPage(QPainter &painter, int page) const override;

@@ -8,7 +8,7 @@ namespace {
 
 std::array<uint32_t, 256> makeTable()
 {
-    std::array<uint32_t, 256> t{};
+    std::array<uint32_t, 256> t {};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
         for (int k = 0; k < 8; ++k)

@@ -7,6 +7,9 @@
 namespace kv::reports {
 
 uint32_t crc32(const char *data, qsizetype size);
-inline uint32_t crc32(const QByteArray &data) { return crc32(data.constData(), data.size()); }
+inline uint32_t crc32(const QByteArray &data)
+{
+    return crc32(data.constData(), data.size());
+}
 
 } // namespace kv::reports

@@ -11,7 +11,9 @@
 
 namespace kv::reports {
 
-DocumentBuilder::DocumentBuilder(QTextDocument &doc) : doc_(doc), cursor_(&doc)
+DocumentBuilder::DocumentBuilder(QTextDocument &doc)
+    : doc_(doc)
+    , cursor_(&doc)
 {
     cursor_.movePosition(QTextCursor::End);
     // An empty last block (a new document, or the block after a table) is

@@ -17,8 +17,8 @@ public:
     // Continues at the end of the document.
     explicit DocumentBuilder(QTextDocument &doc);
 
-    void addParagraph(const QString &text, const QTextCharFormat &format = QTextCharFormat(),
-                      Qt::Alignment align = Qt::AlignLeft);
+    void addParagraph(
+        const QString &text, const QTextCharFormat &format = QTextCharFormat(), Qt::Alignment align = Qt::AlignLeft);
     // The next paragraph or table starts a new page.
     void addPageBreak() { pendingBreak_ = true; }
     // Adds the table (a long one in pieces, see TableChunks.h); returns

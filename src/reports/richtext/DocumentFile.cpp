@@ -16,20 +16,26 @@ namespace kv::reports {
 
 namespace {
 
-QString quoted(const QString &path) { return QStringLiteral("\u00AB") + path + QStringLiteral("\u00BB"); }
+QString quoted(const QString &path)
+{
+    return QStringLiteral("\u00AB") + path + QStringLiteral("\u00BB");
+}
 
 } // namespace
 
 QByteArray DocumentFile::encode(const QTextDocument &doc, DocumentKind kind, const std::optional<PageSetup> &page)
 {
     switch (kind) {
-    case DocumentKind::Rtf: return RtfWriter::write(doc, page);
-    case DocumentKind::Native: return NativeWriter::write(doc, page);
+    case DocumentKind::Rtf:
+        return RtfWriter::write(doc, page);
+    case DocumentKind::Native:
+        return NativeWriter::write(doc, page);
     case DocumentKind::Text1251:
         return PlainTextExport::encode(PlainTextExport::text(doc), PlainTextExport::Encoding::Windows1251);
     case DocumentKind::TextUnicode:
         return PlainTextExport::encode(PlainTextExport::text(doc), PlainTextExport::Encoding::Unicode);
-    default: return QByteArray();
+    default:
+        return QByteArray();
     }
 }
 
@@ -73,7 +79,7 @@ bool DocumentFile::load(const QString &path, DocumentKind kind, QTextDocument &d
 }
 
 bool DocumentFile::save(const QString &path, DocumentKind kind, const QTextDocument &doc, QString *error,
-                        const std::optional<PageSetup> &page)
+    const std::optional<PageSetup> &page)
 {
     if (kind == DocumentKind::Xlsx)
         return XlsxExport::write(doc, path, error);
@@ -93,8 +99,8 @@ bool DocumentFile::save(const QString &path, DocumentKind kind, const QTextDocum
     return true;
 }
 
-bool DocumentFile::saveByExtension(const QString &path, const QTextDocument &doc, QString *error,
-                                   const std::optional<PageSetup> &page)
+bool DocumentFile::saveByExtension(
+    const QString &path, const QTextDocument &doc, QString *error, const std::optional<PageSetup> &page)
 {
     const DocumentKind kind = kindForExtension(path);
     if (kind != DocumentKind::Rtf && kind != DocumentKind::Native)

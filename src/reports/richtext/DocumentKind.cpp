@@ -38,13 +38,19 @@ DocumentKind kindOfContent(const QByteArray &head)
 QString kindName(DocumentKind kind)
 {
     switch (kind) {
-    case DocumentKind::Rtf: return QStringLiteral("RTF");
-    case DocumentKind::Native: return QStringLiteral("RVF");
+    case DocumentKind::Rtf:
+        return QStringLiteral("RTF");
+    case DocumentKind::Native:
+        return QStringLiteral("RVF");
     case DocumentKind::Text1251:
-    case DocumentKind::TextUnicode: return QStringLiteral("текст");
-    case DocumentKind::Xlsx: return QStringLiteral("ZIP (XLSX, DOCX)");
-    case DocumentKind::Pdf: return QStringLiteral("PDF");
-    default: return QStringLiteral("неизвестный");
+    case DocumentKind::TextUnicode:
+        return QStringLiteral("текст");
+    case DocumentKind::Xlsx:
+        return QStringLiteral("ZIP (XLSX, DOCX)");
+    case DocumentKind::Pdf:
+        return QStringLiteral("PDF");
+    default:
+        return QStringLiteral("неизвестный");
     }
 }
 

@@ -19,8 +19,8 @@ void copyImages(QTextDocument &target, const QTextDocument &source)
                 continue;
             const QUrl name(f.toImageFormat().name());
             if (!target.resource(QTextDocument::ImageResource, name).isValid())
-                target.addResource(QTextDocument::ImageResource, name,
-                                   source.resource(QTextDocument::ImageResource, name));
+                target.addResource(
+                    QTextDocument::ImageResource, name, source.resource(QTextDocument::ImageResource, name));
         }
 }
 

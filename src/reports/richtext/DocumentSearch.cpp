@@ -2,8 +2,8 @@
 
 namespace kv::reports {
 
-QTextCursor DocumentSearch::find(const QTextDocument &doc, const QString &text, const QTextCursor &from,
-                                 QTextDocument::FindFlags flags)
+QTextCursor DocumentSearch::find(
+    const QTextDocument &doc, const QString &text, const QTextCursor &from, QTextDocument::FindFlags flags)
 {
     if (text.isEmpty())
         return QTextCursor();
@@ -19,7 +19,7 @@ bool DocumentSearch::selectionMatches(const QTextCursor &cursor, const QString &
 }
 
 int DocumentSearch::replaceAll(QTextDocument &doc, const QString &text, const QString &replacement,
-                               QTextDocument::FindFlags flags, const QTextCursor &from)
+    QTextDocument::FindFlags flags, const QTextCursor &from)
 {
     if (text.isEmpty())
         return 0;

@@ -13,7 +13,16 @@ namespace kv::reports {
 namespace {
 
 enum Tag : uint8_t {
-    TagBool = 1, TagInt, TagDouble, TagString, TagStringList, TagColor, TagBrush, TagPen, TagLength, TagLengthList,
+    TagBool = 1,
+    TagInt,
+    TagDouble,
+    TagString,
+    TagStringList,
+    TagColor,
+    TagBrush,
+    TagPen,
+    TagLength,
+    TagLengthList,
     TagTabList
 };
 

@@ -10,7 +10,10 @@ namespace kv::reports {
 
 class NativeInput {
 public:
-    explicit NativeInput(const QByteArray &data) : data_(data) {}
+    explicit NativeInput(const QByteArray &data)
+        : data_(data)
+    {
+    }
     uint8_t u8();
     uint32_t u32();
     int32_t i32() { return int32_t(u32()); }

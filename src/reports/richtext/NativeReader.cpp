@@ -42,8 +42,8 @@ void NativeReader::read(const QByteArray &data, QTextDocument &doc, PageSetup *p
         NativeInput::damaged();
     const int version = uint8_t(data[8]) | (uint8_t(data[9]) << 8);
     if (version > native::kVersion)
-        throw RichTextError(QStringLiteral("Документ записан более новой версией программы (версия формата %1)")
-                                .arg(version));
+        throw RichTextError(
+            QStringLiteral("Документ записан более новой версией программы (версия формата %1)").arg(version));
     const uint32_t length = le32(data, 12);
     if (qint64(length) != qint64(data.size()) - native::kHeaderSize)
         NativeInput::damaged();

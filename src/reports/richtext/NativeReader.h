@@ -21,7 +21,11 @@ public:
     static void read(const QByteArray &data, QTextDocument &doc, PageSetup *page = nullptr);
 
 private:
-    NativeReader(NativeInput &in, QTextDocument &doc) : in_(in), doc_(doc) {}
+    NativeReader(NativeInput &in, QTextDocument &doc)
+        : in_(in)
+        , doc_(doc)
+    {
+    }
     void run(PageSetup *page);
     void readItems(QTextCursor &cursor, int depth, bool inFrame);
     void readBlock(QTextCursor &cursor, bool fresh, bool firstInFrame);

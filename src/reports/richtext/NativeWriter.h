@@ -17,7 +17,10 @@ public:
     static QByteArray write(const QTextDocument &doc, const std::optional<PageSetup> &page = std::nullopt);
 
 private:
-    explicit NativeWriter(const QTextDocument &doc) : doc_(doc) {}
+    explicit NativeWriter(const QTextDocument &doc)
+        : doc_(doc)
+    {
+    }
     QByteArray run(const std::optional<PageSetup> &page);
     void writeItems(QTextFrame::iterator it, QTextFrame::iterator end);
     uint32_t formatIndex(const QTextFormat &format);

@@ -33,8 +33,12 @@ bool hiddenNextToTable(const QTextBlock &block, bool afterTable, QTextFrame::ite
 } // namespace
 
 PageFlow::PageFlow(const QTextDocument &doc, QSizeF pageSize, QMarginsF margins)
-    : doc_(doc), top_(margins.top()), bottom_(pageSize.height() - margins.bottom()), left_(margins.left()),
-      width_(pageSize.width() - margins.left() - margins.right()), y_(margins.top())
+    : doc_(doc)
+    , top_(margins.top())
+    , bottom_(pageSize.height() - margins.bottom())
+    , left_(margins.left())
+    , width_(pageSize.width() - margins.left() - margins.right())
+    , y_(margins.top())
 {
     pages_.emplace_back();
     measure_.setCacheEnabled(false);
@@ -58,9 +62,9 @@ void PageFlow::run()
         if (QTextFrame *frame = it.currentFrame()) {
             const auto *table = qobject_cast<QTextTable *>(frame);
             if (!table || frame->frameFormat().position() != QTextFrameFormat::InFlow)
-                throw NotComposable{};
+                throw NotComposable {};
             // The pieces of a long table are placed as the one table they are.
-            std::vector<const QTextTable *> pieces{table};
+            std::vector<const QTextTable *> pieces {table};
             for (auto next = it;;) {
                 ++next;
                 if (isTableJoint(next))
@@ -139,14 +143,14 @@ void PageFlow::placeRootBlock(const QTextBlock &block, double gapAbove)
         newPage();
 }
 
-double PageFlow::stackBlocks(QTextFrame::iterator it, QTextFrame::iterator end, double width,
-                             std::vector<BlockPiece> &pieces)
+double PageFlow::stackBlocks(
+    QTextFrame::iterator it, QTextFrame::iterator end, double width, std::vector<BlockPiece> &pieces)
 {
     double y = 0;
     double bottomMargin = -1;
     for (; it != end && !it.atEnd(); ++it) {
         if (it.currentFrame())
-            throw NotComposable{};
+            throw NotComposable {};
         const QTextBlock block = it.currentBlock();
         if (!block.isVisible())
             continue;
@@ -165,7 +169,7 @@ BlockPiece PageFlow::layOutBlock(const QTextBlock &block, double width)
 {
     const QTextBlockFormat f = block.blockFormat();
     if (block.textList() || f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
-        throw NotComposable{};
+        throw NotComposable {};
     BlockPiece piece;
     const double indent = f.leftMargin() + f.indent() * doc_.indentWidth();
     piece.x = indent;
@@ -180,7 +184,7 @@ BlockPiece PageFlow::layOutBlock(const QTextBlock &block, double width)
         return piece;
     }
     if (block.text().contains(QChar::ObjectReplacementCharacter))
-        throw NotComposable{};
+        throw NotComposable {};
     piece.paragraph = addParagraph(block, f, piece.width);
     piece.height = paragraphs_[piece.paragraph].layOut(measure_);
     return piece;
@@ -216,7 +220,7 @@ double PageFlow::naturalWidth(const QTextBlock &block)
         QImage image;
         QSizeF size;
         if (!isPicture(block, &image, &size))
-            throw NotComposable{};
+            throw NotComposable {};
         return size.width() + f.leftMargin() + f.rightMargin();
     }
     ParagraphText p;

@@ -12,16 +12,16 @@ class QTextTable;
 namespace kv::reports {
 
 // Thrown when the document holds something the composer leaves to Qt.
-struct NotComposable {};
+struct NotComposable { };
 
 // A block inside a table cell or on the page, laid out at a given width.
 struct BlockPiece {
     int paragraph = -1; // into the paragraphs, or -1 for a picture
     QImage image;
     QSizeF imageSize;
-    double x = 0;      // left edge, from the column's left edge
-    double y = 0;      // top, from the top of the cell's content
-    double width = 0;  // the block's width
+    double x = 0; // left edge, from the column's left edge
+    double y = 0; // top, from the top of the cell's content
+    double width = 0; // the block's width
     double height = 0;
     QBrush background;
     Qt::Alignment align = Qt::AlignLeft;
@@ -59,8 +59,8 @@ public:
     void newPage();
     // Lays out the blocks of a cell (or any frame's run of blocks) at a
     // width; returns the height they take.
-    double stackBlocks(QTextFrame::iterator begin, QTextFrame::iterator end, double width,
-                       std::vector<BlockPiece> &pieces);
+    double stackBlocks(
+        QTextFrame::iterator begin, QTextFrame::iterator end, double width, std::vector<BlockPiece> &pieces);
     // The widest line of a block laid out without wrapping.
     double naturalWidth(const QTextBlock &block);
 

@@ -20,7 +20,7 @@ struct PageSetup {
     QPageLayout pageLayout() const
     {
         return QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(leftMm, topMm, rightMm, bottomMm), QPageLayout::Millimeter);
+            QMarginsF(leftMm, topMm, rightMm, bottomMm), QPageLayout::Millimeter);
     }
     bool operator==(const PageSetup &) const = default;
 };

@@ -1,8 +1,8 @@
 #include "PagedDocument.h"
 
+#include <QPageRanges>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPageRanges>
 
 namespace kv::reports {
 

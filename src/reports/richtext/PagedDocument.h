@@ -13,7 +13,11 @@ namespace kv::reports {
 
 class PagedDocument {
 public:
-    PagedDocument(QSizeF pageSize, QMarginsF margins) : pageSize_(pageSize), margins_(margins) {}
+    PagedDocument(QSizeF pageSize, QMarginsF margins)
+        : pageSize_(pageSize)
+        , margins_(margins)
+    {
+    }
     virtual ~PagedDocument() = default;
     PagedDocument(const PagedDocument &) = delete;
     PagedDocument &operator=(const PagedDocument &) = delete;

@@ -9,8 +9,7 @@ namespace kv::reports {
 
 namespace {
 
-template <typename F>
-void forEachBlock(QTextCursor &cursor, F f)
+template <typename F> void forEachBlock(QTextCursor &cursor, F f)
 {
     QTextDocument *doc = cursor.document();
     const QTextBlock last = doc->findBlock(cursor.selectionEnd());

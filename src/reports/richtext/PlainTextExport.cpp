@@ -2,12 +2,12 @@
 
 #include "CodePage.h"
 #include "TableChunks.h"
-#include <algorithm>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
 
 namespace kv::reports {
 
@@ -29,10 +29,18 @@ QString listMarker(const QTextBlock &block)
         return QString();
     QString marker;
     switch (list->format().style()) {
-    case QTextListFormat::ListDisc: marker = QString(QChar(0x2022)); break;
-    case QTextListFormat::ListCircle: marker = QString(QChar(0x25E6)); break;
-    case QTextListFormat::ListSquare: marker = QString(QChar(0x25AA)); break;
-    default: marker = list->itemText(block); break;
+    case QTextListFormat::ListDisc:
+        marker = QString(QChar(0x2022));
+        break;
+    case QTextListFormat::ListCircle:
+        marker = QString(QChar(0x25E6));
+        break;
+    case QTextListFormat::ListSquare:
+        marker = QString(QChar(0x25AA));
+        break;
+    default:
+        marker = list->itemText(block);
+        break;
     }
     if (marker.isEmpty())
         return QString();
@@ -47,7 +55,7 @@ QString frameText(QTextFrame::iterator it, QTextFrame::iterator end)
             parts.append(frameText(f->begin(), f->end()));
         else
             parts.append(listMarker(it.currentBlock())
-                         + cleanText(it.currentBlock().text()).replace(QChar(0x2028), QLatin1Char(' ')));
+                + cleanText(it.currentBlock().text()).replace(QChar(0x2028), QLatin1Char(' ')));
     }
     parts.removeAll(QString());
     return parts.join(QLatin1Char(' '));

@@ -7,7 +7,8 @@
 namespace kv::reports {
 
 QtPagedDocument::QtPagedDocument(std::unique_ptr<QTextDocument> laidOut, QSizeF pageSize, QMarginsF margins)
-    : PagedDocument(pageSize, margins), doc_(std::move(laidOut))
+    : PagedDocument(pageSize, margins)
+    , doc_(std::move(laidOut))
 {
 }
 

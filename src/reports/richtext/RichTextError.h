@@ -10,7 +10,8 @@ namespace kv::reports {
 class RichTextError : public std::runtime_error {
 public:
     explicit RichTextError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message)
+        : std::runtime_error(message.toStdString())
+        , message_(message)
     {
     }
     const QString &message() const { return message_; }

@@ -15,15 +15,24 @@ namespace {
 QByteArray iconvName(int codePage)
 {
     switch (codePage) {
-    case 10000: return "MACINTOSH";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 28591: return "ISO-8859-1";
-    case 28592: return "ISO-8859-2";
-    case 28595: return "ISO-8859-5";
-    case 54936: return "GB18030";
-    case 65001: return "UTF-8";
-    default: return "CP" + QByteArray::number(codePage);
+    case 10000:
+        return "MACINTOSH";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 28591:
+        return "ISO-8859-1";
+    case 28592:
+        return "ISO-8859-2";
+    case 28595:
+        return "ISO-8859-5";
+    case 54936:
+        return "GB18030";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "CP" + QByteArray::number(codePage);
     }
 }
 
@@ -57,8 +66,8 @@ public:
             char *dst = buffer.data();
             size_t dstLeft = size_t(buffer.size());
             const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-            out += QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()),
-                                      (buffer.size() - qsizetype(dstLeft)) / 2);
+            out += QString::fromUtf16(
+                reinterpret_cast<const char16_t *>(buffer.constData()), (buffer.size() - qsizetype(dstLeft)) / 2);
             if (r == size_t(-1)) {
                 if (errno == E2BIG)
                     continue;
@@ -88,33 +97,59 @@ Converters &converters()
 int codePageForCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;
-    case 2: return 0; // symbol fonts: bytes are glyph numbers, read as the document's
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return 0;
+    case 0:
+        return 1252;
+    case 2:
+        return 0; // symbol fonts: bytes are glyph numbers, read as the document's
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0;
     }
 }
 
 bool isMultiByteCodePage(int codePage)
 {
     switch (codePage) {
-    case 932: case 936: case 949: case 950: case 1361: case 54936: case 65001:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 54936:
+    case 65001:
         return true;
     default:
         return false;

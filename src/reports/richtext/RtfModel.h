@@ -20,8 +20,8 @@ struct RtfTable;
 struct RtfInline {
     QString text;
     QTextCharFormat format;
-    QImage image;       // set for a picture; then text is empty
-    QSizeF imageSize;   // shown size in pixels
+    QImage image; // set for a picture; then text is empty
+    QSizeF imageSize; // shown size in pixels
 };
 
 struct RtfParagraph {

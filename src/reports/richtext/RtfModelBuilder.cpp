@@ -30,7 +30,8 @@ void applyBorder(QTextTableCellFormat &f, int side, const RtfBorder &b)
 {
     if (!b.present)
         return;
-    const double width = b.style == QTextFrameFormat::BorderStyle_None ? 0 : std::max(1.0, b.widthTwips / kTwipsPerPixel);
+    const double width
+        = b.style == QTextFrameFormat::BorderStyle_None ? 0 : std::max(1.0, b.widthTwips / kTwipsPerPixel);
     const QBrush brush(b.color.isValid() ? b.color : QColor(Qt::black));
     switch (side) {
     case 0:
@@ -102,8 +103,8 @@ void RtfModelBuilder::emitParagraph(QTextCursor &cursor, const RtfParagraph &p, 
     }
     for (const RtfInline &in : p.inlines) {
         if (!in.image.isNull()) {
-            const QString name = imageNameFor(QByteArray::fromRawData(
-                reinterpret_cast<const char *>(in.image.constBits()), in.image.sizeInBytes()));
+            const QString name = imageNameFor(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(in.image.constBits()), in.image.sizeInBytes()));
             doc_.addResource(QTextDocument::ImageResource, QUrl(name), in.image);
             QTextImageFormat f;
             f.merge(in.format);
@@ -181,9 +182,8 @@ void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
     }
     const bool byIndex = edges.size() > size_t(kMaxGridColumns) + 1;
     std::vector<int> grid(edges.begin(), edges.end());
-    auto column = [&](int boundary) {
-        return int(std::lower_bound(grid.begin(), grid.end(), boundary) - grid.begin());
-    };
+    auto column
+        = [&](int boundary) { return int(std::lower_bound(grid.begin(), grid.end(), boundary) - grid.begin()); };
 
     int columns = 0;
     QList<Placed> placed;
@@ -276,8 +276,9 @@ void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
         groupEnd[p.row] = std::max(groupEnd[p.row], p.row + p.rowSpan - 1);
     auto topBorder = [&](const Placed &p) {
         const RtfBorder &b = p.def->borders[0].present ? p.def->borders[0] : table.rows[p.row].def.borders[0];
-        return !b.present || b.style == QTextFrameFormat::BorderStyle_None ? 0.0
-                                                                           : std::max(1.0, b.widthTwips / kTwipsPerPixel);
+        return !b.present || b.style == QTextFrameFormat::BorderStyle_None
+            ? 0.0
+            : std::max(1.0, b.widthTwips / kTwipsPerPixel);
     };
     qsizetype next = 0; // placed cells come row by row
     for (int from = 0; from < rows;) {
@@ -303,7 +304,8 @@ void RtfModelBuilder::emitTable(QTextCursor &cursor, const RtfTable &table)
         for (qsizetype i = begin; i < next; ++i) {
             const Placed &p = placed[i];
             if (p.rowSpan > 1 || p.colSpan > 1)
-                t->mergeCells(p.row - from, p.col, std::min(p.rowSpan, to - p.row), std::min(p.colSpan, columns - p.col));
+                t->mergeCells(
+                    p.row - from, p.col, std::min(p.rowSpan, to - p.row), std::min(p.colSpan, columns - p.col));
         }
         for (qsizetype i = begin; i < next; ++i) {
             const Placed &p = placed[i];

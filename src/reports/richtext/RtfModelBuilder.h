@@ -14,7 +14,10 @@ namespace kv::reports {
 
 class RtfModelBuilder {
 public:
-    explicit RtfModelBuilder(QTextDocument &doc) : doc_(doc) {}
+    explicit RtfModelBuilder(QTextDocument &doc)
+        : doc_(doc)
+    {
+    }
     void build(const RtfModel &model);
 
 private:

@@ -15,13 +15,16 @@ namespace kv::reports {
 
 namespace {
 
-constexpr size_t kMaxGroupDepth = 2000;  // deeper nesting is a damaged or hostile file
+constexpr size_t kMaxGroupDepth = 2000; // deeper nesting is a damaged or hostile file
 constexpr int kMaxTableDepth = 8; // \itap beyond this is clamped: Qt lays out each level twice
 constexpr int kMaxCellsInRow = 256;
-constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 pixels an inch
-constexpr int kMaxMeasureTwips = 31680;  // 22 inches, the largest page
+constexpr double kTwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
+constexpr int kMaxMeasureTwips = 31680; // 22 inches, the largest page
 
-double px(int twips) { return twips / kTwipsPerPixel; }
+double px(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
 
 // Control words that stand for text: all that is read of groups nested
 // beyond the limit.
@@ -33,23 +36,22 @@ bool isPlainTextWord(const QByteArray &w)
 
 bool isDestinationToSkip(std::string_view w)
 {
-    static const std::unordered_set<std::string_view> names = {
-        "info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "footnote", "annotation", "pntext", "listtext", "xmlnstbl", "rsidtbl", "revtbl", "filetbl",
-        "object", "nonshppict", "txe", "xe", "tc", "atnid", "atnauthor", "shpinst", "fldtype", "datafield",
-        "template", "docvar", "userprops", "mmathPr", "latentstyles", "themedata", "colorschememapping",
-        "datastore", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "pgdsctbl", "leveltext", "levelnumbers",
-        "bkmkstart", "bkmkend", "generator", "private", "pnseclvl", "listpicture", "protusertbl", "wgrffmtfilter",
-        "nonesttables", "fontemb", "fontfile", "objdata", "blipuid", "hl", "hlfr", "hlsrc", "passwordhash"};
+    static const std::unordered_set<std::string_view> names
+        = {"info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
+            "footnote", "annotation", "pntext", "listtext", "xmlnstbl", "rsidtbl", "revtbl", "filetbl", "object",
+            "nonshppict", "txe", "xe", "tc", "atnid", "atnauthor", "shpinst", "fldtype", "datafield", "template",
+            "docvar", "userprops", "mmathPr", "latentstyles", "themedata", "colorschememapping", "datastore", "ftnsep",
+            "ftnsepc", "aftnsep", "aftnsepc", "pgdsctbl", "leveltext", "levelnumbers", "bkmkstart", "bkmkend",
+            "generator", "private", "pnseclvl", "listpicture", "protusertbl", "wgrffmtfilter", "nonesttables",
+            "fontemb", "fontfile", "objdata", "blipuid", "hl", "hlfr", "hlsrc", "passwordhash"};
     return names.count(w) > 0;
 }
 
 // The highlight palette of \highlightN.
 QColor highlightColor(int n)
 {
-    static const QRgb palette[] = {0,        0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000,
-                                   0xFFFF00, 0xFFFFFF, 0x000080, 0x008080, 0x008000, 0x800080, 0x800000,
-                                   0x808000, 0x808080, 0xC0C0C0};
+    static const QRgb palette[] = {0, 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,
+        0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
     if (n <= 0 || n >= int(std::size(palette)))
         return QColor();
     return QColor(palette[n]);
@@ -57,13 +59,13 @@ QColor highlightColor(int n)
 
 QString hyperlinkTarget(const QString &instruction)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?\"([^\"]*)\""),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(instruction);
     if (m.hasMatch())
         return m.captured(1);
-    static const QRegularExpression bare(QStringLiteral("^\\s*HYPERLINK\\s+(\\S+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(
+        QStringLiteral("^\\s*HYPERLINK\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
     const auto b = bare.match(instruction);
     return b.hasMatch() ? b.captured(1) : QString();
 }
@@ -71,19 +73,29 @@ QString hyperlinkTarget(const QString &instruction)
 QTextListFormat::Style listStyleForNfc(int nfc)
 {
     switch (nfc) {
-    case 23: return QTextListFormat::ListDisc;
-    case 1: return QTextListFormat::ListUpperRoman;
-    case 2: return QTextListFormat::ListLowerRoman;
-    case 3: return QTextListFormat::ListUpperAlpha;
-    case 4: return QTextListFormat::ListLowerAlpha;
-    case 255: return QTextListFormat::ListStyleUndefined;
-    default: return QTextListFormat::ListDecimal;
+    case 23:
+        return QTextListFormat::ListDisc;
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 255:
+        return QTextListFormat::ListStyleUndefined;
+    default:
+        return QTextListFormat::ListDecimal;
     }
 }
 
 } // namespace
 
-RtfParser::RtfParser(const QByteArray &data) : tokens_(data) {}
+RtfParser::RtfParser(const QByteArray &data)
+    : tokens_(data)
+{
+}
 
 RtfModel RtfParser::parse()
 {
@@ -314,8 +326,8 @@ void RtfParser::handleWord(std::string_view w, bool hasParam, int param)
             blue_ = std::clamp(param, 0, 255), colorTouched_ = true;
         return;
     case Dest::Picture:
-        if (w == "pngblip" || w == "jpegblip" || w == "dibitmap" || w == "wbitmap" || w == "wmetafile"
-            || w == "emfblip" || w == "macpict")
+        if (w == "pngblip" || w == "jpegblip" || w == "dibitmap" || w == "wbitmap" || w == "wmetafile" || w == "emfblip"
+            || w == "macpict")
             picture_.kind = QByteArray(w.data(), qsizetype(w.size()));
         else if (w == "picw")
             picture_.picw = param;
@@ -375,8 +387,8 @@ void RtfParser::handleWord(std::string_view w, bool hasParam, int param)
     default:
         break;
     }
-    if (handleCharWord(w, hasParam, param) || handleParaWord(w, hasParam, param)
-        || handleTableWord(w, hasParam, param) || handleDocWord(w, hasParam, param))
+    if (handleCharWord(w, hasParam, param) || handleParaWord(w, hasParam, param) || handleTableWord(w, hasParam, param)
+        || handleDocWord(w, hasParam, param))
         return;
     if (state_.dest != Dest::Body && state_.dest != Dest::NestTableProps)
         return;
@@ -384,9 +396,9 @@ void RtfParser::handleWord(std::string_view w, bool hasParam, int param)
     static const struct {
         const char *word;
         char16_t ch;
-    } specials[] = {{"tab", u'\t'},          {"line", u'\x2028'},   {"emdash", u'\x2014'}, {"endash", u'\x2013'},
-                    {"bullet", u'\x2022'},   {"lquote", u'\x2018'}, {"rquote", u'\x2019'}, {"ldblquote", u'\x201C'},
-                    {"rdblquote", u'\x201D'}, {"emspace", u'\x2003'}, {"enspace", u'\x2002'}, {"qmspace", u'\x2005'}};
+    } specials[] = {{"tab", u'\t'}, {"line", u'\x2028'}, {"emdash", u'\x2014'}, {"endash", u'\x2013'},
+        {"bullet", u'\x2022'}, {"lquote", u'\x2018'}, {"rquote", u'\x2019'}, {"ldblquote", u'\x201C'},
+        {"rdblquote", u'\x201D'}, {"emspace", u'\x2003'}, {"enspace", u'\x2002'}, {"qmspace", u'\x2005'}};
     for (const auto &s : specials)
         if (w == s.word) {
             addText(QString(QChar(s.ch)));
@@ -565,7 +577,7 @@ bool RtfParser::handleTableWord(std::string_view w, [[maybe_unused]] bool hasPar
         static const char sides[] = "tlbr";
         borderTarget_ = 4 + int(std::strchr(sides, w[6]) - sides);
     } else if (w == "brdrt" || w == "brdrl" || w == "brdrb" || w == "brdrr" || w == "box" || w == "brdrbtw"
-               || w == "trbrdrh" || w == "trbrdrv")
+        || w == "trbrdrh" || w == "trbrdrv")
         borderTarget_ = -1;
     else if (w.starts_with("brdr")) {
         RtfBorder *b = borderTarget();
@@ -757,7 +769,7 @@ void RtfParser::addText(const QString &text)
         && current_.inlines.last().format == format)
         current_.inlines.last().text += text;
     else
-        current_.inlines.append(RtfInline{text, format, QImage(), QSizeF()});
+        current_.inlines.append(RtfInline {text, format, QImage(), QSizeF()});
     paragraphHasContent_ = true;
 }
 
@@ -785,7 +797,7 @@ QTextCharFormat RtfParser::makeCharFormat(const CharState &ch) const
     QTextCharFormat f;
     const auto font = fonts_.constFind(ch.font);
     if (font != fonts_.constEnd() && !font->name.isEmpty())
-        f.setFontFamilies(QStringList{font->name});
+        f.setFontFamilies(QStringList {font->name});
     f.setFontPointSize(ch.halfPoints / 2.0);
     if (ch.bold)
         f.setFontWeight(QFont::Bold);
@@ -847,9 +859,9 @@ void RtfParser::addPicture(const PictureState &p)
         return; // metafiles and damaged pictures are left out; the text stays
     QSizeF size(image.width(), image.height());
     if (p.goalw > 0 && p.goalh > 0)
-        size = QSizeF(px(p.goalw) * std::clamp(p.scalex, 1, 1000) / 100.0,
-                      px(p.goalh) * std::clamp(p.scaley, 1, 1000) / 100.0);
-    current_.inlines.append(RtfInline{QString(), charFormat(state_.ch), image, size});
+        size = QSizeF(
+            px(p.goalw) * std::clamp(p.scalex, 1, 1000) / 100.0, px(p.goalh) * std::clamp(p.scaley, 1, 1000) / 100.0);
+    current_.inlines.append(RtfInline {QString(), charFormat(state_.ch), image, size});
     paragraphHasContent_ = true;
 }
 
@@ -953,7 +965,7 @@ void RtfParser::closeTable()
     TableBuilder tb = std::move(tables_.back());
     tables_.pop_back();
     if (tb.cellOpen || !tb.cellBlocks.isEmpty()) {
-        tb.row.cells.append(RtfCell{std::move(tb.cellBlocks)});
+        tb.row.cells.append(RtfCell {std::move(tb.cellBlocks)});
         tb.cellBlocks.clear();
     }
     if (!tb.row.cells.isEmpty()) {
@@ -975,7 +987,7 @@ void RtfParser::endCell(int level)
     block.paragraph = takeParagraph();
     TableBuilder &tb = tables_.back();
     tb.cellBlocks.append(std::move(block));
-    tb.row.cells.append(RtfCell{std::move(tb.cellBlocks)});
+    tb.row.cells.append(RtfCell {std::move(tb.cellBlocks)});
     tb.cellBlocks.clear();
     tb.cellOpen = false;
 }
@@ -988,7 +1000,7 @@ void RtfParser::endRow(int level)
         closeTable();
     TableBuilder &tb = tables_.back();
     if (tb.cellOpen || !tb.cellBlocks.isEmpty()) {
-        tb.row.cells.append(RtfCell{std::move(tb.cellBlocks)});
+        tb.row.cells.append(RtfCell {std::move(tb.cellBlocks)});
         tb.cellBlocks.clear();
         tb.cellOpen = false;
     }

@@ -20,8 +20,17 @@ public:
 
 private:
     enum class Dest {
-        Body, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInstruction,
-        ListTable, ListOverrideTable, NestTableProps, OldList
+        Body,
+        Skip,
+        FontTable,
+        FontEntry,
+        ColorTable,
+        Picture,
+        FieldInstruction,
+        ListTable,
+        ListOverrideTable,
+        NestTableProps,
+        OldList
     };
     struct CharState {
         int font = -1;
@@ -127,7 +136,7 @@ private:
     int skipChars_ = 0;
     bool starPending_ = false;
     bool groupOpened_ = false; // the last token opened a group
-    int overflowDepth_ = 0;    // groups open beyond the depth limit
+    int overflowDepth_ = 0; // groups open beyond the depth limit
     int groupDepthAtPicture_ = -1;
     PictureState picture_;
     QString fieldInstruction_;

@@ -8,8 +8,8 @@ namespace kv::reports {
 struct RtfToken {
     enum class Kind { GroupStart, GroupEnd, Word, Symbol, HexByte, Text, Binary, End };
     Kind kind = Kind::End;
-    QByteArray word;       // control word name, or the raw bytes of Text/Binary
-    int32_t param = 0;     // control word parameter, hex byte value, or symbol
+    QByteArray word; // control word name, or the raw bytes of Text/Binary
+    int32_t param = 0; // control word parameter, hex byte value, or symbol
     bool hasParam = false;
 };
 

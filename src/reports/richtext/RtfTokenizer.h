@@ -9,7 +9,10 @@ namespace kv::reports {
 
 class RtfTokenizer {
 public:
-    explicit RtfTokenizer(const QByteArray &data) : data_(data) {}
+    explicit RtfTokenizer(const QByteArray &data)
+        : data_(data)
+    {
+    }
     RtfToken next();
     // The next n raw bytes (for \binN), fewer when the stream ends first.
     QByteArray takeBinary(qsizetype n);

@@ -8,9 +8,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
-#include <algorithm>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::reports {
@@ -20,9 +20,15 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kDefaultTextWidthTwips = 9638; // A4 less 20 mm margins: 170 mm
 
-int twips(double pixels) { return int(std::lround(pixels * kTwipsPerPixel)); }
+int twips(double pixels)
+{
+    return int(std::lround(pixels * kTwipsPerPixel));
+}
 
-QByteArray num(qint64 n) { return QByteArray::number(n); }
+QByteArray num(qint64 n)
+{
+    return QByteArray::number(n);
+}
 
 struct Item {
     QTextBlock block;
@@ -36,13 +42,13 @@ void collect(QTextFrame::iterator it, QTextFrame::iterator end, QList<Item> &ite
     for (; it != end; ++it) {
         if (QTextFrame *f = it.currentFrame()) {
             if (auto *t = qobject_cast<QTextTable *>(f))
-                items.append(Item{QTextBlock(), t});
+                items.append(Item {QTextBlock(), t});
             else
                 collect(f->begin(), f->end(), items);
         } else if (!isTableJoint(it)) {
             // Between a table and its continuation nothing is written: the
             // rows go on as one table.
-            items.append(Item{it.currentBlock(), nullptr});
+            items.append(Item {it.currentBlock(), nullptr});
         }
     }
 }
@@ -52,12 +58,18 @@ int listNfc(QTextListFormat::Style s)
     switch (s) {
     case QTextListFormat::ListDisc:
     case QTextListFormat::ListCircle:
-    case QTextListFormat::ListSquare: return 23;
-    case QTextListFormat::ListUpperRoman: return 1;
-    case QTextListFormat::ListLowerRoman: return 2;
-    case QTextListFormat::ListUpperAlpha: return 3;
-    case QTextListFormat::ListLowerAlpha: return 4;
-    default: return 0;
+    case QTextListFormat::ListSquare:
+        return 23;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -356,17 +368,25 @@ void RtfWriter::writeImage(const QTextCharFormat &format)
     out_ += '}';
 }
 
-QByteArray RtfWriter::borderProps(const char *side, double width, QTextFrameFormat::BorderStyle style,
-                                  const QBrush &brush)
+QByteArray RtfWriter::borderProps(
+    const char *side, double width, QTextFrameFormat::BorderStyle style, const QBrush &brush)
 {
     QByteArray b = QByteArray("\\clbrdr") + side;
     if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
         return b + "\\brdrnone";
     switch (style) {
-    case QTextFrameFormat::BorderStyle_Double: b += "\\brdrdb"; break;
-    case QTextFrameFormat::BorderStyle_Dotted: b += "\\brdrdot"; break;
-    case QTextFrameFormat::BorderStyle_Dashed: b += "\\brdrdash"; break;
-    default: b += "\\brdrs"; break;
+    case QTextFrameFormat::BorderStyle_Double:
+        b += "\\brdrdb";
+        break;
+    case QTextFrameFormat::BorderStyle_Dotted:
+        b += "\\brdrdot";
+        break;
+    case QTextFrameFormat::BorderStyle_Dashed:
+        b += "\\brdrdash";
+        break;
+    default:
+        b += "\\brdrs";
+        break;
     }
     b += "\\brdrw" + num(std::max(1, twips(width)));
     if (brush.style() != Qt::NoBrush)
@@ -443,20 +463,20 @@ void RtfWriter::writeTable(QTextTable *table, int level)
                             QTextFormat::Property brush) {
                 if (cf.hasProperty(width) || cf.hasProperty(style))
                     def += borderProps(name, cf.doubleProperty(width),
-                                       cf.hasProperty(style) ? QTextFrameFormat::BorderStyle(cf.intProperty(style))
-                                                             : QTextFrameFormat::BorderStyle_Solid,
-                                       cf.hasProperty(brush) ? cf.brushProperty(brush) : QBrush(Qt::black));
+                        cf.hasProperty(style) ? QTextFrameFormat::BorderStyle(cf.intProperty(style))
+                                              : QTextFrameFormat::BorderStyle_Solid,
+                        cf.hasProperty(brush) ? cf.brushProperty(brush) : QBrush(Qt::black));
                 else if (tableBorder > 0)
                     def += borderProps(name, tableBorder, ts, tb);
             };
             side("t", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
-                 QTextFormat::TableCellTopBorderBrush);
+                QTextFormat::TableCellTopBorderBrush);
             side("l", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
-                 QTextFormat::TableCellLeftBorderBrush);
+                QTextFormat::TableCellLeftBorderBrush);
             side("b", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
-                 QTextFormat::TableCellBottomBorderBrush);
+                QTextFormat::TableCellBottomBorderBrush);
             side("r", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
-                 QTextFormat::TableCellRightBorderBrush);
+                QTextFormat::TableCellRightBorderBrush);
             if (cf.background().style() != Qt::NoBrush)
                 def += "\\clcbpat" + num(colorIndex(cf.background().color()));
             def += "\\cellx" + num(edges[std::min(cols, c + cell.columnSpan())]);

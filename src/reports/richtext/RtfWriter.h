@@ -23,7 +23,10 @@ public:
     static QByteArray write(const QTextDocument &doc, const std::optional<PageSetup> &page = std::nullopt);
 
 private:
-    explicit RtfWriter(const QTextDocument &doc) : doc_(doc) {}
+    explicit RtfWriter(const QTextDocument &doc)
+        : doc_(doc)
+    {
+    }
     QByteArray run(const std::optional<PageSetup> &page);
     void writeItems(QTextFrame::iterator begin, QTextFrame::iterator end, int level, bool endsCell);
     void writeParagraph(const QTextBlock &block, int level, const char *terminator, bool firstInCell);

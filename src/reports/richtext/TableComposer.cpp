@@ -41,8 +41,11 @@ double padding(const QTextTableCellFormat &f, QTextFormat::Property p, double ta
 class TableLayout {
 public:
     TableLayout(PageFlow &flow, const std::vector<const QTextTable *> &pieces)
-        : flow_(flow), pieces_(pieces), format_(pieces.front()->format()), rows_(rowsOf(pieces)),
-          cols_(pieces.front()->columns())
+        : flow_(flow)
+        , pieces_(pieces)
+        , format_(pieces.front()->format())
+        , rows_(rowsOf(pieces))
+        , cols_(pieces.front()->columns())
     {
     }
 
@@ -55,8 +58,14 @@ private:
     void layOutCells();
     void rowHeights();
     double topMargin() const { return std::max(0.0, format_.topMargin()); }
-    double cellWidth(const Cell &c) const { return colX_[c.col + c.colSpan - 1] + widths_[c.col + c.colSpan - 1] - colX_[c.col]; }
-    double spanHeight(const Cell &c) const { return rowY_[c.row + c.rowSpan - 1] + heights_[c.row + c.rowSpan - 1] - rowY_[c.row]; }
+    double cellWidth(const Cell &c) const
+    {
+        return colX_[c.col + c.colSpan - 1] + widths_[c.col + c.colSpan - 1] - colX_[c.col];
+    }
+    double spanHeight(const Cell &c) const
+    {
+        return rowY_[c.row + c.rowSpan - 1] + heights_[c.row + c.rowSpan - 1] - rowY_[c.row];
+    }
     void drawRows(int first, int last, double shift);
     void drawFrame(double top, double bottom);
     void drawCellBorders(const Cell &c, const QRectF &r);
@@ -80,7 +89,7 @@ private:
     double border_ = 0, spacing_ = 0, framePadding_ = 0, margin_ = 0;
     std::vector<Cell> cells_;
     std::vector<std::vector<int>> cellsByRow_; // origin cells starting in each row
-    std::vector<double> vGap_, hGap_;           // before column/row k; the last one closes the table
+    std::vector<double> vGap_, hGap_; // before column/row k; the last one closes the table
     std::vector<double> widths_, colX_, heights_, rowY_;
     double x_ = 0; // the table's left edge
     double tableWidth_ = 0;
@@ -104,7 +113,7 @@ void TableLayout::collectCells()
     framePadding_ = format_.padding();
     margin_ = format_.leftMargin();
     const double cellPadding = format_.cellPadding();
-    const CellBorder tableSide{border_, format_.borderBrush(), format_.borderStyle()};
+    const CellBorder tableSide {border_, format_.borderBrush(), format_.borderStyle()};
     cellsByRow_.assign(rows_, {});
     pieceFirstRow_.clear();
     for (int r = 0; const QTextTable *t : pieces_) {
@@ -130,15 +139,15 @@ void TableLayout::collectCells()
             cell.pad[Bottom] = padding(f, QTextFormat::TableCellBottomPadding, cellPadding);
             cell.pad[Right] = padding(f, QTextFormat::TableCellRightPadding, cellPadding);
             if (collapse_) {
-                const QTextFormat::Property width[4] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
-                                                        QTextFormat::TableCellBottomBorder,
-                                                        QTextFormat::TableCellRightBorder};
-                const QTextFormat::Property style[4] = {
-                    QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
-                    QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
-                const QTextFormat::Property brush[4] = {
-                    QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
-                    QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush};
+                const QTextFormat::Property width[4]
+                    = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                        QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+                const QTextFormat::Property style[4]
+                    = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+                        QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+                const QTextFormat::Property brush[4]
+                    = {QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+                        QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush};
                 for (int s = 0; s < 4; ++s) {
                     CellBorder b = tableSide;
                     if (f.hasProperty(width[s]))
@@ -225,7 +234,7 @@ void TableLayout::columnWidths()
             double widest = 0;
             for (auto it = cell.cell.begin(); !it.atEnd(); ++it) {
                 if (it.currentFrame())
-                    throw NotComposable{};
+                    throw NotComposable {};
                 widest = std::max(widest, flow_.naturalWidth(it.currentBlock()));
             }
             widths_[cell.col] = std::max(widths_[cell.col], widest + cell.pad[Left] + cell.pad[Right] + 1);
@@ -285,7 +294,7 @@ void TableLayout::rowHeights()
         if (c.rowSpan > 1)
             spanning.push_back(&c);
     std::sort(spanning.begin(), spanning.end(),
-              [](const Cell *a, const Cell *b) { return a->row + a->rowSpan < b->row + b->rowSpan; });
+        [](const Cell *a, const Cell *b) { return a->row + a->rowSpan < b->row + b->rowSpan; });
     for (const Cell *c : spanning) {
         double span = 0;
         for (int r = c->row; r < c->row + c->rowSpan; ++r)
@@ -409,13 +418,12 @@ void TableLayout::place()
         int first = 0;
         double shift = 0;
         bool withHeader = false;
-    } segment{0, flow_.y(), false};
+    } segment {0, flow_.y(), false};
     auto close = [&](int last) {
         if (last < segment.first)
             return;
         const double top = segment.withHeader || segment.first > 0 ? flow_.pageTop() : segment.shift;
-        drawFrame(top + topMargin(),
-                  segment.shift + rowY_[last] + heights_[last] + closing - format_.bottomMargin());
+        drawFrame(top + topMargin(), segment.shift + rowY_[last] + heights_[last] + closing - format_.bottomMargin());
         if (segment.withHeader)
             drawRows(0, header - 1, flow_.pageTop());
         drawRows(segment.first, last, segment.shift);
@@ -430,7 +438,7 @@ void TableLayout::place()
         const bool rowsAbove = r > segment.first;
         const bool contentAbove = r == 0 && segment.shift > flow_.pageTop() + 0.5;
         if (bottom > flow_.pageBottom() + 0.01 && !rowsAbove && !contentAbove)
-            throw NotComposable{}; // rows taller than a page
+            throw NotComposable {}; // rows taller than a page
         if (bottom > flow_.pageBottom() + 0.01) {
             close(r - 1);
             flow_.newPage();
@@ -438,7 +446,7 @@ void TableLayout::place()
             segment.withHeader = header > 0 && r >= header;
             segment.shift = flow_.pageTop() + rowY_[segment.withHeader ? header : 0] - rowY_[r];
             if (segment.shift + rowY_[end] + heights_[end] > flow_.pageBottom() + 0.01)
-                throw NotComposable{}; // rows taller than a page
+                throw NotComposable {}; // rows taller than a page
         }
         r = end + 1;
     }

@@ -23,7 +23,10 @@ struct CellData {
 class TableData {
 public:
     // Column widths in document pixels.
-    explicit TableData(QList<double> columnWidths) : widths_(std::move(columnWidths)) {}
+    explicit TableData(QList<double> columnWidths)
+        : widths_(std::move(columnWidths))
+    {
+    }
 
     int columns() const { return int(widths_.size()); }
     int rows() const { return int(rows_.size()); }

@@ -9,11 +9,11 @@ namespace {
 
 constexpr char kProperty[] = "kvTextStyles";
 
-QTextCharFormat style(const QString &family, double size, QColor color = QColor(), bool bold = false,
-                      bool underline = false)
+QTextCharFormat style(
+    const QString &family, double size, QColor color = QColor(), bool bold = false, bool underline = false)
 {
     QTextCharFormat f;
-    f.setFontFamilies(QStringList{family});
+    f.setFontFamilies(QStringList {family});
     f.setFontPointSize(size);
     if (color.isValid())
         f.setForeground(color);

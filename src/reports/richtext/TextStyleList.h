@@ -19,10 +19,7 @@ struct TextStyle {
     QTextCharFormat format;
     // QTextFormat's own == depends on the order properties were set in;
     // styles compare by their property values.
-    bool operator==(const TextStyle &o) const
-    {
-        return name == o.name && format.properties() == o.format.properties();
-    }
+    bool operator==(const TextStyle &o) const { return name == o.name && format.properties() == o.format.properties(); }
 };
 
 class TextStyleList {

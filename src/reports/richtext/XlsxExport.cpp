@@ -33,7 +33,10 @@ QString columnName(int c)
     return s;
 }
 
-QString ref(int r, int c) { return columnName(c) + QString::number(r + 1); }
+QString ref(int r, int c)
+{
+    return columnName(c) + QString::number(r + 1);
+}
 
 QString xml(QString s)
 {
@@ -53,7 +56,8 @@ QString xml(QString s)
 // (codes, BIK) and more than 15 digits (account numbers) stay text.
 bool numeric(const QString &text, QString *value)
 {
-    static const QRegularExpression re(QStringLiteral("^-?(0|[1-9]\\d{0,2}(?:[ \\x{00A0}]\\d{3})*|[1-9]\\d*)(\\.\\d+)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^-?(0|[1-9]\\d{0,2}(?:[ \\x{00A0}]\\d{3})*|[1-9]\\d*)(\\.\\d+)?$"));
     const QString t = text.trimmed();
     if (!re.match(t).hasMatch())
         return false;
@@ -92,7 +96,8 @@ public:
                  .arg(2 + fills_.size());
         for (const QColor &c : fills_) {
             if (c.isValid())
-                s += QStringLiteral("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF%1\"/></patternFill></fill>")
+                s += QStringLiteral(
+                    "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF%1\"/></patternFill></fill>")
                          .arg(c.name().mid(1).toUpper());
             else
                 s += QStringLiteral("<fill><patternFill patternType=\"none\"/></fill>");
@@ -161,7 +166,7 @@ void addFrame(QTextFrame *frame, Sheet &sheet, Styles &styles)
                     sheet.rows[top + r][c] = out;
                     if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
                         sheet.merges.append(ref(top + r, c) + QLatin1Char(':')
-                                            + ref(top + r + cell.rowSpan() - 1, c + cell.columnSpan() - 1));
+                            + ref(top + r + cell.rowSpan() - 1, c + cell.columnSpan() - 1));
                 }
             sheet.nextRow = top + table->rows();
         } else if (child) {
@@ -175,7 +180,7 @@ void addFrame(QTextFrame *frame, Sheet &sheet, Styles &styles)
                 if (f.fragment().charFormat().fontWeight() > QFont::Medium)
                     bold = true;
             if (!t.trimmed().isEmpty())
-                sheet.rows[sheet.nextRow][0] = Cell{t, bold ? styles.of(true, QColor()) : 0};
+                sheet.rows[sheet.nextRow][0] = Cell {t, bold ? styles.of(true, QColor()) : 0};
             if (!t.trimmed().isEmpty() || !sheet.rows.empty())
                 ++sheet.nextRow;
         }
@@ -189,7 +194,9 @@ QByteArray sheetXml(const Sheet &sheet)
     if (!sheet.widths.empty()) {
         s += QStringLiteral("<cols>");
         for (const auto &[c, w] : sheet.widths)
-            s += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>").arg(c + 1).arg(w, 0, 'f', 2);
+            s += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>")
+                     .arg(c + 1)
+                     .arg(w, 0, 'f', 2);
         s += QStringLiteral("</cols>");
     }
     s += QStringLiteral("<sheetData>");
@@ -229,37 +236,38 @@ bool XlsxExport::write(const QTextDocument &doc, const QString &path, QString *e
 
     ZipWriter zip;
     zip.add(QStringLiteral("[Content_Types].xml"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-            "<Override PartName=\"/xl/workbook.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-            "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-            "<Override PartName=\"/xl/styles.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-            "</Types>");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "</Types>");
     zip.add(QStringLiteral("_rels/.rels"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-            "Target=\"xl/workbook.xml\"/></Relationships>");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"xl/workbook.xml\"/></Relationships>");
     zip.add(QStringLiteral("xl/workbook.xml"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-            "<sheets><sheet name=\"\xD0\x9B\xD0\xB8\xD1\x81\xD1\x82""1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheets><sheet name=\"\xD0\x9B\xD0\xB8\xD1\x81\xD1\x82"
+        "1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-            "Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-            "Target=\"styles.xml\"/></Relationships>");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/></Relationships>");
     zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(sheet));
     zip.add(QStringLiteral("xl/styles.xml"), styles.xmlText());
     return zip.write(path, error);

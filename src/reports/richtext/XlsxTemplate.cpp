@@ -92,7 +92,8 @@ bool setCell(QString &xml, int column, int row, const QString &value)
     }
     (void)at;
     if (rowStart < 0) {
-        xml.insert(insertRowAt, QStringLiteral("<row r=\"%1\">%2</row>").arg(row).arg(cellXml(address, QString(), value)));
+        xml.insert(
+            insertRowAt, QStringLiteral("<row r=\"%1\">%2</row>").arg(row).arg(cellXml(address, QString(), value)));
         return true;
     }
     qsizetype rowEnd = elementEnd(xml, rowStart, QStringLiteral("</row>"));
@@ -112,7 +113,8 @@ bool setCell(QString &xml, int column, int row, const QString &value)
         const int c = columnNumber(m.captured(1));
         if (c == column) {
             const qsizetype end = elementEnd(xml, m.capturedStart(), QStringLiteral("</c>"));
-            const QString head = xml.mid(m.capturedStart(), xml.indexOf(QLatin1Char('>'), m.capturedStart()) - m.capturedStart());
+            const QString head
+                = xml.mid(m.capturedStart(), xml.indexOf(QLatin1Char('>'), m.capturedStart()) - m.capturedStart());
             const auto style = styleRe.match(head);
             xml.replace(m.capturedStart(), end - m.capturedStart(),
                 cellXml(address, style.hasMatch() ? style.captured(1) : QString(), value));
@@ -188,7 +190,8 @@ bool XlsxTemplate::fill(const QString &path, const QList<CellAssignment> &cells,
     QStringList sheetParts;
     for (auto it = sheetRe.globalMatch(book); it.hasNext();) {
         const QString id = it.next().captured(1);
-        const QRegularExpression relRe(QStringLiteral("<Relationship\\b[^>]*\\bId=\"%1\"[^>]*\\bTarget=\"([^\"]+)\"|<Relationship\\b[^>]*\\bTarget=\"([^\"]+)\"[^>]*\\bId=\"%1\"")
+        const QRegularExpression relRe(QStringLiteral("<Relationship\\b[^>]*\\bId=\"%1\"[^>]*\\bTarget=\"([^\"]+)\"|<"
+                                                      "Relationship\\b[^>]*\\bTarget=\"([^\"]+)\"[^>]*\\bId=\"%1\"")
                                            .arg(QRegularExpression::escape(id)));
         const auto m = relRe.match(relText);
         QString target = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);

@@ -11,7 +11,8 @@
 
 namespace kv::reports {
 
-FindReplaceDialog::FindReplaceDialog(bool withReplace, QWidget *parent) : QDialog(parent)
+FindReplaceDialog::FindReplaceDialog(bool withReplace, QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(withReplace ? QStringLiteral("Заменить") : QStringLiteral("Найти"));
     setObjectName(withReplace ? QStringLiteral("ReplaceDialog") : QStringLiteral("FindDialog"));
@@ -63,9 +64,18 @@ FindReplaceDialog::FindReplaceDialog(bool withReplace, QWidget *parent) : QDialo
     top->addLayout(buttons);
 }
 
-void FindReplaceDialog::setFindText(const QString &text) { find_->setText(text); }
-QString FindReplaceDialog::findText() const { return find_->text(); }
-QString FindReplaceDialog::replaceText() const { return replace_ ? replace_->text() : QString(); }
+void FindReplaceDialog::setFindText(const QString &text)
+{
+    find_->setText(text);
+}
+QString FindReplaceDialog::findText() const
+{
+    return find_->text();
+}
+QString FindReplaceDialog::replaceText() const
+{
+    return replace_ ? replace_->text() : QString();
+}
 
 QTextDocument::FindFlags FindReplaceDialog::flags() const
 {

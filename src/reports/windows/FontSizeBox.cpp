@@ -4,7 +4,8 @@
 
 namespace kv::reports {
 
-FontSizeBox::FontSizeBox(QWidget *parent) : QComboBox(parent)
+FontSizeBox::FontSizeBox(QWidget *parent)
+    : QComboBox(parent)
 {
     setObjectName(QStringLiteral("FontSize"));
     setEditable(true);

@@ -16,7 +16,9 @@ QStringList qtFilters(const QStringList &filters)
     QStringList out;
     for (const QString &f : filters) {
         const qsizetype bar = f.indexOf(QLatin1Char('|'));
-        out << (bar < 0 ? f : f.left(bar) + QStringLiteral(" (") + QString(f.mid(bar + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')'));
+        out << (bar < 0 ? f
+                        : f.left(bar) + QStringLiteral(" (")
+                    + QString(f.mid(bar + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return out;
 }
@@ -25,10 +27,10 @@ QString fileDialog(QWidget *parent, const QString &title, const QStringList &fil
 {
     const QStringList qf = qtFilters(filters);
     QString selected = qf.value(index ? *index : 0);
-    const QString name = save ? QFileDialog::getSaveFileName(parent, title, QString(), qf.join(QStringLiteral(";;")),
-                                                             &selected, QFileDialog::DontConfirmOverwrite)
-                              : QFileDialog::getOpenFileName(parent, title, QString(), qf.join(QStringLiteral(";;")),
-                                                             &selected);
+    const QString name = save
+        ? QFileDialog::getSaveFileName(
+            parent, title, QString(), qf.join(QStringLiteral(";;")), &selected, QFileDialog::DontConfirmOverwrite)
+        : QFileDialog::getOpenFileName(parent, title, QString(), qf.join(QStringLiteral(";;")), &selected);
     if (index)
         *index = int(std::max<qsizetype>(0, qf.indexOf(selected)));
     return name;
@@ -61,9 +63,11 @@ PrintFormCallbacks PrintFormCallbacks::withDefaults() const
             box.exec();
         };
     if (!c.saveFileName)
-        c.saveFileName = [](QWidget *p, const QString &t, const QStringList &f, int *i) { return fileDialog(p, t, f, i, true); };
+        c.saveFileName
+            = [](QWidget *p, const QString &t, const QStringList &f, int *i) { return fileDialog(p, t, f, i, true); };
     if (!c.openFileName)
-        c.openFileName = [](QWidget *p, const QString &t, const QStringList &f, int *i) { return fileDialog(p, t, f, i, false); };
+        c.openFileName
+            = [](QWidget *p, const QString &t, const QStringList &f, int *i) { return fileDialog(p, t, f, i, false); };
     if (!c.chooseColor)
         c.chooseColor = [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
     if (!c.printDialog)

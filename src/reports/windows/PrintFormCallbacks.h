@@ -29,8 +29,8 @@ struct PrintFormCallbacks {
     // ShowError of the message helpers.
     std::function<void(QWidget *parent, const QString &message)> showError;
 
-    std::function<QMessageBox::StandardButton(QWidget *parent, const QString &title, const QString &text,
-                                              QMessageBox::StandardButtons buttons)>
+    std::function<QMessageBox::StandardButton(
+        QWidget *parent, const QString &title, const QString &text, QMessageBox::StandardButtons buttons)>
         ask;
     std::function<void(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)> message;
     // File dialogs take filters as "Name|*.ext"; filterIndex is the chosen

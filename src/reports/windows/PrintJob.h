@@ -9,7 +9,7 @@
 namespace kv::reports {
 
 struct PrintJob {
-    QPrinter printer{QPrinter::HighResolution};
+    QPrinter printer {QPrinter::HighResolution};
     std::unique_ptr<PagedDocument> pages;
 };
 

@@ -6,26 +6,33 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QGraphicsView>
-#include <QPainter>
-#include <QScrollBar>
-#include <QTextFrame>
-#include <QWheelEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTextFrame>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace kv::reports {
 
 namespace {
 
 // The zoom of QPrintPreviewWidget is relative to the paper's size on screen.
-double factorOf(int percent) { return percent / 100.0; }
+double factorOf(int percent)
+{
+    return percent / 100.0;
+}
 
 // Typing in the zoom box: applied on Enter and on leaving it.
 class ZoomFocusFilter : public QObject {
 public:
-    ZoomFocusFilter(QObject *parent, std::function<void()> apply) : QObject(parent), apply_(std::move(apply)) {}
+    ZoomFocusFilter(QObject *parent, std::function<void()> apply)
+        : QObject(parent)
+        , apply_(std::move(apply))
+    {
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::FocusOut)
@@ -40,7 +47,11 @@ private:
 // The page view scrolls 20 pixels a wheel step.
 class WheelStepFilter : public QObject {
 public:
-    WheelStepFilter(QObject *parent, QGraphicsView *view) : QObject(parent), view_(view) {}
+    WheelStepFilter(QObject *parent, QGraphicsView *view)
+        : QObject(parent)
+        , view_(view)
+    {
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::Wheel || !view_)
@@ -82,7 +93,10 @@ void paintPages(const PagedDocument &pages, QPrinter *printer)
 } // namespace
 
 TPreviewForm::TPreviewForm(std::shared_ptr<PrintJob> job, const PrintFormCallbacks &callbacks, QWidget *parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::PreviewForm>()), job_(std::move(job)), cb_(callbacks.withDefaults())
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::PreviewForm>())
+    , job_(std::move(job))
+    , cb_(callbacks.withDefaults())
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -110,7 +124,8 @@ TPreviewForm::TPreviewForm(std::shared_ptr<PrintJob> job, const PrintFormCallbac
     }));
     connect(ui_->SbPlus, &QToolButton::clicked, this, [this] { setZoom(std::min(kZoomMax, zoom_ + kZoomStep)); });
     connect(ui_->SbMinus, &QToolButton::clicked, this, [this] { setZoom(std::max(kZoomMin, zoom_ - kZoomStep)); });
-    connect(ui_->btnFitWidth, &QToolButton::clicked, this, [this] { applyZoomText(QStringLiteral("На ширину страницы")); });
+    connect(
+        ui_->btnFitWidth, &QToolButton::clicked, this, [this] { applyZoomText(QStringLiteral("На ширину страницы")); });
     connect(ui_->btnFullPage, &QToolButton::clicked, this, [this] { applyZoomText(QStringLiteral("Во весь экран")); });
     connect(ui_->SbTop, &QToolButton::clicked, this, [this] { goToPage(1); });
     connect(ui_->SbLeft, &QToolButton::clicked, this, [this] { goToPage(currentPage() - 1); });
@@ -132,10 +147,22 @@ void TPreviewForm::Execute(const QString &documentWindowName)
     show();
 }
 
-int TPreviewForm::currentPage() const { return view_->currentPage(); }
-int TPreviewForm::pageCount() const { return view_->pageCount(); }
-QString TPreviewForm::zoomText() const { return QString::number(zoom_) + QLatin1Char('%'); }
-QString TPreviewForm::pageLabel() const { return ui_->Label1->text(); }
+int TPreviewForm::currentPage() const
+{
+    return view_->currentPage();
+}
+int TPreviewForm::pageCount() const
+{
+    return view_->pageCount();
+}
+QString TPreviewForm::zoomText() const
+{
+    return QString::number(zoom_) + QLatin1Char('%');
+}
+QString TPreviewForm::pageLabel() const
+{
+    return ui_->Label1->text();
+}
 
 void TPreviewForm::applyZoomText(const QString &raw)
 {
@@ -159,7 +186,7 @@ void TPreviewForm::applyZoomText(const QString &raw)
         value = 0;
     if (value < kZoomMin || value > kZoomMax) {
         cb_.message(this, QStringLiteral("Масштаб"), QStringLiteral("Пожалуйста введите число от 10 до 500"),
-                    QMessageBox::Critical);
+            QMessageBox::Critical);
         const QSignalBlocker block(ui_->cmb);
         ui_->cmb->setEditText(zoomText());
         return;

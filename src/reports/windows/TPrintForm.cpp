@@ -14,8 +14,8 @@
 #include "TextStyleList.h"
 #include "ui_TPrintForm.h"
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QIcon>
@@ -37,23 +37,28 @@ namespace kv::reports {
 
 namespace {
 
-const QStringList kSaveFilters = {
-    QStringLiteral("RTF (Built-In RichView Export)|*.rtf"), QStringLiteral("Microsoft Excel (*.xlsx)|*.xlsx"),
-    QStringLiteral("RichView Format Files (*.rvf)|*.rvf"), QStringLiteral("Text (*.txt)|*.txt"),
-    QStringLiteral("Unicode Text (*.txt)|*.txt")};
+const QStringList kSaveFilters = {QStringLiteral("RTF (Built-In RichView Export)|*.rtf"),
+    QStringLiteral("Microsoft Excel (*.xlsx)|*.xlsx"), QStringLiteral("RichView Format Files (*.rvf)|*.rvf"),
+    QStringLiteral("Text (*.txt)|*.txt"), QStringLiteral("Unicode Text (*.txt)|*.txt")};
 const char *const kSaveExtensions[] = {"", ".rtf", ".xlsx", ".rvf", ".txt", ".txt"};
-const QStringList kOpenFilters = {QStringLiteral("RTF (Built-In RichView Import)|*.rtf"),
-                                  QStringLiteral("RichView Format Files (*.rvf)|*.rvf")};
+const QStringList kOpenFilters
+    = {QStringLiteral("RTF (Built-In RichView Import)|*.rtf"), QStringLiteral("RichView Format Files (*.rvf)|*.rvf")};
 
 DocumentKind kindOfSaveType(int type)
 {
     switch (type) {
-    case TPrintForm::SaveRtf: return DocumentKind::Rtf;
-    case TPrintForm::SaveExcel: return DocumentKind::Xlsx;
-    case TPrintForm::SaveNative: return DocumentKind::Native;
-    case TPrintForm::SaveText: return DocumentKind::Text1251;
-    case TPrintForm::SaveUnicodeText: return DocumentKind::TextUnicode;
-    default: return DocumentKind::Unknown;
+    case TPrintForm::SaveRtf:
+        return DocumentKind::Rtf;
+    case TPrintForm::SaveExcel:
+        return DocumentKind::Xlsx;
+    case TPrintForm::SaveNative:
+        return DocumentKind::Native;
+    case TPrintForm::SaveText:
+        return DocumentKind::Text1251;
+    case TPrintForm::SaveUnicodeText:
+        return DocumentKind::TextUnicode;
+    default:
+        return DocumentKind::Unknown;
     }
 }
 
@@ -88,7 +93,9 @@ bool ensureIconTheme()
 } // namespace
 
 TPrintForm::TPrintForm(QWidget *parent, const PrintFormCallbacks &callbacks)
-    : QMainWindow(parent), cb_(callbacks.withDefaults()), ui_(std::make_unique<Ui::TPrintForm>())
+    : QMainWindow(parent)
+    , cb_(callbacks.withDefaults())
+    , ui_(std::make_unique<Ui::TPrintForm>())
 {
     setObjectName(QStringLiteral("PrintForm%1").arg(++counter));
     setWindowTitle(QStringLiteral("Форма для печати"));
@@ -99,7 +106,10 @@ TPrintForm::TPrintForm(QWidget *parent, const PrintFormCallbacks &callbacks)
 
 TPrintForm::~TPrintForm() = default;
 
-QTextDocument *TPrintForm::document() const { return editor_->document(); }
+QTextDocument *TPrintForm::document() const
+{
+    return editor_->document();
+}
 
 void TPrintForm::buildUi()
 {
@@ -188,17 +198,17 @@ void TPrintForm::connectActions()
         changeCharFormat([on](QTextCharFormat &f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
     });
     connect(a.italic, &QAction::triggered, this,
-            [this](bool on) { changeCharFormat([on](QTextCharFormat &f) { f.setFontItalic(on); }); });
+        [this](bool on) { changeCharFormat([on](QTextCharFormat &f) { f.setFontItalic(on); }); });
     connect(a.underline, &QAction::triggered, this,
-            [this](bool on) { changeCharFormat([on](QTextCharFormat &f) { f.setFontUnderline(on); }); });
+        [this](bool on) { changeCharFormat([on](QTextCharFormat &f) { f.setFontUnderline(on); }); });
     connect(a.strikeOut, &QAction::triggered, this,
-            [this](bool on) { changeCharFormat([on](QTextCharFormat &f) { f.setFontStrikeOut(on); }); });
+        [this](bool on) { changeCharFormat([on](QTextCharFormat &f) { f.setFontStrikeOut(on); }); });
     connect(a.font, &QAction::triggered, this, [this] {
         bool ok = false;
         const QFont font = QFontDialog::getFont(&ok, editor_->currentFont(), this, QStringLiteral("Шрифт"));
         if (ok)
             changeCharFormat([&](QTextCharFormat &f) {
-                f.setFontFamilies(QStringList{font.family()});
+                f.setFontFamilies(QStringList {font.family()});
                 f.setFontPointSize(std::clamp(font.pointSizeF(), 1.0, 72.0));
                 f.setFontWeight(font.weight());
                 f.setFontItalic(font.italic());
@@ -221,10 +231,9 @@ void TPrintForm::connectActions()
     });
     connect(a.picture, &QAction::triggered, this, [this] {
         int type = 0;
-        const QString path = cb_.openFileName(
-            this, QStringLiteral("Вставка картинки"),
+        const QString path = cb_.openFileName(this, QStringLiteral("Вставка картинки"),
             {QStringLiteral("Graphics(*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.jpeg)|*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.jpeg"),
-             QStringLiteral("All(*.*)|*.*")},
+                QStringLiteral("All(*.*)|*.*")},
             &type);
         if (!path.isEmpty())
             insertPicture(path);
@@ -264,8 +273,14 @@ void TPrintForm::setReadOnly(bool readOnly)
     editor_->setReadOnly(readOnly);
 }
 
-QString TPrintForm::statusText() const { return statusText_->text(); }
-QString TPrintForm::caretText() const { return caretText_->text(); }
+QString TPrintForm::statusText() const
+{
+    return statusText_->text();
+}
+QString TPrintForm::caretText() const
+{
+    return caretText_->text();
+}
 
 bool TPrintForm::loadInto(const QString &path, int kind, QTextDocument &doc, QString *error)
 {
@@ -336,8 +351,7 @@ void TPrintForm::Execute(const QStringList &fieldNames)
 void TPrintForm::showError(const QString &detail)
 {
     cb_.message(this, QStringLiteral("Ошибка"),
-                detail.isEmpty() ? QStringLiteral("Ошибка") : QStringLiteral("Ошибка\n") + detail,
-                QMessageBox::Critical);
+        detail.isEmpty() ? QStringLiteral("Ошибка") : QStringLiteral("Ошибка\n") + detail, QMessageBox::Critical);
 }
 
 bool TPrintForm::Save()
@@ -388,7 +402,7 @@ bool TPrintForm::askSaveChanges()
     if (readOnly_ || !document()->isModified())
         return true;
     const auto answer = cb_.ask(this, QStringLiteral("Файл был изменен"), QStringLiteral("Сохранить изменения?"),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
@@ -480,17 +494,17 @@ void TPrintForm::applyFontSize(double points)
 
 void TPrintForm::applyFontFamily(const QString &family)
 {
-    changeCharFormat([family](QTextCharFormat &f) { f.setFontFamilies(QStringList{family}); });
+    changeCharFormat([family](QTextCharFormat &f) { f.setFontFamilies(QStringList {family}); });
 }
 
 void TPrintForm::askBackground(bool paragraph)
 {
     const QString question = paragraph ? QStringLiteral("Сделать фон выбранного параграфа прозрачным?\n"
-                                                         "(Да - сделать прозрачным; Нет - выбрать цвет)")
+                                                        "(Да - сделать прозрачным; Нет - выбрать цвет)")
                                        : QStringLiteral("Сделать фон выбранного текста прозрачным?\n"
-                                                         "(Да - Сделать прозрачным; Нет - выбрать цвет)");
-    const auto answer = cb_.ask(this, QStringLiteral("Фон текста"), question,
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                                                        "(Да - Сделать прозрачным; Нет - выбрать цвет)");
+    const auto answer = cb_.ask(
+        this, QStringLiteral("Фон текста"), question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return;
     QColor color; // transparent
@@ -564,11 +578,12 @@ void TPrintForm::showFind(bool replacing)
     if (!dialog) {
         dialog = new FindReplaceDialog(replacing, this);
         FindReplaceDialog *d = dialog;
-        connect(d, &FindReplaceDialog::findNext, this, [this, d, replacing] { findNext(d->findText(), d->flags(), replacing); });
+        connect(d, &FindReplaceDialog::findNext, this,
+            [this, d, replacing] { findNext(d->findText(), d->flags(), replacing); });
         connect(d, &FindReplaceDialog::replaceOne, this,
-                [this, d] { replaceOne(d->findText(), d->replaceText(), d->flags()); });
+            [this, d] { replaceOne(d->findText(), d->replaceText(), d->flags()); });
         connect(d, &FindReplaceDialog::replaceAll, this,
-                [this, d] { replaceAll(d->findText(), d->replaceText(), d->flags()); });
+            [this, d] { replaceAll(d->findText(), d->replaceText(), d->flags()); });
     }
     if (replacing) // the selected text up to its first line break
         dialog->setFindText(editor_->textCursor().selectedText().section(QChar(0x2029), 0, 0));
@@ -581,11 +596,11 @@ bool TPrintForm::findNext(const QString &text, QTextDocument::FindFlags flags, b
     const QTextCursor found = DocumentSearch::find(*document(), text, editor_->textCursor(), flags);
     if (found.isNull()) {
         if (replacing)
-            cb_.message(this, QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"),
-                        QMessageBox::Information);
+            cb_.message(
+                this, QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"), QMessageBox::Information);
         else
-            cb_.message(this, QStringLiteral("Поиск выполнен"), QStringLiteral("Не могу найти"),
-                        QMessageBox::Information);
+            cb_.message(
+                this, QStringLiteral("Поиск выполнен"), QStringLiteral("Не могу найти"), QMessageBox::Information);
         return false;
     }
     editor_->setTextCursor(found);
@@ -606,7 +621,7 @@ int TPrintForm::replaceAll(const QString &text, const QString &replacement, QTex
 {
     const int count = DocumentSearch::replaceAll(*document(), text, replacement, flags, editor_->textCursor());
     cb_.message(this, QStringLiteral("Поиск и замена"), QStringLiteral("%1 строк заменены").arg(count),
-                QMessageBox::Information);
+        QMessageBox::Information);
     return count;
 }
 
@@ -616,7 +631,7 @@ bool TPrintForm::insertPicture(const QString &path)
     const QImage image = reader.read();
     if (image.isNull()) {
         cb_.message(this, QStringLiteral("Error"), QStringLiteral("Не могу прочитать картинку из файла ") + path,
-                    QMessageBox::Critical);
+            QMessageBox::Critical);
         return false;
     }
     QFile file(path);
@@ -636,8 +651,8 @@ void TPrintForm::checkFieldLink(const QString &fieldName)
     for (const QString &f : fields_)
         if (f.compare(fieldName.trimmed(), Qt::CaseInsensitive) == 0)
             return;
-    cb_.showError(this, QStringLiteral("Не нахожу поле с именем \"") + fieldName
-                            + QStringLiteral("\"\nВозможно, оно было удалено."));
+    cb_.showError(this,
+        QStringLiteral("Не нахожу поле с именем \"") + fieldName + QStringLiteral("\"\nВозможно, оно было удалено."));
 }
 
 bool TPrintForm::eventFilter(QObject *watched, QEvent *event)

@@ -10,15 +10,15 @@ namespace {
 // Sort record: 8 key bytes as a number, so comparisons stay on integers
 // instead of chasing every key through memory.
 struct SortItem {
-    uint64_t head;   // 8 key bytes from the current offset, big-endian
-    uint32_t rank;   // record number, inverted for descending order
-    uint32_t index;  // entry number: its key is at index * keyLength
+    uint64_t head; // 8 key bytes from the current offset, big-endian
+    uint32_t rank; // record number, inverted for descending order
+    uint32_t index; // entry number: its key is at index * keyLength
 };
 
 // Sorts items[begin, end) by the key bytes from offset on, then by record
 // number: by 8 bytes at a time, descending into runs that tie.
 void sortByChunks(std::vector<SortItem> &items, size_t begin, size_t end, size_t offset, const uint8_t *keys,
-                  size_t keyLength, bool descending)
+    size_t keyLength, bool descending)
 {
     for (size_t i = begin; i < end; ++i) {
         const uint8_t *key = keys + size_t(items[i].index) * keyLength;
@@ -28,7 +28,7 @@ void sortByChunks(std::vector<SortItem> &items, size_t begin, size_t end, size_t
         items[i].head = descending ? ~head : head;
     }
     std::sort(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end),
-              [](const SortItem &a, const SortItem &b) { return a.head != b.head ? a.head < b.head : a.rank < b.rank; });
+        [](const SortItem &a, const SortItem &b) { return a.head != b.head ? a.head < b.head : a.rank < b.rank; });
     if (offset + 8 >= keyLength)
         return;
     const size_t rest = offset + 8;
@@ -51,7 +51,10 @@ void sortByChunks(std::vector<SortItem> &items, size_t begin, size_t end, size_t
 // Reports whole percents only when they change.
 class Progress {
 public:
-    explicit Progress(const std::function<void(int)> &report) : report_(report) {}
+    explicit Progress(const std::function<void(int)> &report)
+        : report_(report)
+    {
+    }
     void operator()(int percent)
     {
         if (report_ && percent > last_) {
@@ -75,7 +78,11 @@ struct Level {
 
 class Writer {
 public:
-    Writer(uint32_t base, const KeyOrder &order) : base_(base), order_(order) {}
+    Writer(uint32_t base, const KeyOrder &order)
+        : base_(base)
+        , order_(order)
+    {
+    }
 
     // Appends one node as the next page, linked after the previous node of
     // its level (prevIndex, or -1 for the first).
@@ -117,7 +124,7 @@ private:
 } // namespace
 
 CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const std::vector<CdxEntry> &entries,
-                   const std::function<void(int)> &progress, uint32_t &headerOffset)
+    const std::function<void(int)> &progress, uint32_t &headerOffset)
 {
     Progress report(progress);
     report(0);
@@ -204,9 +211,8 @@ CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const std::vecto
     report(95);
 
     CdxHeader header = CdxHeader::make(info.keyLength,
-                                       uint8_t(kOptCompact | kOptCompound | (info.unique ? kOptUnique : 0)
-                                               | (info.forExpr.empty() ? 0 : kOptFor)),
-                                       info.descending, info.keyExpr, info.forExpr);
+        uint8_t(kOptCompact | kOptCompound | (info.unique ? kOptUnique : 0) | (info.forExpr.empty() ? 0 : kOptFor)),
+        info.descending, info.keyExpr, info.forExpr);
     header.setRoot(root);
     headerOffset = cache.reserve(uint32_t(kHeaderSize + out.bytes().size()));
     cache.write(headerOffset, header.raw.data(), header.raw.size());

@@ -15,6 +15,6 @@ namespace kv::dbf::cdx {
 // unique, expressions) and returns its header, whose offset is headerOffset.
 // Entries, in any order, must be keyLength long.
 CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const std::vector<CdxEntry> &entries,
-                   const std::function<void(int)> &progress, uint32_t &headerOffset);
+    const std::function<void(int)> &progress, uint32_t &headerOffset);
 
 } // namespace kv::dbf::cdx

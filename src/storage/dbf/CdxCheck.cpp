@@ -19,7 +19,11 @@ struct Entry {
 
 class Checker {
 public:
-    Checker(CdxPageCache &cache, std::vector<QString> &faults) : cache_(cache), faults_(faults) {}
+    Checker(CdxPageCache &cache, std::vector<QString> &faults)
+        : cache_(cache)
+        , faults_(faults)
+    {
+    }
 
     void claim(uint32_t offset) { seen_.insert(offset); }
 
@@ -88,7 +92,7 @@ private:
                           .arg(n->children[i]));
         }
         const size_t last = n->count() - 1;
-        return Entry{std::string(n->keyView(last)), n->recnos[last]};
+        return Entry {std::string(n->keyView(last)), n->recnos[last]};
     }
 
     std::optional<Entry> visitLeaf(const CdxNode &n, size_t depth)
@@ -103,10 +107,11 @@ private:
             fault(QStringLiteral("в листе %1 неверно указано свободное место").arg(n.offset));
         const KeyOrder &order = tree_->order;
         for (size_t i = 0; i < n.count(); ++i) {
-            const bool disorder =
-                i == 0 ? prev_ && order.compare(reinterpret_cast<const uint8_t *>(prev_->key.data()), prev_->recno,
-                                                n.key(0), n.recnos[0]) >= 0
-                       : order.compare(n.key(i - 1), n.recnos[i - 1], n.key(i), n.recnos[i]) >= 0;
+            const bool disorder = i == 0 ? prev_
+                    && order.compare(
+                           reinterpret_cast<const uint8_t *>(prev_->key.data()), prev_->recno, n.key(0), n.recnos[0])
+                        >= 0
+                                         : order.compare(n.key(i - 1), n.recnos[i - 1], n.key(i), n.recnos[i]) >= 0;
             if (disorder) {
                 fault(QStringLiteral("ключи не по порядку в листе %1").arg(n.offset));
                 break;
@@ -114,7 +119,7 @@ private:
         }
         if (n.count() == 0)
             return {};
-        prev_ = Entry{std::string(n.keyView(n.count() - 1)), n.recnos[n.count() - 1]};
+        prev_ = Entry {std::string(n.keyView(n.count() - 1)), n.recnos[n.count() - 1]};
         return prev_;
     }
 
@@ -144,8 +149,8 @@ private:
 
 } // namespace
 
-std::vector<QString> checkTrees(CdxPageCache &cache, const std::vector<CheckedTree> &trees,
-                                const std::vector<uint32_t> &headers)
+std::vector<QString> checkTrees(
+    CdxPageCache &cache, const std::vector<CheckedTree> &trees, const std::vector<uint32_t> &headers)
 {
     std::vector<QString> faults;
     Checker checker(cache, faults);

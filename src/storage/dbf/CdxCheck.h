@@ -9,14 +9,14 @@
 namespace kv::dbf::cdx {
 
 struct CheckedTree {
-    QString label;   // "Тег NAME" or the directory's name, put before each fault
+    QString label; // "Тег NAME" or the directory's name, put before each fault
     KeyOrder order;
     uint32_t root = 0;
 };
 
 // headers: offsets of the 1024-byte headers (directory and tags), which no
 // node may occupy. Returns the faults found, empty when all is sound.
-std::vector<QString> checkTrees(CdxPageCache &cache, const std::vector<CheckedTree> &trees,
-                                const std::vector<uint32_t> &headers);
+std::vector<QString> checkTrees(
+    CdxPageCache &cache, const std::vector<CheckedTree> &trees, const std::vector<uint32_t> &headers);
 
 } // namespace kv::dbf::cdx

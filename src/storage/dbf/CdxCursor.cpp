@@ -50,8 +50,8 @@ struct CdxFile::Cursor::State {
         const KeyOrder order = file->d->order(tag);
         const auto *k = reinterpret_cast<const uint8_t *>(key.data());
         const uint32_t r = recno;
-        const CdxTree::Pos p = tree.lowerBound(
-            [&](const uint8_t *e, uint32_t er) { return order.compare(e, er, k, r) >= 0; });
+        const CdxTree::Pos p
+            = tree.lowerBound([&](const uint8_t *e, uint32_t er) { return order.compare(e, er, k, r) >= 0; });
         exact = false;
         if (p.valid()) {
             const CdxNode &leaf = tree.leafAt(p);
@@ -109,7 +109,8 @@ struct CdxFile::Cursor::State {
     }
 };
 
-CdxFile::Cursor::Cursor(CdxFile &file, int tag) : d(std::make_unique<State>())
+CdxFile::Cursor::Cursor(CdxFile &file, int tag)
+    : d(std::make_unique<State>())
 {
     d->file = &file;
     d->tag = tag;
@@ -176,10 +177,13 @@ bool CdxFile::Cursor::seekEntry(std::string_view key, uint32_t recno)
     d->recno = recno;
     bool exact = false;
     const CdxTree::Pos p = d->relocate(tree, exact);
-    return d->land(tree, exact ? p : CdxTree::Pos{});
+    return d->land(tree, exact ? p : CdxTree::Pos {});
 }
 
-bool CdxFile::Cursor::valid() const { return d->valid; }
+bool CdxFile::Cursor::valid() const
+{
+    return d->valid;
+}
 
 const std::string &CdxFile::Cursor::key() const
 {
@@ -187,9 +191,15 @@ const std::string &CdxFile::Cursor::key() const
     return d->valid ? d->key : none;
 }
 
-uint32_t CdxFile::Cursor::recno() const { return d->valid ? d->recno : 0; }
+uint32_t CdxFile::Cursor::recno() const
+{
+    return d->valid ? d->recno : 0;
+}
 
-int CdxFile::Cursor::tag() const { return d->tag; }
+int CdxFile::Cursor::tag() const
+{
+    return d->tag;
+}
 
 uint64_t CdxFile::countRange(int tag, std::string_view low, std::string_view high)
 {
@@ -202,7 +212,8 @@ uint64_t CdxFile::countRange(int tag, std::string_view low, std::string_view hig
     if (!high.empty() && compareKeys(info, from.key(), high, true) > 0)
         return 0;
     CdxTree tree = from.d->tree();
-    return d->walksBackwards(tag) ? tree.countBetween(to.d->pos, from.d->pos) : tree.countBetween(from.d->pos, to.d->pos);
+    return d->walksBackwards(tag) ? tree.countBetween(to.d->pos, from.d->pos)
+                                  : tree.countBetween(from.d->pos, to.d->pos);
 }
 
 } // namespace kv::dbf

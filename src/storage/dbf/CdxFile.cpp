@@ -23,7 +23,10 @@ namespace {
 
 constexpr uint64_t kMaxFileSize = 0xFFFFFE00u; // offsets are 32-bit
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b)
 {
@@ -52,9 +55,15 @@ std::string nameOfKey(const uint8_t *key)
     return std::string(reinterpret_cast<const char *>(key), n);
 }
 
-uint8_t padFor(char keyType) { return keyType == 'C' ? ' ' : 0; }
+uint8_t padFor(char keyType)
+{
+    return keyType == 'C' ? ' ' : 0;
+}
 
-QString text(const std::string &s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+QString text(const std::string &s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
 
 } // namespace
 
@@ -182,14 +191,17 @@ bool CdxFile::Impl::storedDescending(int tag)
     const std::string firstKey(a.keyView(first.index));
     const uint32_t firstRecno = a.recnos[first.index];
     const CdxNode &b = tree.leafAt(last);
-    return ascending.compare(reinterpret_cast<const uint8_t *>(firstKey.data()), firstRecno, b.key(last.index),
-                             b.recnos[last.index])
-           > 0;
+    return ascending.compare(
+               reinterpret_cast<const uint8_t *>(firstKey.data()), firstRecno, b.key(last.index), b.recnos[last.index])
+        > 0;
 }
 
 // ---- CdxFile ------------------------------------------------------------------
 
-CdxFile::CdxFile() : d(std::make_unique<Impl>()) {}
+CdxFile::CdxFile()
+    : d(std::make_unique<Impl>())
+{
+}
 
 CdxFile::~CdxFile()
 {
@@ -244,9 +256,15 @@ std::unique_ptr<CdxFile> CdxFile::create(const QString &path)
     return file;
 }
 
-const QString &CdxFile::path() const { return d->path; }
+const QString &CdxFile::path() const
+{
+    return d->path;
+}
 
-const std::vector<CdxTagInfo> &CdxFile::tags() const { return d->infos; }
+const std::vector<CdxTagInfo> &CdxFile::tags() const
+{
+    return d->infos;
+}
 
 int CdxFile::findTag(std::string_view name) const
 {
@@ -263,7 +281,8 @@ void CdxFile::setKeyType(int tag, char keyType)
     if (padFor(info.keyType) != padFor(keyType)) {
         // Nodes decoded with the other pad byte hold wrong keys.
         if (d->cache->hasDirty(info.headerOffset))
-            throwUsage(d->path, QStringLiteral("тип ключа тега %1 меняется при незаписанных изменениях").arg(text(info.name)));
+            throwUsage(
+                d->path, QStringLiteral("тип ключа тега %1 меняется при незаписанных изменениях").arg(text(info.name)));
         d->cache->dropOwner(info.headerOffset);
         ++d->generation;
     }
@@ -281,15 +300,17 @@ void CdxFile::createTag(CdxTagInfo info, std::vector<CdxEntry> entries, const st
         || info.name.find_first_of(std::string_view(" \0", 2)) != std::string::npos)
         throwUsage(d->path, QStringLiteral("недопустимое имя тега «%1»").arg(text(info.name)));
     if (info.keyLength < 1 || info.keyLength > kMaxKeyLength)
-        throwUsage(d->path, QStringLiteral("недопустимая длина ключа %1 тега %2").arg(info.keyLength).arg(text(info.name)));
+        throwUsage(
+            d->path, QStringLiteral("недопустимая длина ключа %1 тега %2").arg(info.keyLength).arg(text(info.name)));
     if (!CdxHeader::poolFits(info.keyExpr, info.forExpr))
         throwUsage(d->path, QStringLiteral("выражения тега %1 слишком длинные").arg(text(info.name)));
     for (const CdxEntry &e : entries)
         if (e.key.size() != size_t(info.keyLength))
-            throwUsage(d->path, QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
-                                    .arg(e.key.size())
-                                    .arg(text(info.name))
-                                    .arg(info.keyLength));
+            throwUsage(d->path,
+                QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
+                    .arg(e.key.size())
+                    .arg(text(info.name))
+                    .arg(info.keyLength));
     d->cache->trim();
     info.storedDescending = false;
 
@@ -323,10 +344,11 @@ void CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)
     d->checkTag(tag);
     const CdxTagInfo &info = d->infos[size_t(tag)];
     if (key.size() != size_t(info.keyLength))
-        throwUsage(d->path, QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
-                                .arg(key.size())
-                                .arg(text(info.name))
-                                .arg(info.keyLength));
+        throwUsage(d->path,
+            QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
+                .arg(key.size())
+                .arg(text(info.name))
+                .arg(info.keyLength));
     d->cache->trim();
     CdxHeader &header = d->headers[size_t(tag)];
     CdxTree tree(*d->cache, d->order(tag), header.root());
@@ -403,7 +425,7 @@ std::vector<QString> CdxFile::check()
 {
     d->cache->trim();
     std::vector<CheckedTree> trees;
-    std::vector<uint32_t> headers{0};
+    std::vector<uint32_t> headers {0};
     trees.push_back({QStringLiteral("Каталог тегов"), d->directoryOrder(), d->dir.root()});
     for (size_t i = 0; i < d->infos.size(); ++i) {
         trees.push_back({QStringLiteral("Тег %1").arg(text(d->infos[i].name)), d->order(int(i)), d->headers[i].root()});

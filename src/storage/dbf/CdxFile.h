@@ -14,10 +14,10 @@
 namespace kv::dbf {
 
 struct CdxTagInfo {
-    std::string name;        // tag name as stored (upper case, at most 10 characters)
-    std::string keyExpr;     // key expression text as stored
-    std::string forExpr;     // FOR expression text, empty when none
-    int keyLength = 0;       // 1..240
+    std::string name; // tag name as stored (upper case, at most 10 characters)
+    std::string keyExpr; // key expression text as stored
+    std::string forExpr; // FOR expression text, empty when none
+    int keyLength = 0; // 1..240
     bool descending = false; // walked from the highest key down (flag of the tag header)
     // The keys of a descending tag stand in ascending order in the tree, as
     // other FoxPro-compatible engines keep them, and cursors walk it
@@ -26,12 +26,12 @@ struct CdxTagInfo {
     // read and maintained as it is, and rewritten ascending by a rebuild.
     bool storedDescending = false;
     bool unique = false;
-    char keyType = 'C';      // 'C': pad byte is a blank; 'N' (numbers, dates): pad byte is 0
+    char keyType = 'C'; // 'C': pad byte is a blank; 'N' (numbers, dates): pad byte is 0
     uint32_t headerOffset = 0;
 };
 
 struct CdxEntry {
-    std::string key;         // exactly keyLength bytes
+    std::string key; // exactly keyLength bytes
     uint32_t recno = 0;
 };
 
@@ -57,8 +57,7 @@ public:
     // directory; a tag of the same name is replaced. progress(0..100) is
     // called while the tree is written. A unique tag keeps, of entries with
     // equal keys, the one with the lowest record number.
-    void createTag(CdxTagInfo info, std::vector<CdxEntry> entries,
-                   const std::function<void(int)> &progress = {});
+    void createTag(CdxTagInfo info, std::vector<CdxEntry> entries, const std::function<void(int)> &progress = {});
     // The file does not record whether a tag's keys are characters or
     // numbers, which decides the pad byte of compressed keys: tags read from
     // a file count as 'C' until the table, which knows the type of the key

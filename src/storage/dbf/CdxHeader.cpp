@@ -23,8 +23,8 @@ bool CdxHeader::poolFits(const std::string &keyExpr, const std::string &forExpr)
     return keyExpr.size() + 1 + forExpr.size() + 1 <= size_t(kPool);
 }
 
-CdxHeader CdxHeader::make(int keyLength, uint8_t options, bool descending, const std::string &keyExpr,
-                          const std::string &forExpr)
+CdxHeader CdxHeader::make(
+    int keyLength, uint8_t options, bool descending, const std::string &keyExpr, const std::string &forExpr)
 {
     CdxHeader h;
     putLe16(&h.raw[12], uint16_t(keyLength));

@@ -18,7 +18,7 @@ constexpr uint8_t kOptCompound = 0x40;
 constexpr uint8_t kOptDirectory = 0x80; // set in the directory's header alone
 
 struct CdxHeader {
-    std::array<uint8_t, kHeaderSize> raw{};
+    std::array<uint8_t, kHeaderSize> raw {};
 
     uint32_t root() const { return le32(&raw[0]); }
     void setRoot(uint32_t offset) { putLe32(&raw[0], offset); }
@@ -33,8 +33,8 @@ struct CdxHeader {
     std::string forExpr() const { return poolText(504); }
 
     // A fresh header; expressions must fit the 512-byte pool (see poolFits).
-    static CdxHeader make(int keyLength, uint8_t options, bool descending, const std::string &keyExpr,
-                          const std::string &forExpr);
+    static CdxHeader make(
+        int keyLength, uint8_t options, bool descending, const std::string &keyExpr, const std::string &forExpr);
     static bool poolFits(const std::string &keyExpr, const std::string &forExpr);
 
     // Checks what can be checked without reading nodes; returns what is wrong,

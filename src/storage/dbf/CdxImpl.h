@@ -14,12 +14,12 @@ struct CdxFile::Impl {
     int fd = -1;
     bool readOnly = false;
     std::unique_ptr<cdx::CdxPageCache> cache;
-    cdx::CdxHeader dir;                 // the directory's header
-    std::vector<CdxTagInfo> infos;      // tag numbers stay put for the life of the object
+    cdx::CdxHeader dir; // the directory's header
+    std::vector<CdxTagInfo> infos; // tag numbers stay put for the life of the object
     std::vector<cdx::CdxHeader> headers; // one per tag
     std::vector<bool> headerDirty;
-    bool changed = false;               // something awaits flush()
-    uint64_t generation = 0;            // bumped by every change of any tree
+    bool changed = false; // something awaits flush()
+    uint64_t generation = 0; // bumped by every change of any tree
 
     ~Impl();
     cdx::KeyOrder directoryOrder() const;

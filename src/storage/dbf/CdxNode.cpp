@@ -15,8 +15,14 @@ int bitsFor(uint64_t v)
     return bits;
 }
 
-uint64_t lowMask(int bits) { return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1; }
-uint64_t shiftDown(uint64_t v, int bits) { return bits >= 64 ? 0 : v >> bits; }
+uint64_t lowMask(int bits)
+{
+    return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+}
+uint64_t shiftDown(uint64_t v, int bits)
+{
+    return bits >= 64 ? 0 : v >> bits;
+}
 
 int sharedPrefix(const uint8_t *a, const uint8_t *b, int limit)
 {
@@ -193,8 +199,7 @@ QString decodeNode(const uint8_t *p, uint32_t fileEnd, CdxNode &node)
             std::memcpy(node.keys.data() + i * kl, e, kl);
             node.recnos[i] = be32(e + kl);
             const uint32_t child = be32(e + kl + 4);
-            if (child % kPage != 0 || child < kHeaderSize || uint64_t(child) + kPage > fileEnd
-                || child == node.offset)
+            if (child % kPage != 0 || child < kHeaderSize || uint64_t(child) + kPage > fileEnd || child == node.offset)
                 return QStringLiteral("ссылка на узел %1 вне файла").arg(child);
             node.children[i] = child;
         }
@@ -280,8 +285,8 @@ void encodeNode(const CdxNode &node, uint8_t *p)
             throw std::logic_error("cdx leaf encoded without room");
         keyPos -= stored;
         std::memcpy(p + keyPos, k + dup, stored);
-        const uint64_t v = uint64_t(node.recnos[i]) | (uint64_t(dup) << recBits)
-                           | (uint64_t(trail) << (recBits + countBits));
+        const uint64_t v
+            = uint64_t(node.recnos[i]) | (uint64_t(dup) << recBits) | (uint64_t(trail) << (recBits + countBits));
         for (int b = 0; b < bytes; ++b)
             p[24 + i * size_t(bytes) + size_t(b)] = uint8_t(v >> (8 * b));
         prevTrail = trail;

@@ -17,9 +17,9 @@ namespace kv::dbf::cdx {
 // a descending tag keeps the whole order reversed.
 struct KeyOrder {
     int keyLength = 0;
-    uint8_t pad = ' ';        // byte that trailing-count compression stands for
+    uint8_t pad = ' '; // byte that trailing-count compression stands for
     bool descending = false;
-    uint32_t owner = 0;       // header offset of the tree: tells its nodes from another tree's
+    uint32_t owner = 0; // header offset of the tree: tells its nodes from another tree's
 
     int compare(const uint8_t *a, uint32_t ra, const uint8_t *b, uint32_t rb) const
     {
@@ -35,7 +35,10 @@ struct KeyOrder {
 // Bytes per leaf entry needed for record numbers up to maxRecno.
 int leafEntryBytes(uint32_t maxRecno, int keyLength);
 // Entries an interior node holds.
-inline int interiorCapacity(int keyLength) { return kInteriorArea / (keyLength + 8); }
+inline int interiorCapacity(int keyLength)
+{
+    return kInteriorArea / (keyLength + 8);
+}
 
 struct CdxNode {
     uint32_t offset = 0;
@@ -45,21 +48,18 @@ struct CdxNode {
     uint32_t right = kNoPage;
     int keyLength = 0;
     uint8_t pad = ' ';
-    std::vector<uint8_t> keys;       // count * keyLength bytes
+    std::vector<uint8_t> keys; // count * keyLength bytes
     std::vector<uint32_t> recnos;
-    std::vector<uint32_t> children;  // interior nodes only
+    std::vector<uint32_t> children; // interior nodes only
     bool dirty = false;
-    bool released = false;           // page no longer in any tree
-    bool freeFieldWrong = false;     // leaf as read declared other free space than it has
+    bool released = false; // page no longer in any tree
+    bool freeFieldWrong = false; // leaf as read declared other free space than it has
 
     bool leaf() const { return attr & kAttrLeaf; }
     bool isRoot() const { return attr & kAttrRoot; }
     size_t count() const { return recnos.size(); }
     const uint8_t *key(size_t i) const { return keys.data() + i * size_t(keyLength); }
-    std::string_view keyView(size_t i) const
-    {
-        return {reinterpret_cast<const char *>(key(i)), size_t(keyLength)};
-    }
+    std::string_view keyView(size_t i) const { return {reinterpret_cast<const char *>(key(i)), size_t(keyLength)}; }
 
     // Start over as an empty node of the given tree.
     void reset(const KeyOrder &order, uint16_t attributes);

@@ -21,7 +21,10 @@ size_t memoryOf(const CdxNode &n)
 } // namespace
 
 CdxPageCache::CdxPageCache(const QString &path, int fd, uint32_t fileEnd)
-    : path_(path), fd_(fd), end_(fileEnd), trimAt_(kBudget)
+    : path_(path)
+    , fd_(fd)
+    , end_(fileEnd)
+    , trimAt_(kBudget)
 {
 }
 

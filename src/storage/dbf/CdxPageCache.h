@@ -61,9 +61,9 @@ private:
     int fd_;
     uint32_t end_;
     std::unordered_map<uint32_t, std::unique_ptr<CdxNode>> nodes_;
-    std::vector<uint32_t> dirty_;    // offsets touched since the last write, unsorted
+    std::vector<uint32_t> dirty_; // offsets touched since the last write, unsorted
     std::vector<uint32_t> released_; // pages free for reuse
-    size_t loadedBytes_ = 0;         // memory of the nodes read since the last trim, roughly
+    size_t loadedBytes_ = 0; // memory of the nodes read since the last trim, roughly
     size_t trimAt_;
 };
 

@@ -9,13 +9,21 @@
 namespace kv::dbf::cdx {
 
 CdxTree::CdxTree(CdxPageCache &cache, const KeyOrder &order, uint32_t root)
-    : cache_(cache), order_(order), root_(root)
+    : cache_(cache)
+    , order_(order)
+    , root_(root)
 {
 }
 
-void CdxTree::corrupt(const QString &detail) const { throwCorrupt(cache_.path(), detail); }
+void CdxTree::corrupt(const QString &detail) const
+{
+    throwCorrupt(cache_.path(), detail);
+}
 
-CdxNode &CdxTree::load(uint32_t offset) { return cache_.node(offset, order_); }
+CdxNode &CdxTree::load(uint32_t offset)
+{
+    return cache_.node(offset, order_);
+}
 
 CdxNode &CdxTree::childOf(const CdxNode &parent, size_t i, size_t depth)
 {
@@ -146,7 +154,7 @@ void CdxTree::splitIfNeeded(Path &path, size_t level, bool appended)
         for (const CdxNode *p : pieces)
             addChild(*p);
         root_ = top.offset;
-        path.insert(path.begin(), Step{&top, 0});
+        path.insert(path.begin(), Step {&top, 0});
         splitIfNeeded(path, 0, false);
         return;
     }
@@ -303,7 +311,7 @@ CdxTree::Pos CdxTree::first()
     CdxNode *n = &load(root_);
     for (size_t depth = 1; !n->leaf(); ++depth)
         n = &childOf(*n, 0, depth);
-    return n->count() ? Pos{n->offset, 0} : firstFrom(n->right, n);
+    return n->count() ? Pos {n->offset, 0} : firstFrom(n->right, n);
 }
 
 CdxTree::Pos CdxTree::last()
@@ -311,7 +319,7 @@ CdxTree::Pos CdxTree::last()
     CdxNode *n = &load(root_);
     for (size_t depth = 1; !n->leaf(); ++depth)
         n = &childOf(*n, n->count() - 1, depth);
-    return n->count() ? Pos{n->offset, n->count() - 1} : lastFrom(n->left, n);
+    return n->count() ? Pos {n->offset, n->count() - 1} : lastFrom(n->left, n);
 }
 
 uint64_t CdxTree::countBetween(Pos a, Pos b)
@@ -435,7 +443,7 @@ void CdxTree::forEach(const std::function<void(const uint8_t *, uint32_t)> &visi
 {
     std::unordered_set<uint32_t> seen;
     // Depth first through child links; a node met twice means a damaged tree.
-    std::vector<std::pair<uint32_t, size_t>> stack{{root_, 0}};
+    std::vector<std::pair<uint32_t, size_t>> stack {{root_, 0}};
     while (!stack.empty()) {
         const auto [offset, depth] = stack.back();
         stack.pop_back();

@@ -9,16 +9,20 @@ namespace kv::dbf {
 class DbfError : public std::runtime_error {
 public:
     enum class Kind {
-        Io,          // the operating system refused a read or write
-        Corrupt,     // a file contradicts its own format
-        Locked,      // another process holds the table in a conflicting mode
-        Expression,  // an expression does not compile or cannot be evaluated
-        Usage,       // the caller asked for something the table cannot do
+        Io, // the operating system refused a read or write
+        Corrupt, // a file contradicts its own format
+        Locked, // another process holds the table in a conflicting mode
+        Expression, // an expression does not compile or cannot be evaluated
+        Usage, // the caller asked for something the table cannot do
         IndexCorrupt // the structural index is damaged: a rebuild repairs it
     };
 
     DbfError(Kind kind, const QString &message)
-        : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+        : std::runtime_error(message.toStdString())
+        , kind_(kind)
+        , message_(message)
+    {
+    }
 
     Kind kind() const { return kind_; }
     const QString &message() const { return message_; }

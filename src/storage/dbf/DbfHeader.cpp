@@ -41,7 +41,16 @@ void put16(std::string &b, size_t at, uint16_t v)
 bool knownVersion(uint8_t v)
 {
     switch (v) {
-    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B: case 0xCB: case 0xF5: case 0xFB:
+    case 0x02:
+    case 0x03:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x83:
+    case 0x8B:
+    case 0xCB:
+    case 0xF5:
+    case 0xFB:
         return true;
     default:
         return false;
@@ -75,9 +84,9 @@ DbfHeader DbfHeader::parse(const std::string &b, uint64_t fileSize, const QStrin
     h.version = uint8_t(b[0]);
     if (!knownVersion(h.version))
         throw DbfError(DbfError::Kind::Corrupt,
-                       QStringLiteral("Файл %1 не является таблицей FoxPro или dBASE (байт версии %2)")
-                           .arg(path)
-                           .arg(h.version, 2, 16, QLatin1Char('0')));
+            QStringLiteral("Файл %1 не является таблицей FoxPro или dBASE (байт версии %2)")
+                .arg(path)
+                .arg(h.version, 2, 16, QLatin1Char('0')));
     h.updateYear = 1900 + uint8_t(b[1]);
     h.updateMonth = uint8_t(b[2]);
     h.updateDay = uint8_t(b[3]);
@@ -143,7 +152,8 @@ DbfHeader DbfHeader::parse(const std::string &b, uint64_t fileSize, const QStrin
         h.anomalies << QStringLiteral("в таблице нет полей");
     if (offset != h.recordLength) {
         if (std::abs(offset - int(h.recordLength)) != 1)
-            corrupt(path, QStringLiteral("длина записи %1 не равна сумме длин полей %2").arg(h.recordLength).arg(offset));
+            corrupt(
+                path, QStringLiteral("длина записи %1 не равна сумме длин полей %2").arg(h.recordLength).arg(offset));
         h.anomalies << QStringLiteral("длина записи %1 не равна сумме длин полей %2").arg(h.recordLength).arg(offset);
     }
     const uint64_t needed = uint64_t(h.headerLength) + uint64_t(h.recordCount) * h.recordLength;
@@ -261,7 +271,8 @@ std::string DbfHeader::serialize() const
     put16(b, 8, headerLength);
     put16(b, 10, recordLength);
     if (!passwordCheck.empty())
-        std::memcpy(b.data() + kPasswordOffset, passwordCheck.data(), std::min<size_t>(passwordCheck.size(), kPasswordSize));
+        std::memcpy(
+            b.data() + kPasswordOffset, passwordCheck.data(), std::min<size_t>(passwordCheck.size(), kPasswordSize));
     b[28] = char(flags);
     b[29] = char(codePageMark);
     size_t pos = 32;

@@ -11,9 +11,9 @@
 namespace kv::dbf {
 
 struct DbfHeader {
-    static constexpr uint8_t kFoxBase = 0x03;       // FoxPro/dBase III without memo
-    static constexpr uint8_t kFoxProMemo = 0xF5;    // FoxPro 2.x with memo
-    static constexpr uint8_t kDbase3Memo = 0x83;    // dBase III with .dbt memo
+    static constexpr uint8_t kFoxBase = 0x03; // FoxPro/dBase III without memo
+    static constexpr uint8_t kFoxProMemo = 0xF5; // FoxPro 2.x with memo
+    static constexpr uint8_t kDbase3Memo = 0x83; // dBase III with .dbt memo
     static constexpr uint8_t kVisualFoxPro = 0x30;
     static constexpr uint8_t kVisualFoxProAuto = 0x31;
     static constexpr uint8_t kVisualFoxProVarchar = 0x32;

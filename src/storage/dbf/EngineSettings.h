@@ -5,10 +5,10 @@
 namespace kv::dbf {
 
 struct EngineSettings {
-    bool exact = false;         // SET EXACT: "=" on strings compares whole strings
-    bool softSeek = false;      // a failed seek stops on the next higher key
-    bool deletedHidden = true;  // SET DELETED ON: deleted records are skipped
-    bool century = true;        // dates shown with four-digit years
+    bool exact = false; // SET EXACT: "=" on strings compares whole strings
+    bool softSeek = false; // a failed seek stops on the next higher key
+    bool deletedHidden = true; // SET DELETED ON: deleted records are skipped
+    bool century = true; // dates shown with four-digit years
 
     static EngineSettings &instance();
 };

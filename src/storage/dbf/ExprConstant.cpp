@@ -21,8 +21,8 @@ public:
 } // namespace
 
 ConstNode::ConstNode(ExprValue value, int charWidth)
-    : Node(value.type, std::max(charWidth, int(std::min(value.str.size(), size_t(kMaxCharWidth)))), {}),
-      value_(std::move(value))
+    : Node(value.type, std::max(charWidth, int(std::min(value.str.size(), size_t(kMaxCharWidth)))), {})
+    , value_(std::move(value))
 {
 }
 
@@ -32,7 +32,7 @@ NodePtr foldConstant(NodePtr node, const QString &text)
         return node;
     const NoRecord record;
     std::string buf;
-    EvalContext ctx{record, buf, text};
+    EvalContext ctx {record, buf, text};
     try {
         ExprValue v = node->value(ctx);
         return std::make_unique<ConstNode>(std::move(v), node->width());

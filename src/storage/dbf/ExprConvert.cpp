@@ -12,8 +12,8 @@ namespace kv::dbf::expr {
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+constexpr double kPow10[]
+    = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 constexpr int kMaxDecimals = 18;
 
 // The value written with 15 significant digits and read back: removes the
@@ -40,8 +40,14 @@ double roundScaled(double s)
     return std::round(snap15(s));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Text of the value with exactly `decimals` decimals, no padding.
 void formatFixed(double value, int decimals, std::string &s)
@@ -134,8 +140,8 @@ double parseVal(std::string_view text)
         ++i;
     }
     // from_chars would also take "inf" and "nan"; VAL wants digits.
-    const bool startsNumber = i < text.size()
-        && (isDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && isDigit(text[i + 1])));
+    const bool startsNumber
+        = i < text.size() && (isDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && isDigit(text[i + 1])));
     if (!startsNumber)
         return 0;
     double v = 0;
@@ -227,9 +233,8 @@ int32_t parseDateText(std::string_view text)
     text = trimBlanks(text);
     size_t i = 0;
     int day, month, year, n;
-    if (!readNumber(text, i, 2, day, n) || !readSeparator(text, i)
-        || !readNumber(text, i, 2, month, n) || !readSeparator(text, i)
-        || !readNumber(text, i, 4, year, n))
+    if (!readNumber(text, i, 2, day, n) || !readSeparator(text, i) || !readNumber(text, i, 2, month, n)
+        || !readSeparator(text, i) || !readNumber(text, i, 4, year, n))
         return 0;
     // A time of day may follow after a blank; anything else glued on is wrong.
     if (i < text.size() && !isSpace(text[i]))
@@ -244,9 +249,8 @@ int32_t parseIsoDateText(std::string_view text)
     text = trimBlanks(text);
     size_t i = 0;
     int day, month, year, n;
-    if (!readNumber(text, i, 4, year, n) || n != 4 || !readSeparator(text, i)
-        || !readNumber(text, i, 2, month, n) || !readSeparator(text, i)
-        || !readNumber(text, i, 2, day, n) || i != text.size())
+    if (!readNumber(text, i, 4, year, n) || n != 4 || !readSeparator(text, i) || !readNumber(text, i, 2, month, n)
+        || !readSeparator(text, i) || !readNumber(text, i, 2, day, n) || i != text.size())
         return 0;
     return julianFromYmd(year, month, day);
 }
@@ -258,10 +262,8 @@ void appendDateText(int32_t julian, std::string &out)
         out += "  .  .    ";
         return;
     }
-    const char text[10] = {char('0' + d / 10), char('0' + d % 10), '.',
-                           char('0' + m / 10), char('0' + m % 10), '.',
-                           char('0' + y / 1000), char('0' + y / 100 % 10),
-                           char('0' + y / 10 % 10), char('0' + y % 10)};
+    const char text[10] = {char('0' + d / 10), char('0' + d % 10), '.', char('0' + m / 10), char('0' + m % 10), '.',
+        char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
     out.append(text, sizeof text);
 }
 

@@ -14,21 +14,31 @@ using Type = ExprValue::Type;
 // DTOS: "YYYYMMDD", eight blanks for the empty date.
 class DtosNode final : public Node {
 public:
-    explicit DtosNode(std::vector<NodePtr> a) : Node(Type::Char, 8, std::move(a)) {}
+    explicit DtosNode(std::vector<NodePtr> a)
+        : Node(Type::Char, 8, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override { ctx.buf += dtosFromJulian(kid(0).date(ctx)); }
 };
 
 // DTOC: "dd.mm.yyyy", always with the century, so its width is fixed.
 class DtocNode final : public Node {
 public:
-    explicit DtocNode(std::vector<NodePtr> a) : Node(Type::Char, 10, std::move(a)) {}
+    explicit DtocNode(std::vector<NodePtr> a)
+        : Node(Type::Char, 10, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override { appendDateText(kid(0).date(ctx), ctx.buf); }
 };
 
 // CTOD ("dd.mm.yyyy") and STOD ("YYYYMMDD"): the empty date when impossible.
 class TextToDateNode final : public Node {
 public:
-    TextToDateNode(std::vector<NodePtr> a, bool dtosForm) : Node(Type::Date, 0, std::move(a)), dtosForm_(dtosForm) {}
+    TextToDateNode(std::vector<NodePtr> a, bool dtosForm)
+        : Node(Type::Date, 0, std::move(a))
+        , dtosForm_(dtosForm)
+    {
+    }
     int32_t date(EvalContext &ctx) const override
     {
         BufMark mark(ctx);
@@ -47,7 +57,11 @@ private:
 class DatePartNode final : public Node {
 public:
     enum class Part { Year, Month, Day };
-    DatePartNode(std::vector<NodePtr> a, Part part) : Node(Type::Numeric, 0, std::move(a)), part_(part) {}
+    DatePartNode(std::vector<NodePtr> a, Part part)
+        : Node(Type::Numeric, 0, std::move(a))
+        , part_(part)
+    {
+    }
     double num(EvalContext &ctx) const override
     {
         int y, m, d;
@@ -63,7 +77,10 @@ private:
 // DATE(): today by the system clock; read at each evaluation, never folded.
 class TodayNode final : public Node {
 public:
-    TodayNode() : Node(Type::Date, 0, {}, true) {}
+    TodayNode()
+        : Node(Type::Date, 0, {}, true)
+    {
+    }
     int32_t date(EvalContext &) const override
     {
         const QDate today = QDate::currentDate();

@@ -13,7 +13,10 @@ QString typeName(ExprValue::Type type);
 // The text being compiled, and the kinds of faults found in it.
 class ExprErrors {
 public:
-    explicit ExprErrors(const QString &text) : text_(text) {}
+    explicit ExprErrors(const QString &text)
+        : text_(text)
+    {
+    }
 
     const QString &text() const { return text_; }
 

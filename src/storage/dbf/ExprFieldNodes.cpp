@@ -27,7 +27,9 @@ uint64_t readLe(const char *p, int bytes)
 class FieldNode : public Node {
 public:
     FieldNode(Type type, int charWidth, int offset, int width)
-        : Node(type, charWidth, {}, true), offset_(offset), fieldWidth_(width)
+        : Node(type, charWidth, {}, true)
+        , offset_(offset)
+        , fieldWidth_(width)
     {
     }
 
@@ -42,7 +44,10 @@ private:
 
 class CharField final : public FieldNode {
 public:
-    CharField(int offset, int width) : FieldNode(Type::Char, width, offset, width) {}
+    CharField(int offset, int width)
+        : FieldNode(Type::Char, width, offset, width)
+    {
+    }
     void appendStr(EvalContext &ctx) const override { ctx.buf.append(bytes(ctx), size_t(fieldWidth())); }
 };
 
@@ -116,7 +121,11 @@ public:
 
 class MemoField final : public Node {
 public:
-    explicit MemoField(int index) : Node(Type::Char, 10, {}, true), index_(index) {}
+    explicit MemoField(int index)
+        : Node(Type::Char, 10, {}, true)
+        , index_(index)
+    {
+    }
     void appendStr(EvalContext &ctx) const override { ctx.buf += ctx.record.memoText(index_); }
 
 private:
@@ -132,8 +141,10 @@ NodePtr makeFieldNode(const RecordLayout &layout, int index)
     const int w = f.width;
     switch (f.type) {
     case 'N':
-    case 'F': return std::make_unique<NumericField>(Type::Numeric, 0, off, w);
-    case 'D': return std::make_unique<DateField>(Type::Date, 0, off, w);
+    case 'F':
+        return std::make_unique<NumericField>(Type::Numeric, 0, off, w);
+    case 'D':
+        return std::make_unique<DateField>(Type::Date, 0, off, w);
     case 'L':
         if (w >= 1)
             return std::make_unique<LogicalField>(Type::Logical, 0, off, w);
@@ -156,8 +167,10 @@ NodePtr makeFieldNode(const RecordLayout &layout, int index)
             return std::make_unique<DoubleField>(Type::Numeric, 0, off, w);
         return std::make_unique<MemoField>(index);
     case 'M':
-    case 'G': return std::make_unique<MemoField>(index);
-    default: break;
+    case 'G':
+        return std::make_unique<MemoField>(index);
+    default:
+        break;
     }
     return std::make_unique<CharField>(off, w);
 }

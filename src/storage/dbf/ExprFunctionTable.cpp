@@ -6,7 +6,6 @@
 #include "ExprConvert.h"
 #include "ExprErrors.h"
 
-
 namespace kv::dbf::expr {
 
 namespace {
@@ -83,8 +82,8 @@ void CallSite::expectSameTypes(size_t first) const
     for (size_t i = first + 1; i < args.size(); ++i)
         if (type(i) != type(first))
             errors.types(QStringLiteral("аргументы %1 и %2 функции %3 разных типов: %4 и %5")
-                             .arg(QString::number(first + 1), QString::number(i + 1), name,
-                                  typeName(type(first)), typeName(type(i))));
+                             .arg(QString::number(first + 1), QString::number(i + 1), name, typeName(type(first)),
+                                 typeName(type(i))));
 }
 
 bool CallSite::constCount(size_t i, long long &out) const

@@ -32,7 +32,10 @@ char asciiUpper(QChar c)
 class Lexer {
 public:
     Lexer(const QString &text, const CodePage &codePage, const ExprErrors &errors)
-        : s_(text), n_(int(text.size())), codePage_(codePage), errors_(errors)
+        : s_(text)
+        , n_(int(text.size()))
+        , codePage_(codePage)
+        , errors_(errors)
     {
     }
 
@@ -64,24 +67,43 @@ private:
         if (isAsciiLetter(c))
             return readIdent(t);
         switch (c.unicode()) {
-        case u'"': case u'\'': return readString(t, c);
-        case u'[': return readString(t, QChar(u']'));
-        case u'{': return readDate(t);
-        case u'.': return readDotted(t);
-        case u'(': return single(t, Tok::LParen);
-        case u')': return single(t, Tok::RParen);
-        case u',': return single(t, Tok::Comma);
-        case u'+': return single(t, Tok::Plus);
-        case u'/': return single(t, Tok::Slash);
-        case u'%': return single(t, Tok::Percent);
-        case u'^': return single(t, Tok::Power);
-        case u'#': return single(t, Tok::NotEq);
-        case u'$': return single(t, Tok::Dollar);
-        case u'-': return pair(t, u'>', Tok::Arrow, Tok::Minus);
-        case u'*': return pair(t, u'*', Tok::Power, Tok::Star);
-        case u'=': return pair(t, u'=', Tok::EqEq, Tok::Eq);
-        case u'!': return pair(t, u'=', Tok::NotEq, Tok::Not);
-        case u'>': return pair(t, u'=', Tok::GreaterEq, Tok::Greater);
+        case u'"':
+        case u'\'':
+            return readString(t, c);
+        case u'[':
+            return readString(t, QChar(u']'));
+        case u'{':
+            return readDate(t);
+        case u'.':
+            return readDotted(t);
+        case u'(':
+            return single(t, Tok::LParen);
+        case u')':
+            return single(t, Tok::RParen);
+        case u',':
+            return single(t, Tok::Comma);
+        case u'+':
+            return single(t, Tok::Plus);
+        case u'/':
+            return single(t, Tok::Slash);
+        case u'%':
+            return single(t, Tok::Percent);
+        case u'^':
+            return single(t, Tok::Power);
+        case u'#':
+            return single(t, Tok::NotEq);
+        case u'$':
+            return single(t, Tok::Dollar);
+        case u'-':
+            return pair(t, u'>', Tok::Arrow, Tok::Minus);
+        case u'*':
+            return pair(t, u'*', Tok::Power, Tok::Star);
+        case u'=':
+            return pair(t, u'=', Tok::EqEq, Tok::Eq);
+        case u'!':
+            return pair(t, u'=', Tok::NotEq, Tok::Not);
+        case u'>':
+            return pair(t, u'=', Tok::GreaterEq, Tok::Greater);
         case u'<':
             if (at(i_ + 1) == u'>') {
                 i_ += 2;
@@ -89,7 +111,8 @@ private:
                 return;
             }
             return pair(t, u'=', Tok::LessEq, Tok::Less);
-        default: break;
+        default:
+            break;
         }
         errors_.syntax(QStringLiteral("недопустимый символ «%1»").arg(c), i_);
     }
@@ -206,9 +229,13 @@ private:
                 bool flag;
             };
             static const Keyword kKeywords[] = {
-                {"T", Tok::Logical, true}, {"Y", Tok::Logical, true},
-                {"F", Tok::Logical, false}, {"N", Tok::Logical, false},
-                {"AND", Tok::And, false}, {"OR", Tok::Or, false}, {"NOT", Tok::Not, false},
+                {"T", Tok::Logical, true},
+                {"Y", Tok::Logical, true},
+                {"F", Tok::Logical, false},
+                {"N", Tok::Logical, false},
+                {"AND", Tok::And, false},
+                {"OR", Tok::Or, false},
+                {"NOT", Tok::Not, false},
             };
             for (const Keyword &kw : kKeywords) {
                 if (word == kw.word) {

@@ -17,23 +17,39 @@ class ExprErrors;
 
 enum class Tok {
     End,
-    Number,   // num
-    String,   // bytes
-    Date,     // julian
-    Logical,  // flag: .T. .F. .Y. .N.
-    Ident,    // bytes: the name in upper case
-    LParen, RParen, Comma,
-    Arrow,    // -> between an alias and a field
-    Dot,      // . between an alias and a field
-    Plus, Minus, Star, Slash, Percent, Power,
-    Eq, EqEq, NotEq, Less, Greater, LessEq, GreaterEq, Dollar,
-    Not, And, Or,
+    Number, // num
+    String, // bytes
+    Date, // julian
+    Logical, // flag: .T. .F. .Y. .N.
+    Ident, // bytes: the name in upper case
+    LParen,
+    RParen,
+    Comma,
+    Arrow, // -> between an alias and a field
+    Dot, // . between an alias and a field
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Percent,
+    Power,
+    Eq,
+    EqEq,
+    NotEq,
+    Less,
+    Greater,
+    LessEq,
+    GreaterEq,
+    Dollar,
+    Not,
+    And,
+    Or,
 };
 
 struct Token {
     Tok kind = Tok::End;
-    int pos = 0;         // 0-based character position in the text
-    std::string bytes;   // Ident: upper-case name; String: encoded bytes
+    int pos = 0; // 0-based character position in the text
+    std::string bytes; // Ident: upper-case name; String: encoded bytes
     double num = 0;
     int32_t julian = 0;
     bool flag = false;

@@ -19,13 +19,20 @@ int capWidth(long long width)
 }
 
 Node::Node(Type type, int charWidth, std::vector<NodePtr> kids, bool variable)
-    : kids_(std::move(kids)), type_(type)
+    : kids_(std::move(kids))
+    , type_(type)
 {
     switch (type) {
-    case Type::Char: width_ = capWidth(charWidth); break;
+    case Type::Char:
+        width_ = capWidth(charWidth);
+        break;
     case Type::Numeric:
-    case Type::Date: width_ = 8; break;
-    case Type::Logical: width_ = 1; break;
+    case Type::Date:
+        width_ = 8;
+        break;
+    case Type::Logical:
+        width_ = 1;
+        break;
     }
     constant_ = !variable;
     for (const NodePtr &k : kids_) {
@@ -64,9 +71,12 @@ ExprValue Node::value(EvalContext &ctx) const
         appendStr(ctx);
         return ExprValue::ofChar(std::string(mark.from(mark.base())));
     }
-    case Type::Numeric: return ExprValue::ofNumber(num(ctx));
-    case Type::Date: return ExprValue::ofDate(date(ctx));
-    case Type::Logical: break;
+    case Type::Numeric:
+        return ExprValue::ofNumber(num(ctx));
+    case Type::Date:
+        return ExprValue::ofDate(date(ctx));
+    case Type::Logical:
+        break;
     }
     return ExprValue::ofLogical(log(ctx));
 }

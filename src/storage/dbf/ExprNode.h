@@ -39,16 +39,17 @@ struct EvalContext {
 // Restores the buffer to its size at construction: the scope of a temporary.
 class BufMark {
 public:
-    explicit BufMark(EvalContext &ctx) : buf_(ctx.buf), base_(ctx.buf.size()) {}
+    explicit BufMark(EvalContext &ctx)
+        : buf_(ctx.buf)
+        , base_(ctx.buf.size())
+    {
+    }
     ~BufMark() { buf_.resize(base_); }
     BufMark(const BufMark &) = delete;
     BufMark &operator=(const BufMark &) = delete;
     size_t base() const { return base_; }
     std::string_view from(size_t pos) const { return std::string_view(buf_).substr(pos); }
-    std::string_view range(size_t from, size_t to) const
-    {
-        return std::string_view(buf_).substr(from, to - from);
-    }
+    std::string_view range(size_t from, size_t to) const { return std::string_view(buf_).substr(from, to - from); }
 
 private:
     std::string &buf_;

@@ -25,24 +25,42 @@ std::vector<NodePtr> kids(NodePtr a, NodePtr b = nullptr)
 QString symbol(Tok op)
 {
     switch (op) {
-    case Tok::Plus: return QStringLiteral("+");
-    case Tok::Minus: return QStringLiteral("-");
-    case Tok::Star: return QStringLiteral("*");
-    case Tok::Slash: return QStringLiteral("/");
-    case Tok::Percent: return QStringLiteral("%");
-    case Tok::Power: return QStringLiteral("**");
-    case Tok::Eq: return QStringLiteral("=");
-    case Tok::EqEq: return QStringLiteral("==");
-    case Tok::NotEq: return QStringLiteral("<>");
-    case Tok::Less: return QStringLiteral("<");
-    case Tok::Greater: return QStringLiteral(">");
-    case Tok::LessEq: return QStringLiteral("<=");
-    case Tok::GreaterEq: return QStringLiteral(">=");
-    case Tok::Dollar: return QStringLiteral("$");
-    case Tok::Not: return QStringLiteral(".NOT.");
-    case Tok::And: return QStringLiteral(".AND.");
-    case Tok::Or: return QStringLiteral(".OR.");
-    default: break;
+    case Tok::Plus:
+        return QStringLiteral("+");
+    case Tok::Minus:
+        return QStringLiteral("-");
+    case Tok::Star:
+        return QStringLiteral("*");
+    case Tok::Slash:
+        return QStringLiteral("/");
+    case Tok::Percent:
+        return QStringLiteral("%");
+    case Tok::Power:
+        return QStringLiteral("**");
+    case Tok::Eq:
+        return QStringLiteral("=");
+    case Tok::EqEq:
+        return QStringLiteral("==");
+    case Tok::NotEq:
+        return QStringLiteral("<>");
+    case Tok::Less:
+        return QStringLiteral("<");
+    case Tok::Greater:
+        return QStringLiteral(">");
+    case Tok::LessEq:
+        return QStringLiteral("<=");
+    case Tok::GreaterEq:
+        return QStringLiteral(">=");
+    case Tok::Dollar:
+        return QStringLiteral("$");
+    case Tok::Not:
+        return QStringLiteral(".NOT.");
+    case Tok::And:
+        return QStringLiteral(".AND.");
+    case Tok::Or:
+        return QStringLiteral(".OR.");
+    default:
+        break;
     }
     return QStringLiteral("?");
 }
@@ -55,14 +73,18 @@ QString symbol(Tok op)
 
 class NegateNode final : public Node {
 public:
-    explicit NegateNode(NodePtr a) : Node(Type::Numeric, 0, kids(std::move(a))) {}
+    explicit NegateNode(NodePtr a)
+        : Node(Type::Numeric, 0, kids(std::move(a)))
+    {
+    }
     double num(EvalContext &ctx) const override { return -kid(0).num(ctx); }
 };
 
 class ArithmeticNode final : public Node {
 public:
     ArithmeticNode(Tok op, NodePtr a, NodePtr b)
-        : Node(Type::Numeric, 0, kids(std::move(a), std::move(b))), op_(op)
+        : Node(Type::Numeric, 0, kids(std::move(a), std::move(b)))
+        , op_(op)
     {
     }
 
@@ -71,9 +93,12 @@ public:
         const double a = kid(0).num(ctx);
         const double b = kid(1).num(ctx);
         switch (op_) {
-        case Tok::Plus: return a + b;
-        case Tok::Minus: return a - b;
-        case Tok::Star: return a * b;
+        case Tok::Plus:
+            return a + b;
+        case Tok::Minus:
+            return a - b;
+        case Tok::Star:
+            return a * b;
         case Tok::Slash:
             if (b == 0)
                 ctx.fail(QStringLiteral("деление на ноль"));
@@ -83,7 +108,8 @@ public:
                 ctx.fail(QStringLiteral("деление на ноль"));
             return modulo(a, b);
         }
-        default: break;
+        default:
+            break;
         }
         return std::pow(a, b);
     }
@@ -101,7 +127,8 @@ constexpr double kLastDay = 5373484;
 class DateShiftNode final : public Node {
 public:
     DateShiftNode(NodePtr date, NodePtr days, int sign)
-        : Node(Type::Date, 0, kids(std::move(date), std::move(days))), sign_(sign)
+        : Node(Type::Date, 0, kids(std::move(date), std::move(days)))
+        , sign_(sign)
     {
     }
 
@@ -122,7 +149,10 @@ private:
 // date - date in days; 0 when either is empty.
 class DateDiffNode final : public Node {
 public:
-    DateDiffNode(NodePtr a, NodePtr b) : Node(Type::Numeric, 0, kids(std::move(a), std::move(b))) {}
+    DateDiffNode(NodePtr a, NodePtr b)
+        : Node(Type::Numeric, 0, kids(std::move(a), std::move(b)))
+    {
+    }
     double num(EvalContext &ctx) const override
     {
         const int32_t a = kid(0).date(ctx);
@@ -136,7 +166,8 @@ public:
 class ConcatNode final : public Node {
 public:
     ConcatNode(std::vector<NodePtr> parts, std::vector<bool> moveBlanks, int width)
-        : Node(Type::Char, width, std::move(parts)), moveBlanks_(std::move(moveBlanks))
+        : Node(Type::Char, width, std::move(parts))
+        , moveBlanks_(std::move(moveBlanks))
     {
     }
 
@@ -166,25 +197,34 @@ bool relation(Tok op, int c)
 {
     switch (op) {
     case Tok::Eq:
-    case Tok::EqEq: return c == 0;
-    case Tok::NotEq: return c != 0;
-    case Tok::Less: return c < 0;
-    case Tok::Greater: return c > 0;
-    case Tok::LessEq: return c <= 0;
-    default: break;
+    case Tok::EqEq:
+        return c == 0;
+    case Tok::NotEq:
+        return c != 0;
+    case Tok::Less:
+        return c < 0;
+    case Tok::Greater:
+        return c > 0;
+    case Tok::LessEq:
+        return c <= 0;
+    default:
+        break;
     }
     return c >= 0;
 }
 
-template <typename T>
-int threeWay(T a, T b)
+template <typename T> int threeWay(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 class CompareNumbers final : public Node {
 public:
-    CompareNumbers(Tok op, NodePtr a, NodePtr b) : Node(Type::Logical, 0, kids(std::move(a), std::move(b))), op_(op) {}
+    CompareNumbers(Tok op, NodePtr a, NodePtr b)
+        : Node(Type::Logical, 0, kids(std::move(a), std::move(b)))
+        , op_(op)
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         const double a = kid(0).num(ctx);
@@ -198,7 +238,11 @@ private:
 
 class CompareDates final : public Node {
 public:
-    CompareDates(Tok op, NodePtr a, NodePtr b) : Node(Type::Logical, 0, kids(std::move(a), std::move(b))), op_(op) {}
+    CompareDates(Tok op, NodePtr a, NodePtr b)
+        : Node(Type::Logical, 0, kids(std::move(a), std::move(b)))
+        , op_(op)
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         const int32_t a = kid(0).date(ctx);
@@ -212,7 +256,11 @@ private:
 
 class CompareLogicals final : public Node {
 public:
-    CompareLogicals(Tok op, NodePtr a, NodePtr b) : Node(Type::Logical, 0, kids(std::move(a), std::move(b))), op_(op) {}
+    CompareLogicals(Tok op, NodePtr a, NodePtr b)
+        : Node(Type::Logical, 0, kids(std::move(a), std::move(b)))
+        , op_(op)
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         const bool a = kid(0).log(ctx);
@@ -236,7 +284,8 @@ class CompareStrings final : public Node {
 public:
     // "=" and "<>" read SET EXACT when evaluated, so they are never folded.
     CompareStrings(Tok op, NodePtr a, NodePtr b)
-        : Node(Type::Logical, 0, kids(std::move(a), std::move(b)), op == Tok::Eq || op == Tok::NotEq), op_(op)
+        : Node(Type::Logical, 0, kids(std::move(a), std::move(b)), op == Tok::Eq || op == Tok::NotEq)
+        , op_(op)
     {
     }
     bool log(EvalContext &ctx) const override
@@ -248,10 +297,14 @@ public:
         const std::string_view a = mark.range(mark.base(), mid);
         const std::string_view b = mark.from(mid);
         switch (op_) {
-        case Tok::Eq: return equalsXbase(a, b, EngineSettings::instance().exact);
-        case Tok::NotEq: return !equalsXbase(a, b, EngineSettings::instance().exact);
-        case Tok::EqEq: return a == b;
-        default: break;
+        case Tok::Eq:
+            return equalsXbase(a, b, EngineSettings::instance().exact);
+        case Tok::NotEq:
+            return !equalsXbase(a, b, EngineSettings::instance().exact);
+        case Tok::EqEq:
+            return a == b;
+        default:
+            break;
         }
         return relation(op_, comparePadded(a, b));
     }
@@ -263,7 +316,10 @@ private:
 // a $ b: a occurs in b; an empty a occurs nowhere.
 class ContainsNode final : public Node {
 public:
-    ContainsNode(NodePtr a, NodePtr b) : Node(Type::Logical, 0, kids(std::move(a), std::move(b))) {}
+    ContainsNode(NodePtr a, NodePtr b)
+        : Node(Type::Logical, 0, kids(std::move(a), std::move(b)))
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         BufMark mark(ctx);
@@ -277,7 +333,10 @@ public:
 
 class NotNode final : public Node {
 public:
-    explicit NotNode(NodePtr a) : Node(Type::Logical, 0, kids(std::move(a))) {}
+    explicit NotNode(NodePtr a)
+        : Node(Type::Logical, 0, kids(std::move(a)))
+    {
+    }
     bool log(EvalContext &ctx) const override { return !kid(0).log(ctx); }
 };
 
@@ -285,7 +344,10 @@ public:
 // decides the result.
 class AndNode final : public Node {
 public:
-    explicit AndNode(std::vector<NodePtr> terms) : Node(Type::Logical, 0, std::move(terms)) {}
+    explicit AndNode(std::vector<NodePtr> terms)
+        : Node(Type::Logical, 0, std::move(terms))
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         for (size_t i = 0; i < kidCount(); ++i)
@@ -297,7 +359,10 @@ public:
 
 class OrNode final : public Node {
 public:
-    explicit OrNode(std::vector<NodePtr> terms) : Node(Type::Logical, 0, std::move(terms)) {}
+    explicit OrNode(std::vector<NodePtr> terms)
+        : Node(Type::Logical, 0, std::move(terms))
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         for (size_t i = 0; i < kidCount(); ++i)
@@ -348,10 +413,14 @@ NodePtr makeComparison(Tok op, NodePtr l, NodePtr r, const ExprErrors &errors)
     if (l->type() != r->type())
         mismatch(op, *l, *r, errors);
     switch (l->type()) {
-    case Type::Char: return std::make_unique<CompareStrings>(op, std::move(l), std::move(r));
-    case Type::Numeric: return std::make_unique<CompareNumbers>(op, std::move(l), std::move(r));
-    case Type::Date: return std::make_unique<CompareDates>(op, std::move(l), std::move(r));
-    case Type::Logical: break;
+    case Type::Char:
+        return std::make_unique<CompareStrings>(op, std::move(l), std::move(r));
+    case Type::Numeric:
+        return std::make_unique<CompareNumbers>(op, std::move(l), std::move(r));
+    case Type::Date:
+        return std::make_unique<CompareDates>(op, std::move(l), std::move(r));
+    case Type::Logical:
+        break;
     }
     return std::make_unique<CompareLogicals>(op, std::move(l), std::move(r));
 }
@@ -369,7 +438,8 @@ NodePtr makeBinary(Tok op, NodePtr left, NodePtr right, const ExprErrors &errors
 {
     switch (op) {
     case Tok::Plus:
-    case Tok::Minus: return makeAdditive(op, std::move(left), std::move(right), errors);
+    case Tok::Minus:
+        return makeAdditive(op, std::move(left), std::move(right), errors);
     case Tok::Star:
     case Tok::Slash:
     case Tok::Percent:
@@ -381,7 +451,8 @@ NodePtr makeBinary(Tok op, NodePtr left, NodePtr right, const ExprErrors &errors
         if (left->type() != Type::Char || right->type() != Type::Char)
             mismatch(op, *left, *right, errors);
         return std::make_unique<ContainsNode>(std::move(left), std::move(right));
-    default: break;
+    default:
+        break;
     }
     return makeComparison(op, std::move(left), std::move(right), errors);
 }

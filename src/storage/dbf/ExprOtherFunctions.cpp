@@ -19,7 +19,8 @@ using Type = ExprValue::Type;
 // same type, checked at compile time, so the node has one result type.
 class IifNode final : public Node {
 public:
-    IifNode(std::vector<NodePtr> a, Type type, int width) : Node(type, width, std::move(a))
+    IifNode(std::vector<NodePtr> a, Type type, int width)
+        : Node(type, width, std::move(a))
     {
     }
     double num(EvalContext &ctx) const override { return branch(ctx).num(ctx); }
@@ -33,7 +34,10 @@ private:
 
 class EmptyNode final : public Node {
 public:
-    explicit EmptyNode(std::vector<NodePtr> a) : Node(Type::Logical, 0, std::move(a)) {}
+    explicit EmptyNode(std::vector<NodePtr> a)
+        : Node(Type::Logical, 0, std::move(a))
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         const Node &x = kid(0);
@@ -43,16 +47,18 @@ public:
             x.appendStr(ctx);
             return isBlank(mark.from(mark.base()));
         }
-        case Type::Numeric: return x.num(ctx) == 0;
-        case Type::Date: return x.date(ctx) == 0;
-        case Type::Logical: break;
+        case Type::Numeric:
+            return x.num(ctx) == 0;
+        case Type::Date:
+            return x.date(ctx) == 0;
+        case Type::Logical:
+            break;
         }
         return !x.log(ctx);
     }
 };
 
-template <typename T>
-int threeWay(T a, T b)
+template <typename T> int threeWay(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -61,7 +67,8 @@ int threeWay(T a, T b)
 class ExtremeNode final : public Node {
 public:
     ExtremeNode(std::vector<NodePtr> a, Type type, int width, bool max)
-        : Node(type, width, std::move(a)), sign_(max ? 1 : -1)
+        : Node(type, width, std::move(a))
+        , sign_(max ? 1 : -1)
     {
     }
 
@@ -134,13 +141,15 @@ int compareArgs(const Node &self, EvalContext &ctx, size_t i, bool xbaseEquality
             return equalsXbase(x, y, EngineSettings::instance().exact) ? 0 : 1;
         return comparePadded(x, y);
     }
-    case Type::Numeric: return threeWay(a.num(ctx), b.num(ctx));
+    case Type::Numeric:
+        return threeWay(a.num(ctx), b.num(ctx));
     case Type::Date: {
         const int32_t x = a.date(ctx);
         const int32_t y = b.date(ctx);
         return threeWay(x, y);
     }
-    case Type::Logical: break;
+    case Type::Logical:
+        break;
     }
     return int(a.log(ctx)) - int(b.log(ctx));
 }
@@ -148,7 +157,10 @@ int compareArgs(const Node &self, EvalContext &ctx, size_t i, bool xbaseEquality
 // BETWEEN(x, low, high): low <= x <= high.
 class BetweenNode final : public Node {
 public:
-    explicit BetweenNode(std::vector<NodePtr> a) : Node(Type::Logical, 0, std::move(a)) {}
+    explicit BetweenNode(std::vector<NodePtr> a)
+        : Node(Type::Logical, 0, std::move(a))
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         return compareArgs(*this, ctx, 1, false) >= 0 && compareArgs(*this, ctx, 2, false) <= 0;
@@ -159,7 +171,10 @@ public:
 class InlistNode final : public Node {
 public:
     // Strings compare by SET EXACT, read when evaluated: never folded then.
-    InlistNode(std::vector<NodePtr> a, bool ofStrings) : Node(Type::Logical, 0, std::move(a), ofStrings) {}
+    InlistNode(std::vector<NodePtr> a, bool ofStrings)
+        : Node(Type::Logical, 0, std::move(a), ofStrings)
+    {
+    }
     bool log(EvalContext &ctx) const override
     {
         for (size_t i = 1; i < kidCount(); ++i)
@@ -173,15 +188,23 @@ public:
 class NumberFunctionNode final : public Node {
 public:
     enum class Op { Abs, Int, Round, Mod };
-    NumberFunctionNode(std::vector<NodePtr> a, Op op) : Node(Type::Numeric, 0, std::move(a)), op_(op) {}
+    NumberFunctionNode(std::vector<NodePtr> a, Op op)
+        : Node(Type::Numeric, 0, std::move(a))
+        , op_(op)
+    {
+    }
     double num(EvalContext &ctx) const override
     {
         const double x = kid(0).num(ctx);
         switch (op_) {
-        case Op::Abs: return std::fabs(x);
-        case Op::Int: return std::trunc(x);
-        case Op::Round: return roundHalfAway(x, int(std::clamp(toCount(kid(1).num(ctx)), -18LL, 18LL)));
-        case Op::Mod: break;
+        case Op::Abs:
+            return std::fabs(x);
+        case Op::Int:
+            return std::trunc(x);
+        case Op::Round:
+            return roundHalfAway(x, int(std::clamp(toCount(kid(1).num(ctx)), -18LL, 18LL)));
+        case Op::Mod:
+            break;
         }
         const double m = kid(1).num(ctx);
         if (m == 0)
@@ -195,13 +218,19 @@ private:
 
 class DeletedNode final : public Node {
 public:
-    DeletedNode() : Node(Type::Logical, 0, {}, true) {}
+    DeletedNode()
+        : Node(Type::Logical, 0, {}, true)
+    {
+    }
     bool log(EvalContext &ctx) const override { return ctx.record.recordData()[0] == '*'; }
 };
 
 class RecnoNode final : public Node {
 public:
-    RecnoNode() : Node(Type::Numeric, 0, {}, true) {}
+    RecnoNode()
+        : Node(Type::Numeric, 0, {}, true)
+    {
+    }
     double num(EvalContext &ctx) const override { return double(ctx.record.recordNumber()); }
 };
 
@@ -242,8 +271,14 @@ NodePtr buildExtreme(CallSite &call, bool max)
 
 } // namespace
 
-NodePtr buildMax(CallSite &call) { return buildExtreme(call, true); }
-NodePtr buildMin(CallSite &call) { return buildExtreme(call, false); }
+NodePtr buildMax(CallSite &call)
+{
+    return buildExtreme(call, true);
+}
+NodePtr buildMin(CallSite &call)
+{
+    return buildExtreme(call, false);
+}
 
 NodePtr buildBetween(CallSite &call)
 {
@@ -258,12 +293,30 @@ NodePtr buildInlist(CallSite &call)
     return std::make_unique<InlistNode>(call.take(), ofStrings);
 }
 
-NodePtr buildAbs(CallSite &call) { return buildNumber(call, NumberFunctionNode::Op::Abs); }
-NodePtr buildInt(CallSite &call) { return buildNumber(call, NumberFunctionNode::Op::Int); }
-NodePtr buildRound(CallSite &call) { return buildNumber(call, NumberFunctionNode::Op::Round); }
-NodePtr buildMod(CallSite &call) { return buildNumber(call, NumberFunctionNode::Op::Mod); }
+NodePtr buildAbs(CallSite &call)
+{
+    return buildNumber(call, NumberFunctionNode::Op::Abs);
+}
+NodePtr buildInt(CallSite &call)
+{
+    return buildNumber(call, NumberFunctionNode::Op::Int);
+}
+NodePtr buildRound(CallSite &call)
+{
+    return buildNumber(call, NumberFunctionNode::Op::Round);
+}
+NodePtr buildMod(CallSite &call)
+{
+    return buildNumber(call, NumberFunctionNode::Op::Mod);
+}
 
-NodePtr buildDeleted(CallSite &) { return std::make_unique<DeletedNode>(); }
-NodePtr buildRecno(CallSite &) { return std::make_unique<RecnoNode>(); }
+NodePtr buildDeleted(CallSite &)
+{
+    return std::make_unique<DeletedNode>();
+}
+NodePtr buildRecno(CallSite &)
+{
+    return std::make_unique<RecnoNode>();
+}
 
 } // namespace kv::dbf::expr

@@ -38,9 +38,17 @@ QString expectedArguments(const FunctionInfo &f)
 bool isComparison(Tok k)
 {
     switch (k) {
-    case Tok::Eq: case Tok::EqEq: case Tok::NotEq: case Tok::Less: case Tok::Greater:
-    case Tok::LessEq: case Tok::GreaterEq: case Tok::Dollar: return true;
-    default: return false;
+    case Tok::Eq:
+    case Tok::EqEq:
+    case Tok::NotEq:
+    case Tok::Less:
+    case Tok::Greater:
+    case Tok::LessEq:
+    case Tok::GreaterEq:
+    case Tok::Dollar:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -48,17 +56,29 @@ bool isComparison(Tok k)
 bool startsOperand(Tok k)
 {
     switch (k) {
-    case Tok::Number: case Tok::String: case Tok::Date: case Tok::Logical: case Tok::Ident:
-    case Tok::LParen: case Tok::Not: case Tok::Minus: case Tok::Plus: return true;
-    default: return false;
+    case Tok::Number:
+    case Tok::String:
+    case Tok::Date:
+    case Tok::Logical:
+    case Tok::Ident:
+    case Tok::LParen:
+    case Tok::Not:
+    case Tok::Minus:
+    case Tok::Plus:
+        return true;
+    default:
+        return false;
     }
 }
 
 class Parser {
 public:
     Parser(const QString &text, const RecordLayout &layout, const CodePage &codePage)
-        : text_(text), layout_(layout), codePage_(codePage), errors_(text),
-          tokens_(tokenize(text, codePage, errors_))
+        : text_(text)
+        , layout_(layout)
+        , codePage_(codePage)
+        , errors_(text)
+        , tokens_(tokenize(text, codePage, errors_))
     {
     }
 
@@ -79,7 +99,8 @@ private:
     // Bounds the recursion of the parser on nested parentheses and unary operators.
     class Nesting {
     public:
-        explicit Nesting(Parser &p) : p_(p)
+        explicit Nesting(Parser &p)
+            : p_(p)
         {
             if (++p_.depth_ > kMaxDepth)
                 p_.errors_.syntax(QStringLiteral("слишком глубокая вложенность (больше %1)").arg(kMaxDepth));
@@ -206,18 +227,25 @@ private:
     {
         const Token &t = next();
         switch (t.kind) {
-        case Tok::Number: return std::make_unique<ConstNode>(ExprValue::ofNumber(t.num));
-        case Tok::String: return std::make_unique<ConstNode>(ExprValue::ofChar(t.bytes));
-        case Tok::Date: return std::make_unique<ConstNode>(ExprValue::ofDate(t.julian));
-        case Tok::Logical: return std::make_unique<ConstNode>(ExprValue::ofLogical(t.flag));
+        case Tok::Number:
+            return std::make_unique<ConstNode>(ExprValue::ofNumber(t.num));
+        case Tok::String:
+            return std::make_unique<ConstNode>(ExprValue::ofChar(t.bytes));
+        case Tok::Date:
+            return std::make_unique<ConstNode>(ExprValue::ofDate(t.julian));
+        case Tok::Logical:
+            return std::make_unique<ConstNode>(ExprValue::ofLogical(t.flag));
         case Tok::LParen: {
             NodePtr inner = parseOr();
             expectClosingParen();
             return inner;
         }
-        case Tok::Ident: return parseName(t);
-        case Tok::End: errors_.syntax(QStringLiteral("выражение оборвано, не хватает операнда"));
-        default: break;
+        case Tok::Ident:
+            return parseName(t);
+        case Tok::End:
+            errors_.syntax(QStringLiteral("выражение оборвано, не хватает операнда"));
+        default:
+            break;
         }
         errors_.syntax(QStringLiteral("ожидается операнд"), t.pos);
     }
@@ -246,7 +274,7 @@ private:
             if (peek().kind != Tok::Ident)
                 errors_.syntax(QStringLiteral("ожидается имя поля после %1")
                                    .arg(sep.kind == Tok::Arrow ? QStringLiteral("->") : QStringLiteral(".")),
-                               sep.pos);
+                    sep.pos);
             field = &next();
         }
         const int index = layout_.indexOf(field->bytes);
@@ -278,7 +306,7 @@ private:
         const QString fullName = QString::fromLatin1(f->name);
         if (int(args.size()) < f->minArgs || int(args.size()) > f->maxArgs)
             errors_.syntax(QStringLiteral("функция %1 %2").arg(fullName, expectedArguments(*f)), name.pos);
-        CallSite call{fullName, std::move(args), codePage_, errors_};
+        CallSite call {fullName, std::move(args), codePage_, errors_};
         return finish(f->build(call));
     }
 

@@ -8,7 +8,7 @@
 namespace kv::dbf {
 class CodePage;
 class RecordLayout;
-}
+} // namespace kv::dbf
 
 namespace kv::dbf::expr {
 

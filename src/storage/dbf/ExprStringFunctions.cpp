@@ -36,7 +36,10 @@ size_t countOf(EvalContext &ctx, const Node &node)
 
 class LeftNode final : public Node {
 public:
-    LeftNode(std::vector<NodePtr> a, int width) : Node(Type::Char, width, std::move(a)) {}
+    LeftNode(std::vector<NodePtr> a, int width)
+        : Node(Type::Char, width, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const size_t base = ctx.buf.size();
@@ -49,7 +52,10 @@ public:
 
 class RightNode final : public Node {
 public:
-    RightNode(std::vector<NodePtr> a, int width) : Node(Type::Char, width, std::move(a)) {}
+    RightNode(std::vector<NodePtr> a, int width)
+        : Node(Type::Char, width, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const size_t base = ctx.buf.size();
@@ -64,7 +70,10 @@ public:
 // SUBSTR(s, start[, len]): empty when start lies outside the string.
 class SubstrNode final : public Node {
 public:
-    SubstrNode(std::vector<NodePtr> a, int width) : Node(Type::Char, width, std::move(a)) {}
+    SubstrNode(std::vector<NodePtr> a, int width)
+        : Node(Type::Char, width, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const size_t base = ctx.buf.size();
@@ -88,7 +97,9 @@ public:
 class CaseNode final : public Node {
 public:
     CaseNode(std::vector<NodePtr> a, int width, const CodePage &page, bool upper)
-        : Node(Type::Char, width, std::move(a)), page_(page), upper_(upper)
+        : Node(Type::Char, width, std::move(a))
+        , page_(page)
+        , upper_(upper)
     {
     }
     void appendStr(EvalContext &ctx) const override
@@ -110,7 +121,9 @@ private:
 class TrimNode final : public Node {
 public:
     TrimNode(std::vector<NodePtr> a, int width, bool left, bool right)
-        : Node(Type::Char, width, std::move(a)), left_(left), right_(right)
+        : Node(Type::Char, width, std::move(a))
+        , left_(left)
+        , right_(right)
     {
     }
     void appendStr(EvalContext &ctx) const override
@@ -139,7 +152,10 @@ private:
 
 class LenNode final : public Node {
 public:
-    explicit LenNode(std::vector<NodePtr> a) : Node(Type::Numeric, 0, std::move(a)) {}
+    explicit LenNode(std::vector<NodePtr> a)
+        : Node(Type::Numeric, 0, std::move(a))
+    {
+    }
     double num(EvalContext &ctx) const override
     {
         BufMark mark(ctx);
@@ -151,7 +167,10 @@ public:
 // AT(needle, haystack[, occurrence]): 1-based position, 0 when absent.
 class AtNode final : public Node {
 public:
-    explicit AtNode(std::vector<NodePtr> a) : Node(Type::Numeric, 0, std::move(a)) {}
+    explicit AtNode(std::vector<NodePtr> a)
+        : Node(Type::Numeric, 0, std::move(a))
+    {
+    }
     double num(EvalContext &ctx) const override
     {
         const long long occurrence = kidCount() > 2 ? toCount(kid(2).num(ctx)) : 1;
@@ -176,7 +195,10 @@ public:
 
 class SpaceNode final : public Node {
 public:
-    SpaceNode(std::vector<NodePtr> a, int width) : Node(Type::Char, width, std::move(a)) {}
+    SpaceNode(std::vector<NodePtr> a, int width)
+        : Node(Type::Char, width, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const size_t n = countOf(ctx, kid(0));
@@ -190,7 +212,11 @@ public:
 class PadNode final : public Node {
 public:
     enum class Side { Left, Right, Center };
-    PadNode(std::vector<NodePtr> a, int width, Side side) : Node(Type::Char, width, std::move(a)), side_(side) {}
+    PadNode(std::vector<NodePtr> a, int width, Side side)
+        : Node(Type::Char, width, std::move(a))
+        , side_(side)
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const size_t base = ctx.buf.size();
@@ -222,7 +248,10 @@ private:
 
 class ReplicateNode final : public Node {
 public:
-    ReplicateNode(std::vector<NodePtr> a, int width) : Node(Type::Char, width, std::move(a)) {}
+    ReplicateNode(std::vector<NodePtr> a, int width)
+        : Node(Type::Char, width, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const size_t base = ctx.buf.size();
@@ -242,7 +271,10 @@ public:
 
 class ChrNode final : public Node {
 public:
-    explicit ChrNode(std::vector<NodePtr> a) : Node(Type::Char, 1, std::move(a)) {}
+    explicit ChrNode(std::vector<NodePtr> a)
+        : Node(Type::Char, 1, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const long long code = toCount(kid(0).num(ctx));
@@ -254,7 +286,10 @@ public:
 
 class AscNode final : public Node {
 public:
-    explicit AscNode(std::vector<NodePtr> a) : Node(Type::Numeric, 0, std::move(a)) {}
+    explicit AscNode(std::vector<NodePtr> a)
+        : Node(Type::Numeric, 0, std::move(a))
+    {
+    }
     double num(EvalContext &ctx) const override
     {
         BufMark mark(ctx);
@@ -265,7 +300,10 @@ public:
 
 class ValNode final : public Node {
 public:
-    explicit ValNode(std::vector<NodePtr> a) : Node(Type::Numeric, 0, std::move(a)) {}
+    explicit ValNode(std::vector<NodePtr> a)
+        : Node(Type::Numeric, 0, std::move(a))
+    {
+    }
     double num(EvalContext &ctx) const override
     {
         BufMark mark(ctx);
@@ -277,7 +315,10 @@ public:
 // STR(n[, width[, decimals]]): width 10 and no decimals by default.
 class StrNode final : public Node {
 public:
-    StrNode(std::vector<NodePtr> a, int width) : Node(Type::Char, width, std::move(a)) {}
+    StrNode(std::vector<NodePtr> a, int width)
+        : Node(Type::Char, width, std::move(a))
+    {
+    }
     void appendStr(EvalContext &ctx) const override
     {
         const double value = kid(0).num(ctx);
@@ -392,9 +433,18 @@ NodePtr buildPad(CallSite &call, PadNode::Side side)
 
 } // namespace
 
-NodePtr buildPadl(CallSite &call) { return buildPad(call, PadNode::Side::Left); }
-NodePtr buildPadr(CallSite &call) { return buildPad(call, PadNode::Side::Right); }
-NodePtr buildPadc(CallSite &call) { return buildPad(call, PadNode::Side::Center); }
+NodePtr buildPadl(CallSite &call)
+{
+    return buildPad(call, PadNode::Side::Left);
+}
+NodePtr buildPadr(CallSite &call)
+{
+    return buildPad(call, PadNode::Side::Right);
+}
+NodePtr buildPadc(CallSite &call)
+{
+    return buildPad(call, PadNode::Side::Center);
+}
 
 NodePtr buildReplicate(CallSite &call)
 {
@@ -430,7 +480,8 @@ NodePtr buildStr(CallSite &call)
         if (!call.constCount(1, width))
             width = kMaxCharWidth;
         else if (width < 1 || width > kMaxCharWidth)
-            call.errors.syntax(QStringLiteral("ширина STR() должна быть от 1 до %1, а не %2").arg(kMaxCharWidth).arg(width));
+            call.errors.syntax(
+                QStringLiteral("ширина STR() должна быть от 1 до %1, а не %2").arg(kMaxCharWidth).arg(width));
     }
     return std::make_unique<StrNode>(call.take(), int(width));
 }

@@ -18,7 +18,11 @@ using expr::NodePtr;
 
 class CompiledExpression final : public Expression {
 public:
-    CompiledExpression(QString text, NodePtr root) : text_(std::move(text)), root_(std::move(root)) {}
+    CompiledExpression(QString text, NodePtr root)
+        : text_(std::move(text))
+        , root_(std::move(root))
+    {
+    }
 
     ExprValue::Type resultType() const override { return root_->type(); }
     int resultWidth() const override { return root_->width(); }
@@ -31,7 +35,7 @@ public:
         // that filters, say) cannot disturb it.
         thread_local std::string buf;
         const size_t base = buf.size();
-        EvalContext ctx{record, buf, text_};
+        EvalContext ctx {record, buf, text_};
         ExprValue v = root_->value(ctx);
         if (base == 0 && buf.capacity() > kKeepCapacity) {
             // A huge memo passed through: do not hold its memory for the thread's life.
@@ -50,8 +54,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Expression> Expression::compile(const QString &text, const RecordLayout &layout,
-                                                const CodePage &codePage)
+std::unique_ptr<Expression> Expression::compile(
+    const QString &text, const RecordLayout &layout, const CodePage &codePage)
 {
     return std::make_unique<CompiledExpression>(text, expr::parseExpression(text, layout, codePage));
 }
@@ -60,8 +64,8 @@ bool Expression::isTrue(const RecordSource &record) const
 {
     const ExprValue v = evaluate(record);
     if (v.type != ExprValue::Type::Logical)
-        expr::throwEvalError(text(), QStringLiteral("результат — %1, а не логическое значение")
-                                         .arg(expr::typeName(v.type)));
+        expr::throwEvalError(
+            text(), QStringLiteral("результат — %1, а не логическое значение").arg(expr::typeName(v.type)));
     return v.log;
 }
 

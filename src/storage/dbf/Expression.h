@@ -20,8 +20,8 @@ public:
     // encoded in the given code page, so they compare with stored bytes.
     // Throws DbfError (Kind::Expression) whose message quotes the expression
     // and says what is wrong, in Russian.
-    static std::unique_ptr<Expression> compile(const QString &text, const RecordLayout &layout,
-                                               const CodePage &codePage);
+    static std::unique_ptr<Expression> compile(
+        const QString &text, const RecordLayout &layout, const CodePage &codePage);
 
     // Type of the result, known at compile time.
     virtual ExprValue::Type resultType() const = 0;

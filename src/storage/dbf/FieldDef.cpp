@@ -4,7 +4,8 @@
 
 namespace kv::dbf {
 
-RecordLayout::RecordLayout(std::vector<FieldDef> fields) : fields_(std::move(fields))
+RecordLayout::RecordLayout(std::vector<FieldDef> fields)
+    : fields_(std::move(fields))
 {
     int offset = 1;
     int nullBits = 0;

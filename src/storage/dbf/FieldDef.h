@@ -9,13 +9,13 @@
 namespace kv::dbf {
 
 struct FieldDef {
-    std::string name;  // upper-case ASCII, at most 10 characters
-    char type = 'C';   // C N D L M (read also: F, I, B, G, T, Y, ...)
+    std::string name; // upper-case ASCII, at most 10 characters
+    char type = 'C'; // C N D L M (read also: F, I, B, G, T, Y, ...)
     int width = 0;
     int decimals = 0;
-    int offset = 0;    // byte offset inside the record; 0 is the deleted flag
+    int offset = 0; // byte offset inside the record; 0 is the deleted flag
     bool nullable = false; // Visual FoxPro: the column may hold .NULL.
-    int nullBit = -1;      // its bit in the _NullFlags field, -1 when none
+    int nullBit = -1; // its bit in the _NullFlags field, -1 when none
 };
 
 // The fields of a table in order, with their offsets; shared by the file

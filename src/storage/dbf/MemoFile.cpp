@@ -110,8 +110,8 @@ std::string MemoFile::readDbt(uint32_t block) const
     unsigned char head[8];
     if (format_ == Format::Dbt4 && file_.readSome(at, head, 8) == 8 && head[0] == 0xFF && head[1] == 0xFF
         && head[2] == 0x08 && head[3] == 0x00) {
-        const uint32_t length = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16
-            | uint32_t(head[7]) << 24;
+        const uint32_t length
+            = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
         if (length < 8 || length - 8 > kMaxMemo || at + length > size)
             corrupt(file_.path(), QStringLiteral("длина мемо в блоке %1 выходит за конец файла").arg(block));
         std::string out(length - 8, '\0');
@@ -141,7 +141,7 @@ uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binar
 {
     if (format_ != Format::Fpt)
         throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Запись в мемо-файл %1 формата dBASE не поддерживается").arg(file_.path()));
+            QStringLiteral("Запись в мемо-файл %1 формата dBASE не поддерживается").arg(file_.path()));
     if (bytes.empty())
         return 0;
     if (bytes.size() > kMaxMemo)

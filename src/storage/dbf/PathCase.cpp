@@ -17,12 +17,17 @@ QString resolvePathCase(const QString &path)
     for (int i = 0; i < parts.size(); ++i) {
         const QString &part = parts[i];
         const QString base = current.isEmpty() ? QStringLiteral(".") : current;
-        QString candidate = current.isEmpty() ? part : (current.endsWith(QLatin1Char('/')) ? current + part : current + QLatin1Char('/') + part);
+        QString candidate = current.isEmpty()
+            ? part
+            : (current.endsWith(QLatin1Char('/')) ? current + part : current + QLatin1Char('/') + part);
         if (!QFileInfo::exists(candidate) && part != QLatin1String(".") && part != QLatin1String("..")) {
-            const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries
+                = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString &entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    candidate = current.isEmpty() ? entry : (current.endsWith(QLatin1Char('/')) ? current + entry : current + QLatin1Char('/') + entry);
+                    candidate = current.isEmpty()
+                        ? entry
+                        : (current.endsWith(QLatin1Char('/')) ? current + entry : current + QLatin1Char('/') + entry);
                     break;
                 }
             }

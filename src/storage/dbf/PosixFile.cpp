@@ -30,7 +30,9 @@ PosixFile::~PosixFile()
     close();
 }
 
-PosixFile::PosixFile(PosixFile &&other) noexcept : fd_(other.fd_), path_(std::move(other.path_))
+PosixFile::PosixFile(PosixFile &&other) noexcept
+    : fd_(other.fd_)
+    , path_(std::move(other.path_))
 {
     other.fd_ = -1;
 }
@@ -119,7 +121,7 @@ void PosixFile::readExact(uint64_t offset, void *buffer, size_t n) const
 {
     if (readSome(offset, buffer, n) != n)
         throw DbfError(DbfError::Kind::Corrupt,
-                       QStringLiteral("Файл %1 поврежден: он короче, чем следует из его заголовка").arg(path_));
+            QStringLiteral("Файл %1 поврежден: он короче, чем следует из его заголовка").arg(path_));
 }
 
 void PosixFile::writeExact(uint64_t offset, const void *buffer, size_t n)

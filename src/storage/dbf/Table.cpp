@@ -107,13 +107,13 @@ void Table::open(const QString &dbfPath, Mode mode)
         if (mode == Mode::Exclusive) {
             if (!writable_)
                 throw DbfError(DbfError::Kind::Usage,
-                               QStringLiteral("Таблицу %1 нельзя открыть монопольно: файл только для чтения").arg(real));
+                    QStringLiteral("Таблицу %1 нельзя открыть монопольно: файл только для чтения").arg(real));
             if (!file_.tryLock(kOpenLockByte, PosixFile::LockType::Write))
                 throw DbfError(DbfError::Kind::Locked,
-                               QStringLiteral("Таблица %1 открыта другим пользователем: монопольный доступ невозможен").arg(real));
+                    QStringLiteral("Таблица %1 открыта другим пользователем: монопольный доступ невозможен").arg(real));
         } else if (!file_.tryLock(kOpenLockByte, PosixFile::LockType::Read)) {
-            throw DbfError(DbfError::Kind::Locked,
-                           QStringLiteral("Таблица %1 открыта другим пользователем монопольно").arg(real));
+            throw DbfError(
+                DbfError::Kind::Locked, QStringLiteral("Таблица %1 открыта другим пользователем монопольно").arg(real));
         }
 
         ReadLock lock(*this);
@@ -121,7 +121,7 @@ void Table::open(const QString &dbfPath, Mode mode)
         const uint64_t size = file_.size();
         if (file_.readSome(0, first.data(), 32) < 32)
             throw DbfError(DbfError::Kind::Corrupt,
-                           QStringLiteral("Файл %1 поврежден: файл слишком короткий для таблицы").arg(real));
+                QStringLiteral("Файл %1 поврежден: файл слишком короткий для таблицы").arg(real));
         const uint32_t headerLength = std::max<uint32_t>(32, DbfHeader::headerLengthOf(first));
         std::string bytes(std::min<uint64_t>(headerLength, size), '\0');
         file_.readSome(0, bytes.data(), bytes.size());
@@ -139,11 +139,10 @@ void Table::open(const QString &dbfPath, Mode mode)
             const bool dbt = header_.usesDbtMemo();
             const QString memoPath = withSuffix(real, dbt ? ".dbt" : ".fpt");
             if (!QFileInfo::exists(memoPath))
-                throw DbfError(DbfError::Kind::Corrupt,
-                               QStringLiteral("Не найден мемо-файл таблицы %1").arg(real));
+                throw DbfError(DbfError::Kind::Corrupt, QStringLiteral("Не найден мемо-файл таблицы %1").arg(real));
             const MemoFile::Format format = !dbt ? MemoFile::Format::Fpt
-                                          : header_.dbase4Memo() ? MemoFile::Format::Dbt4
-                                                                 : MemoFile::Format::Dbt;
+                : header_.dbase4Memo()           ? MemoFile::Format::Dbt4
+                                                 : MemoFile::Format::Dbt;
             memo_ = MemoFile::open(memoPath, format, writable_);
         }
     } catch (...) {
@@ -232,7 +231,7 @@ void Table::protect(const QString &newPassword)
 {
     if (mode_ != Mode::Exclusive)
         throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Пароль таблицы %1 меняется только при монопольном открытии").arg(path_));
+            QStringLiteral("Пароль таблицы %1 меняется только при монопольном открытии").arg(path_));
     header_.passwordCheck = newPassword.isEmpty() ? std::string() : makePasswordCheck(newPassword);
     std::string bytes(DbfHeader::kPasswordSize, '\0');
     if (!header_.passwordCheck.empty())
@@ -245,7 +244,7 @@ void Table::setCodePageMark(uint8_t mark)
 {
     if (mode_ != Mode::Exclusive)
         throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Кодовая страница таблицы %1 меняется только при монопольном открытии").arg(path_));
+            QStringLiteral("Кодовая страница таблицы %1 меняется только при монопольном открытии").arg(path_));
     const char byte = char(mark);
     file_.writeExact(29, &byte, 1);
     header_.codePageMark = mark;
@@ -452,7 +451,7 @@ std::string Table::readStoredRecord(uint32_t recno) const
             readAheadCount_ = uint32_t(got / len);
             if (readAheadCount_ == 0)
                 throw DbfError(DbfError::Kind::Corrupt,
-                               QStringLiteral("Файл %1 поврежден: запись %2 за концом файла").arg(path_).arg(recno));
+                    QStringLiteral("Файл %1 поврежден: запись %2 за концом файла").arg(path_).arg(recno));
         }
         return readAhead_.substr(size_t(recno - readAheadFirst_) * len, len);
     }
@@ -658,7 +657,10 @@ QString Table::text(int index) const
         int y, m, d;
         if (!ymdFromJulian(julianFromDtos(raw), y, m, d))
             return QString();
-        return QStringLiteral("%1.%2.%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0'));
+        return QStringLiteral("%1.%2.%3")
+            .arg(d, 2, 10, QLatin1Char('0'))
+            .arg(m, 2, 10, QLatin1Char('0'))
+            .arg(y, 4, 10, QLatin1Char('0'));
     }
     case 'L':
         return internal::logicalFromByte(raw.empty() ? ' ' : raw[0]) ? QStringLiteral("T") : QStringLiteral("F");
@@ -774,7 +776,8 @@ void Table::edit()
     if (!writable_)
         throw DbfError(DbfError::Kind::Usage, QStringLiteral("Таблица %1 открыта только для чтения").arg(path_));
     if (eof_)
-        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Нет текущей записи для изменения в таблице %1").arg(path_));
+        throw DbfError(
+            DbfError::Kind::Usage, QStringLiteral("Нет текущей записи для изменения в таблице %1").arg(path_));
     original_ = record_;
     state_ = State::Edit;
 }
@@ -871,7 +874,7 @@ void Table::setValue(int index, const QVariant &value)
     const char type = internal::logicalType(header_, f);
     if (type == 'M') {
         ensureEditing();
-        pendingMemos_[index] = PendingMemo{textCodePage().encode(value.toString()), false};
+        pendingMemos_[index] = PendingMemo {textCodePage().encode(value.toString()), false};
         return;
     }
     setFieldBytes(index, internal::formatField(header_, f, value, textCodePage(), path_));
@@ -884,7 +887,7 @@ void Table::setMemoBytes(const QString &name, const QByteArray &bytes)
     if (internal::logicalType(header_, f) != 'M')
         throw DbfError(DbfError::Kind::Usage, QStringLiteral("Поле %1 не является мемо-полем").arg(name));
     ensureEditing();
-    pendingMemos_[index] = PendingMemo{bytes.toStdString(), true};
+    pendingMemos_[index] = PendingMemo {bytes.toStdString(), true};
 }
 
 void Table::deleteRecord()

@@ -102,7 +102,7 @@ public:
     void reindex(const Progress &progress = {});
     // Builds a tag from the records and keeps it up to date from then on.
     void createTag(const QString &name, const QString &keyExpression, const QString &forExpression = QString(),
-                   bool descending = false, const Progress &progress = {});
+        bool descending = false, const Progress &progress = {});
 
     // Navigation over the visible records: not deleted (while deleted
     // records are hidden), inside the range, passing the filter.
@@ -188,7 +188,11 @@ public:
     // and header re-read. Other processes wait to write until it ends.
     class ReadSession {
     public:
-        explicit ReadSession(Table &t) : t_(t) { t_.beginRead(); }
+        explicit ReadSession(Table &t)
+            : t_(t)
+        {
+            t_.beginRead();
+        }
         ~ReadSession() { t_.endRead(); }
         ReadSession(const ReadSession &) = delete;
         ReadSession &operator=(const ReadSession &) = delete;
@@ -251,8 +255,8 @@ private:
     void rebuildOpenTags(const Progress &progress = {});
     // Keys of every record for each of the tags, the records read once;
     // progress runs from 0 to share.
-    std::vector<std::vector<CdxEntry>> collectEntries(const std::vector<const Tag *> &tags,
-                                                      const Progress &progress, int share);
+    std::vector<std::vector<CdxEntry>> collectEntries(
+        const std::vector<const Tag *> &tags, const Progress &progress, int share);
 
     void loadRecord(uint32_t recno);
     void loadBlank();
@@ -310,7 +314,7 @@ private:
     uint32_t recno_ = 0;
     bool eof_ = true;
     bool bof_ = true;
-    std::string record_;   // current record as stored
+    std::string record_; // current record as stored
     std::string original_; // record before the edit began
     State state_ = State::Browse;
     struct PendingMemo {
@@ -326,7 +330,7 @@ private:
     bool bulk_ = false;
     bool headerDirty_ = false;
     QStringList warnings_;
-    bool markOnDisk_ = false;      // the writing mark as last read or written
+    bool markOnDisk_ = false; // the writing mark as last read or written
     bool recoveryPending_ = false; // a dead writer's index awaits a process that opens it
 
     // Records appended inside a batch, written in one go when it ends.

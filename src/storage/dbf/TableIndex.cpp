@@ -70,7 +70,8 @@ void Table::openIndex(const QString &cdxPath)
 bool Table::openIndexForReading()
 {
     const QFileInfo info(path_);
-    if (!QFileInfo::exists(resolvePathCase(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".cdx"))))
+    if (!QFileInfo::exists(
+            resolvePathCase(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".cdx"))))
         return false;
     try {
         openIndex();
@@ -80,7 +81,8 @@ bool Table::openIndexForReading()
             throw;
         // Records written now would miss the index: the table stays read-only.
         writable_ = false;
-        warnings_ << QStringLiteral("Индекс не читается, таблица открыта только для чтения без него: %1").arg(e.message());
+        warnings_
+            << QStringLiteral("Индекс не читается, таблица открыта только для чтения без него: %1").arg(e.message());
         return false;
     }
 }
@@ -109,12 +111,12 @@ void Table::compileTags()
         try {
             tag->key = Expression::compile(keyText, header_.layout, storedCodePage());
             if (!tag->info.forExpr.empty())
-                tag->forExpr = Expression::compile(storedCodePage().decode(tag->info.forExpr), header_.layout,
-                                                   storedCodePage());
+                tag->forExpr
+                    = Expression::compile(storedCodePage().decode(tag->info.forExpr), header_.layout, storedCodePage());
         } catch (const DbfError &e) {
             throw DbfError(DbfError::Kind::IndexCorrupt,
-                           QStringLiteral("Индекс %1, тег %2 не подходит к таблице: %3")
-                               .arg(cdx_->path(), QString::fromLatin1(tag->info.name), e.message()));
+                QStringLiteral("Индекс %1, тег %2 не подходит к таблице: %3")
+                    .arg(cdx_->path(), QString::fromLatin1(tag->info.name), e.message()));
         }
         const char keyType = keyTypeFor(tag->key->resultType());
         const int column = header_.layout.indexOf(trimmedExpr(tag->info.keyExpr));
@@ -250,14 +252,14 @@ void Table::updateKeys(const std::string &oldRecord, const std::string &newRecor
     }
 }
 
-void Table::createTag(const QString &name, const QString &keyExpression, const QString &forExpression,
-                      bool descending, const Progress &progress)
+void Table::createTag(const QString &name, const QString &keyExpression, const QString &forExpression, bool descending,
+    const Progress &progress)
 {
     if (!isOpen())
         throw DbfError(DbfError::Kind::Usage, QStringLiteral("Таблица не открыта"));
     if (mode_ != Mode::Exclusive)
         throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Для построения индекса таблица %1 должна быть открыта монопольно").arg(path_));
+            QStringLiteral("Для построения индекса таблица %1 должна быть открыта монопольно").arg(path_));
     const std::string tagName = upperAscii(name);
     bool validName = !tagName.empty() && tagName.size() <= 10 && !(tagName[0] >= '0' && tagName[0] <= '9');
     for (char c : tagName)
@@ -272,7 +274,7 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         forExpr = Expression::compile(forExpression, header_.layout, storedCodePage());
         if (forExpr->resultType() != ExprValue::Type::Logical)
             throw DbfError(DbfError::Kind::Expression,
-                           QStringLiteral("Условие FOR \"%1\" должно быть логическим").arg(forExpression));
+                QStringLiteral("Условие FOR \"%1\" должно быть логическим").arg(forExpression));
     }
 
     CdxTagInfo info;
@@ -331,8 +333,8 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         progress(100);
 }
 
-std::vector<std::vector<CdxEntry>> Table::collectEntries(const std::vector<const Tag *> &tags,
-                                                         const Progress &progress, int share)
+std::vector<std::vector<CdxEntry>> Table::collectEntries(
+    const std::vector<const Tag *> &tags, const Progress &progress, int share)
 {
     // One read of the records for all the tags.
     std::vector<std::vector<CdxEntry>> entries(tags.size());
@@ -347,7 +349,7 @@ std::vector<std::vector<CdxEntry>> Table::collectEntries(const std::vector<const
             const std::string record = readRecordBytes(r);
             for (size_t i = 0; i < tags.size(); ++i)
                 if (passesFor(*tags[i], record, r))
-                    entries[i].push_back(CdxEntry{keyFor(*tags[i], record, r), r});
+                    entries[i].push_back(CdxEntry {keyFor(*tags[i], record, r), r});
             if (progress) {
                 const int percent = int(uint64_t(r) * uint64_t(share) / count);
                 if (percent != reported)
@@ -374,8 +376,8 @@ std::string Table::encodeSeekKey(const QVariant &key, bool padToKeyLength) const
         }
         bool ok = false;
         const double n = key.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        const double number = key.canConvert<double>() && key.typeId() != QMetaType::QString ? key.toDouble()
-                                                                                              : (ok ? n : 0.0);
+        const double number
+            = key.canConvert<double>() && key.typeId() != QMetaType::QString ? key.toDouble() : (ok ? n : 0.0);
         return marker + (tag.integerKey ? encodeIntegerKey(number) : encodeNumberKey(number));
     }
     std::string bytes;

@@ -100,8 +100,11 @@ QString binaryFieldText(const DbfHeader &header, const FieldDef &field, const st
             return QString();
         const int64_t ms = le(raw.substr(4), 4);
         return QStringLiteral("%1.%2.%3 %4:%5:%6")
-            .arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0'))
-            .arg(ms / 3600000, 2, 10, QLatin1Char('0')).arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+            .arg(d, 2, 10, QLatin1Char('0'))
+            .arg(m, 2, 10, QLatin1Char('0'))
+            .arg(y, 4, 10, QLatin1Char('0'))
+            .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+            .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
             .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'));
     }
     default:
@@ -110,8 +113,8 @@ QString binaryFieldText(const DbfHeader &header, const FieldDef &field, const st
     return QString::fromLatin1(QByteArray::fromStdString(raw).toHex());
 }
 
-std::string formatField(const DbfHeader &header, const FieldDef &field, const QVariant &value,
-                        const CodePage &codePage, const QString &path)
+std::string formatField(const DbfHeader &header, const FieldDef &field, const QVariant &value, const CodePage &codePage,
+    const QString &path)
 {
     const QString name = QString::fromLatin1(field.name);
     const char type = logicalType(header, field);

@@ -16,7 +16,11 @@ class CodePage;
 // Holds the table's update lock for reading while it lives.
 class Table::ReadLock {
 public:
-    explicit ReadLock(Table &t) : t_(t) { t_.beginRead(); }
+    explicit ReadLock(Table &t)
+        : t_(t)
+    {
+        t_.beginRead();
+    }
     ~ReadLock() { t_.endRead(); }
     ReadLock(const ReadLock &) = delete;
     ReadLock &operator=(const ReadLock &) = delete;
@@ -29,7 +33,11 @@ private:
 // the header are written before others may look.
 class Table::WriteLock {
 public:
-    explicit WriteLock(Table &t) : t_(t) { t_.beginWrite(); }
+    explicit WriteLock(Table &t)
+        : t_(t)
+    {
+        t_.beginWrite();
+    }
     ~WriteLock() noexcept(false)
     {
         if (std::uncaught_exceptions() > 0) {
@@ -66,7 +74,11 @@ struct Table::Tag {
 class Table::RecordView : public RecordSource {
 public:
     RecordView(const Table &table, const std::string &record, uint32_t recno)
-        : table_(table), record_(record), recno_(recno) {}
+        : table_(table)
+        , record_(record)
+        , recno_(recno)
+    {
+    }
     const char *recordData() const override { return record_.data(); }
     uint32_t recordNumber() const override { return recno_; }
     std::string memoText(int fieldIndex) const override;
@@ -89,8 +101,8 @@ double parseNumber(const std::string &raw);
 QString binaryFieldText(const DbfHeader &header, const FieldDef &field, const std::string &raw);
 // Stored bytes of a value for a non-memo field; throws DbfError (Usage) with
 // a clear message when the value does not fit or has the wrong form.
-std::string formatField(const DbfHeader &header, const FieldDef &field, const QVariant &value,
-                        const CodePage &codePage, const QString &path);
+std::string formatField(const DbfHeader &header, const FieldDef &field, const QVariant &value, const CodePage &codePage,
+    const QString &path);
 
 } // namespace internal
 } // namespace kv::dbf

@@ -30,8 +30,8 @@ uint32_t Table::appendFrom(const QString &otherDbfPath)
         const int s = source.fieldIndex(fieldName(t));
         if (s < 0)
             continue;
-        pairs.push_back(Pair{t, s, internal::logicalType(header_, header_.layout.field(t)),
-                             internal::logicalType(source.header_, source.header_.layout.field(s))});
+        pairs.push_back(Pair {t, s, internal::logicalType(header_, header_.layout.field(t)),
+            internal::logicalType(source.header_, source.header_.layout.field(s))});
     }
 
     const bool hideDeleted = EngineSettings::instance().deletedHidden;
@@ -58,9 +58,10 @@ uint32_t Table::appendFrom(const QString &otherDbfPath)
                     if (p.sourceType == 'M') {
                         const std::string bytes = source.memo_.read(source.memoBlock(from, p.source));
                         if (!bytes.empty())
-                            pendingMemos_[p.target] = PendingMemo{bytes, false};
+                            pendingMemos_[p.target] = PendingMemo {bytes, false};
                     } else {
-                        pendingMemos_[p.target] = PendingMemo{source.textCodePage().encode(source.text(p.source)), false};
+                        pendingMemos_[p.target]
+                            = PendingMemo {source.textCodePage().encode(source.text(p.source)), false};
                     }
                     continue;
                 }
@@ -179,17 +180,21 @@ QStringList Table::check()
                 continue;
             }
             std::vector<std::pair<std::string, uint32_t>> missing, extra;
-            std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(),
-                                std::back_inserter(missing));
-            std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(),
-                                std::back_inserter(extra));
+            std::set_difference(
+                expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(missing));
+            std::set_difference(
+                actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(extra));
             const QString name = QString::fromLatin1(tag->info.name);
             if (!missing.empty())
                 faults << QStringLiteral("Тег %1: нет ключей %2 записей (первая: %3)")
-                              .arg(name).arg(missing.size()).arg(missing.front().second);
+                              .arg(name)
+                              .arg(missing.size())
+                              .arg(missing.front().second);
             if (!extra.empty())
                 faults << QStringLiteral("Тег %1: %2 лишних или устаревших ключей (первый указывает на запись %3)")
-                              .arg(name).arg(extra.size()).arg(extra.front().second);
+                              .arg(name)
+                              .arg(extra.size())
+                              .arg(extra.front().second);
         }
     }
     return faults;

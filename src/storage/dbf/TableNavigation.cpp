@@ -210,9 +210,8 @@ bool Table::prev()
     if (!found) {
         // At the top: stay on the first visible record with bof set.
         cursorSynced_ = false;
-        const bool any = order_ < 0
-            ? naturalForward(1)
-            : (range_ ? cursor_->seek(range_->low) : cursor_->first()) && settleForward();
+        const bool any = order_ < 0 ? naturalForward(1)
+                                    : (range_ ? cursor_->seek(range_->low) : cursor_->first()) && settleForward();
         if (!any)
             setEof();
         bof_ = true;
@@ -244,10 +243,10 @@ bool Table::seek(const QVariant &key)
 void Table::setRange(const QVariant &low, const QVariant &high)
 {
     if (order_ < 0)
-        throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Диапазон в таблице %1 невозможен: не задан тег").arg(path_));
+        throw DbfError(
+            DbfError::Kind::Usage, QStringLiteral("Диапазон в таблице %1 невозможен: не задан тег").arg(path_));
     finishEdit();
-    range_ = Range{encodeSeekKey(low, false), encodeSeekKey(high, false)};
+    range_ = Range {encodeSeekKey(low, false), encodeSeekKey(high, false)};
     cursorSynced_ = false;
 }
 
@@ -266,7 +265,7 @@ void Table::setFilter(const QString &expression)
     auto compiled = Expression::compile(expression, header_.layout, storedCodePage());
     if (compiled->resultType() != ExprValue::Type::Logical)
         throw DbfError(DbfError::Kind::Expression,
-                       QStringLiteral("Фильтр \"%1\" должен быть логическим выражением").arg(expression));
+            QStringLiteral("Фильтр \"%1\" должен быть логическим выражением").arg(expression));
     filter_ = std::move(compiled);
 }
 
@@ -280,7 +279,7 @@ uint32_t Table::locate(const QString &expression)
     auto condition = Expression::compile(expression, header_.layout, storedCodePage());
     if (condition->resultType() != ExprValue::Type::Logical)
         throw DbfError(DbfError::Kind::Expression,
-                       QStringLiteral("Условие поиска \"%1\" должно быть логическим выражением").arg(expression));
+            QStringLiteral("Условие поиска \"%1\" должно быть логическим выражением").arg(expression));
     for (bool ok = first(); ok; ok = next()) {
         const RecordView view(*this, record_, recno_);
         if (condition->isTrue(view))

@@ -56,7 +56,8 @@ void Table::recoverInterruptedWrite()
         // Only a process that opens the index can rebuild it: the mark stays
         // for the next one.
         const QFileInfo fi(path_);
-        recoveryPending_ = QFileInfo::exists(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".cdx"));
+        recoveryPending_
+            = QFileInfo::exists(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".cdx"));
     }
 }
 
@@ -122,7 +123,7 @@ void Table::reindex(const Progress &progress)
 {
     if (mode_ != Mode::Exclusive)
         throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Для построения индекса таблица %1 должна быть открыта монопольно").arg(path_));
+            QStringLiteral("Для построения индекса таблица %1 должна быть открыта монопольно").arg(path_));
     if (!cdx_)
         return;
     finishEdit();
@@ -134,7 +135,7 @@ void Table::beginBulkAppend()
 {
     if (mode_ != Mode::Exclusive)
         throw DbfError(DbfError::Kind::Usage,
-                       QStringLiteral("Для пакетной загрузки таблица %1 должна быть открыта монопольно").arg(path_));
+            QStringLiteral("Для пакетной загрузки таблица %1 должна быть открыта монопольно").arg(path_));
     beginBatch();
     bulk_ = true;
 }
@@ -161,7 +162,8 @@ void Table::endBulkAppend()
 QStringList Table::repair()
 {
     if (!isOpen() || !writable_)
-        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Для исправления таблица %1 должна быть открыта для записи").arg(path_));
+        throw DbfError(DbfError::Kind::Usage,
+            QStringLiteral("Для исправления таблица %1 должна быть открыта для записи").arg(path_));
     finishEdit();
     QStringList done;
     WriteLock lock(*this);

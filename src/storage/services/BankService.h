@@ -31,10 +31,7 @@ public:
 
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
-    void closeTables()
-    {
-        table_.close();
-    }
+    void closeTables() { table_.close(); }
 
 private:
     kv::dbf::Table *seek(qint64 code);

@@ -45,10 +45,7 @@ public:
 
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
-    void closeTables()
-    {
-        table_.close();
-    }
+    void closeTables() { table_.close(); }
 
 private:
     // The table on the organisation's record; nullptr when there is none.

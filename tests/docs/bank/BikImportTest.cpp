@@ -3,9 +3,9 @@
 // the next codes, changes updated, banks gone from the directory marked and
 // kept, a second run changing nothing; the ZIP, the declared encoding and
 // damaged documents.
+#include "BikImport.h"
 #include "BankTestSupport.h"
 #include "BikDirectory.h"
-#include "BikImport.h"
 #include "CodePage.h"
 #include "ExchangeError.h"
 
@@ -98,10 +98,12 @@ TEST_F(BikImportTest, AddsUpdatesMarksAndIsIdempotent)
     EXPECT_EQ(plan.added[0].entry.ks, QStringLiteral("30101810900000000674")) << "the closed account is skipped";
     ASSERT_EQ(plan.updated.size(), 1u);
     EXPECT_EQ(plan.updated[0].entry.bik, QStringLiteral("044525225"));
-    EXPECT_EQ(plan.updated[0].what, (QStringList {QStringLiteral("наименование"), QStringLiteral("адрес"), QStringLiteral("индекс")}));
+    EXPECT_EQ(plan.updated[0].what,
+        (QStringList {QStringLiteral("наименование"), QStringLiteral("адрес"), QStringLiteral("индекс")}));
     EXPECT_EQ(plan.unchanged, 2); // T-Bank and the treasury
     EXPECT_EQ(plan.removed.size(), 32u - 3u) << "every delivered bank but the three listed as working";
-    EXPECT_EQ(bankByBik(dm, QStringLiteral("044525225")).name, QStringLiteral("ПАО СБЕРБАНК")) << "the plan writes nothing";
+    EXPECT_EQ(bankByBik(dm, QStringLiteral("044525225")).name, QStringLiteral("ПАО СБЕРБАНК"))
+        << "the plan writes nothing";
 
     BikImport::apply(dm, plan);
     const Bank sber = bankByBik(dm, QStringLiteral("044525225"));
@@ -130,8 +132,10 @@ TEST_F(BikImportTest, ZipUtf8AndKvbankGiveTheSamePlan)
     kvtest::writeAll(xml, ed807Bytes());
     const QString zip = root.path(QStringLiteral("TXT/20250310ED01OSBR.zip"));
     int code = -1;
-    kvtest::run("cd " + kvtest::quote(root.path(QStringLiteral("TXT"))) + " && /usr/bin/python3 -c \"import zipfile; "
-        "zipfile.ZipFile('20250310ED01OSBR.zip','w',zipfile.ZIP_DEFLATED).write('20250310_ED807_full.xml')\"", &code);
+    kvtest::run("cd " + kvtest::quote(root.path(QStringLiteral("TXT")))
+            + " && /usr/bin/python3 -c \"import zipfile; "
+              "zipfile.ZipFile('20250310ED01OSBR.zip','w',zipfile.ZIP_DEFLATED).write('20250310_ED807_full.xml')\"",
+        &code);
     ASSERT_EQ(code, 0);
     const BikImport::Plan zipped = BikImport::plan(dm, BikDirectory::read(kvtest::readAll(zip)));
     EXPECT_EQ(zipped.added.size(), 1u);
@@ -140,11 +144,13 @@ TEST_F(BikImportTest, ZipUtf8AndKvbankGiveTheSamePlan)
     ASSERT_EQ(utf8.updated.size(), 1u);
     EXPECT_EQ(utf8.updated[0].entry.name, QStringLiteral("ПАО Сбербанк"));
 
-    const std::string said = kvtest::kvbank("bik --root " + kvtest::quote(root.path()) + " " + kvtest::quote(zip), &code);
+    const std::string said
+        = kvtest::kvbank("bik --root " + kvtest::quote(root.path()) + " " + kvtest::quote(zip), &code);
     ASSERT_EQ(code, 0) << said;
     EXPECT_NE(said.find("Добавлено: 1, изменено: 1, исключено: 29"), std::string::npos) << said;
     EXPECT_EQ(bankByBik(dm, QStringLiteral("045209884")).code, 33);
-    const std::string twice = kvtest::kvbank("bik --root " + kvtest::quote(root.path()) + " " + kvtest::quote(xml), &code);
+    const std::string twice
+        = kvtest::kvbank("bik --root " + kvtest::quote(root.path()) + " " + kvtest::quote(xml), &code);
     EXPECT_NE(twice.find("Добавлено: 0, изменено: 0, исключено: 0, возвращено: 0"), std::string::npos) << twice;
 }
 

@@ -1,9 +1,9 @@
 // The exchange file as bytes: Windows-1251 with CR LF, the refusal of a
 // character the code page lacks, and damaged or foreign files refused with
 // the line at fault.
+#include "ExchangeText.h"
 #include "CodePage.h"
 #include "ExchangeError.h"
-#include "ExchangeText.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,8 @@ TEST(ExchangeTextTest, ReadsLineFeedsAndTheDosCodePage)
 {
     QByteArray text = "1CClientBankExchange\n";
     const std::string dos = kv::dbf::CodePage::cp866().encode(
-        QStringLiteral("ВерсияФормата=1.03\nКодировка=DOS\nСекцияДокумент=Платежное поручение\nНомер=7\nКонецДокумента\nКонецФайла\n"));
+        QStringLiteral("ВерсияФормата=1.03\nКодировка=DOS\nСекцияДокумент=Платежное "
+                       "поручение\nНомер=7\nКонецДокумента\nКонецФайла\n"));
     text += QByteArray(dos.data(), qsizetype(dos.size()));
     const ExchangeFile f = ExchangeText::read(text);
     ASSERT_EQ(f.documents.size(), 1u);
@@ -84,10 +85,13 @@ TEST(ExchangeTextTest, DamagedFilesNameTheLine)
     const Case cases[] = {
         {"Hello\r\n", "строка 1"},
         {"", "строка 1"},
-        {"1CClientBankExchange\r\nВерсияФормата=1.03\r\nСекцияДокумент=Платежное поручение\r\nНомер=1\r\n", "не закончена"},
+        {"1CClientBankExchange\r\nВерсияФормата=1.03\r\nСекцияДокумент=Платежное поручение\r\nНомер=1\r\n",
+            "не закончена"},
         {"1CClientBankExchange\r\nВерсияФормата=1.03\r\n", "файл оборван"},
-        {"1CClientBankExchange\r\nСекцияДокумент=Платежное поручение\r\nНомер 1\r\nКонецДокумента\r\nКонецФайла\r\n", "строка 3"},
-        {"1CClientBankExchange\r\nСекцияДокумент=Платежное поручение\r\nСекцияДокумент=Платежное поручение\r\n", "строка 3"},
+        {"1CClientBankExchange\r\nСекцияДокумент=Платежное поручение\r\nНомер 1\r\nКонецДокумента\r\nКонецФайла\r\n",
+            "строка 3"},
+        {"1CClientBankExchange\r\nСекцияДокумент=Платежное поручение\r\nСекцияДокумент=Платежное поручение\r\n",
+            "строка 3"},
         {"1CClientBankExchange\r\nКонецДокумента\r\nКонецФайла\r\n", "строка 2"},
         {"1CClientBankExchange\r\nСекцияДокумент=\r\nКонецДокумента\r\nКонецФайла\r\n", "строка 2"},
         {"1CClientBankExchange\r\nКонецФайла\r\nНомер=1\r\n", "строка 3"},

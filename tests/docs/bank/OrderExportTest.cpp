@@ -1,10 +1,10 @@
 // Export of orders to the bank on the delivered root: a tax payment and a
 // supplier payment written, read back by our reader with every field, the
 // bytes checked, and the same through kvbank.
+#include "OrderExport.h"
 #include "BankTestSupport.h"
 #include "ExchangeError.h"
 #include "ExchangeText.h"
-#include "OrderExport.h"
 
 using kv::bank::ExchangeFile;
 using kv::bank::ExchangeText;
@@ -84,16 +84,32 @@ TEST_F(OrderExportTest, TaxAndSupplierPaymentsRoundTripWithEveryField)
 
     const auto &tax = back.documents[0];
     const std::pair<const char *, const char *> taxValues[] = {
-        {"Номер", "11"}, {"Дата", "03.03.2025"}, {"Сумма", "1234.50"},
-        {"ПлательщикСчет", "40702810938000012345"}, {"ПлательщикИНН", "7707123458"}, {"ПлательщикКПП", "770701001"},
-        {"ПлательщикБИК", "044525225"}, {"ПлательщикКорсчет", "30101810400000000225"}, {"ПлательщикБанк1", "ПАО СБЕРБАНК"},
+        {"Номер", "11"},
+        {"Дата", "03.03.2025"},
+        {"Сумма", "1234.50"},
+        {"ПлательщикСчет", "40702810938000012345"},
+        {"ПлательщикИНН", "7707123458"},
+        {"ПлательщикКПП", "770701001"},
+        {"ПлательщикБИК", "044525225"},
+        {"ПлательщикКорсчет", "30101810400000000225"},
+        {"ПлательщикБанк1", "ПАО СБЕРБАНК"},
         {"ПлательщикБанк2", "г. Москва"},
-        {"ПолучательСчет", "03100643000000018500"}, {"ПолучательИНН", "7727406020"}, {"ПолучательКПП", "770801001"},
-        {"ПолучательБИК", "017003983"}, {"ПолучательКорсчет", "40102810445370000059"},
+        {"ПолучательСчет", "03100643000000018500"},
+        {"ПолучательИНН", "7727406020"},
+        {"ПолучательКПП", "770801001"},
+        {"ПолучательБИК", "017003983"},
+        {"ПолучательКорсчет", "40102810445370000059"},
         {"Получатель1", "Казначейство России (ФНС России)"},
-        {"ВидОплаты", "01"}, {"Очередность", "5"}, {"Код", "0"}, {"СтатусСоставителя", "01"},
-        {"ПоказательКБК", "18201061201010000510"}, {"ОКАТО", "0"}, {"ПоказательОснования", "0"},
-        {"ПоказательПериода", "0"}, {"ПоказательНомера", "0"}, {"ПоказательДаты", "0"},
+        {"ВидОплаты", "01"},
+        {"Очередность", "5"},
+        {"Код", "0"},
+        {"СтатусСоставителя", "01"},
+        {"ПоказательКБК", "18201061201010000510"},
+        {"ОКАТО", "0"},
+        {"ПоказательОснования", "0"},
+        {"ПоказательПериода", "0"},
+        {"ПоказательНомера", "0"},
+        {"ПоказательДаты", "0"},
         {"НазначениеПлатежа", "Единый налоговый платеж НДС не облагается"},
     };
     for (const auto &[key, value] : taxValues)
@@ -116,23 +132,26 @@ TEST_F(OrderExportTest, KvbankExportsByNumbersOrInterval)
 {
     const QString out = root.path(QStringLiteral("TXT/out.txt"));
     int code = -1;
-    std::string said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 12,13 "
-            + kvtest::quote(out), &code);
+    std::string said = kvtest::kvbank(
+        "export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 12,13 " + kvtest::quote(out), &code);
     ASSERT_EQ(code, 0) << said;
     ExchangeFile file = ExchangeText::read(kvtest::readAll(out));
     ASSERT_EQ(file.documents.size(), 2u);
     EXPECT_EQ(file.documents[0].value(QStringLiteral("Номер")), QStringLiteral("12"));
-    EXPECT_EQ(file.documents[0].value(QStringLiteral("Сумма")), QStringLiteral("120.00")) << "organisation 4's 12 left out";
+    EXPECT_EQ(file.documents[0].value(QStringLiteral("Сумма")), QStringLiteral("120.00"))
+        << "organisation 4's 12 left out";
     EXPECT_EQ(file.documents[1].value(QStringLiteral("Номер")), QStringLiteral("13"));
 
     said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --from 01.03.2025 --to 31.03.2025 "
-            + kvtest::quote(out), &code);
+            + kvtest::quote(out),
+        &code);
     ASSERT_EQ(code, 0) << said;
     file = ExchangeText::read(kvtest::readAll(out));
     ASSERT_EQ(file.documents.size(), 2u);
     EXPECT_EQ(file.documents[0].value(QStringLiteral("Номер")), QStringLiteral("11"));
 
-    said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 99 " + kvtest::quote(out), &code);
+    said = kvtest::kvbank(
+        "export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 99 " + kvtest::quote(out), &code);
     EXPECT_EQ(code, 1) << said;
     said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 " + kvtest::quote(out), &code);
     EXPECT_EQ(code, 2) << "neither numbers nor an interval";
@@ -146,8 +165,8 @@ TEST_F(OrderExportTest, TextOutsideWindows1251LeavesTheEarlierFileWhole)
     const QString out = root.path(QStringLiteral("TXT/out.txt"));
     kvtest::writeAll(out, "earlier");
     int code = -1;
-    const std::string said = kvtest::kvbank("export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 20 "
-            + kvtest::quote(out), &code);
+    const std::string said = kvtest::kvbank(
+        "export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 20 " + kvtest::quote(out), &code);
     EXPECT_EQ(code, 1);
     EXPECT_NE(said.find("№ 20"), std::string::npos) << said;
     EXPECT_NE(said.find("НазначениеПлатежа"), std::string::npos) << said;

@@ -1,14 +1,14 @@
 // The checks of requisites on real published values (the banks and
 // treasury accounts of the delivered data set, real INNs) and on one-digit
 // changes of them.
-#include "OrderCheck.h"
 #include "RequisiteCheck.h"
+#include "OrderCheck.h"
 #include "SingleTaxPayment.h"
 
 #include <gtest/gtest.h>
 
-using kv::docs::OrderCheck;
 using kv::common::RequisiteCheck;
+using kv::docs::OrderCheck;
 
 namespace {
 
@@ -22,14 +22,14 @@ void PrintTo(const AccountCase &c, std::ostream *os)
     *os << c.bik << ' ' << c.account;
 }
 
-class AccountKeyTest : public ::testing::TestWithParam<AccountCase> {};
+class AccountKeyTest : public ::testing::TestWithParam<AccountCase> { };
 
 TEST_P(AccountKeyTest, ControlKeyAgainstTheBik)
 {
     const AccountCase c = GetParam();
     const QString bik = QString::fromLatin1(c.bik), account = QString::fromLatin1(c.account);
-    const QString warning = c.correspondent ? RequisiteCheck::correspondentAccount(account, bik)
-                                            : RequisiteCheck::account(account, bik);
+    const QString warning
+        = c.correspondent ? RequisiteCheck::correspondentAccount(account, bik) : RequisiteCheck::account(account, bik);
     EXPECT_EQ(warning.isEmpty(), c.holds) << warning.toStdString();
 }
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Published, AccountKeyTest,
         AccountCase {"044525225", "40702810938000012346", false, false},
         AccountCase {"044525225", "40702810938100012345", false, false},
         AccountCase {"044525974", "40702810938000012345", false, false},
-        AccountCase {"044525225", "4070281093800001234", false, false},  // 19 digits
+        AccountCase {"044525225", "4070281093800001234", false, false}, // 19 digits
         AccountCase {"044525225", "4070281093800001234A", false, false}, // a letter
         // treasury accounts carry no key against the BIK
         AccountCase {"017003983", "03100643000000018500", false, true},
@@ -72,7 +72,7 @@ void PrintTo(const TextCase &c, std::ostream *os)
     *os << '"' << c.value << '"';
 }
 
-class InnTest : public ::testing::TestWithParam<TextCase> {};
+class InnTest : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(InnTest, CheckDigits)
 {

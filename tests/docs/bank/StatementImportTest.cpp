@@ -2,11 +2,11 @@
 // found by number, date, sum and accounts are marked executed, the
 // incoming payments are listed, a second run changes nothing and a
 // statement of someone else's orders says so.
+#include "StatementImport.h"
 #include "BankTestSupport.h"
 #include "ExchangeError.h"
 #include "ExchangeText.h"
 #include "OrderExport.h"
-#include "StatementImport.h"
 
 using kv::bank::ExchangeFile;
 using kv::bank::ExchangeSection;
@@ -101,7 +101,8 @@ TEST_F(StatementImportTest, KvbankSaysWhenNothingMatchesAndRefusesDamage)
                 value = QStringLiteral("900");
     kvtest::writeAll(file, ExchangeText::write(foreign));
     int code = -1;
-    std::string said = kvtest::kvbank("statement --root " + kvtest::quote(root.path()) + " --org 1 " + kvtest::quote(file), &code);
+    std::string said
+        = kvtest::kvbank("statement --root " + kvtest::quote(root.path()) + " --org 1 " + kvtest::quote(file), &code);
     EXPECT_EQ(code, 3) << said;
     EXPECT_NE(said.find("не найдено ни одного"), std::string::npos) << said;
     EXPECT_NE(said.find("Поступление: № 900"), std::string::npos) << said;

@@ -212,7 +212,8 @@ TEST_F(OrgCard, UnchangedCardKeepsEveryField)
     EXPECT_EQ(host->ownChanged, 9);
     // The impossible KPP is warned of, and stored as it was.
     EXPECT_EQ(stray->texts.size(), 1);
-    EXPECT_TRUE(stray->texts.value(0).startsWith(QStringLiteral("КПП"))) << stray->texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(stray->texts.value(0).startsWith(QStringLiteral("КПП")))
+        << stray->texts.join(QLatin1Char('|')).toStdString();
     stray->texts.clear();
 }
 
@@ -297,7 +298,8 @@ TEST_F(OrgCard, BankPickReachesTheCardThatAsked)
     t->go(recNo);
     EXPECT_EQ(t->integer(QStringLiteral("BANK1")), 2);
     // The account stayed at the bank it was opened in: its key does not fit the new BIK.
-    EXPECT_EQ(stray->texts, QStringList {QStringLiteral("Неверный контрольный ключ счета 40702810802000034512 для БИК 044525974")});
+    EXPECT_EQ(stray->texts,
+        QStringList {QStringLiteral("Неверный контрольный ключ счета 40702810802000034512 для БИК 044525974")});
     stray->texts.clear();
 }
 

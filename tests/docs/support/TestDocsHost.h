@@ -39,7 +39,11 @@ struct HostCall {
 
 class TestDocsHost : public kv::docs::DocsHost {
 public:
-    explicit TestDocsHost(kv::storage::TDMform &dm) : dm_(dm) { area.resize(1200, 800); }
+    explicit TestDocsHost(kv::storage::TDMform &dm)
+        : dm_(dm)
+    {
+        area.resize(1200, 800);
+    }
 
     kv::storage::TDMform &dataModule() override { return dm_; }
     int userNumber() const override { return user; }

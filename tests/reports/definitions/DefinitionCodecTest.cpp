@@ -92,8 +92,9 @@ TEST(Templates, RelativePathsAndTheCalculationSheetRule)
     m.footer = QStringLiteral("/opt/kv/Sablon/foot.rtf");
     m.sumSheet = QStringLiteral("/elsewhere/sum.xls");
     const QString text = DefinitionCodec::saveMask(m, QStringLiteral("/opt/kv/"));
-    EXPECT_EQ(text, QStringLiteral("MaskTitle=\"/opt/kv/Sablon/title.rtf\", MaskFooter=\"Sablon/foot.rtf\", "
-                                   "MaskSumSheet=\"/elsewhere/sum.xls\";"));
+    EXPECT_EQ(text,
+        QStringLiteral("MaskTitle=\"/opt/kv/Sablon/title.rtf\", MaskFooter=\"Sablon/foot.rtf\", "
+                       "MaskSumSheet=\"/elsewhere/sum.xls\";"));
     EXPECT_EQ(DefinitionCodec::saveMask(InfoMask(), QStringLiteral("/opt/kv/")), QString());
 
     const InfoMask ras = DefinitionCodec::loadMask(QStringLiteral("MaskTitle=\"t.rtf\";"), true);

@@ -1,8 +1,8 @@
 // The definitions service on a real data root: saved parameter values,
 // lookups and what a run writes back.
+#include "ReportDefinitions.h"
 #include "DeliveredRoot.h"
 #include "MassotFields.h"
-#include "ReportDefinitions.h"
 #include "TDMform.h"
 
 #include <algorithm>

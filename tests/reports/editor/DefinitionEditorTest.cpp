@@ -24,7 +24,7 @@ using namespace kvtest;
 
 namespace {
 
-class DefinitionEditor : public EditorFixture {};
+class DefinitionEditor : public EditorFixture { };
 
 // Text as the user types it (Cyrillic letters included).
 void typeInto(QLineEdit *edit, const QString &text)
@@ -44,8 +44,9 @@ int tabIndex(QTabWidget *tabs, const QString &caption)
 
 TEST_F(DefinitionEditor, OpenedAndSavedUnchangedKeepsEveryByte)
 {
-    for (const QString &title : {QStringLiteral("Реестр платежных поручений"), QStringLiteral("Реестр платежей для банка"),
-             QStringLiteral("Платежи в бюджет по КБК"), QStringLiteral("Справочник банков")}) {
+    for (const QString &title :
+        {QStringLiteral("Реестр платежных поручений"), QStringLiteral("Реестр платежей для банка"),
+            QStringLiteral("Платежи в бюджет по КБК"), QStringLiteral("Справочник банков")}) {
         const uint32_t recNo = delivered(title);
         ASSERT_GT(recNo, 0u) << title.toStdString();
         const auto before = recordBytes(recNo);
@@ -71,7 +72,8 @@ TEST_F(DefinitionEditor, OpenedAndSavedUnchangedKeepsEveryByte)
 
 TEST_F(DefinitionEditor, AddedOutputFieldReachesTheReport)
 {
-    addOrders({{1, QDate(2026, 3, 2), 1500, QStringLiteral("ООО Альфа")}, {2, QDate(2026, 3, 5), 700, QStringLiteral("ИП Петров")}});
+    addOrders({{1, QDate(2026, 3, 2), 1500, QStringLiteral("ООО Альфа")},
+        {2, QDate(2026, 3, 5), 700, QStringLiteral("ИП Петров")}});
     const uint32_t recNo = delivered(QStringLiteral("Реестр платежных поручений"));
     ASSERT_GT(recNo, 0u);
     {
@@ -167,7 +169,8 @@ TEST_F(DefinitionEditor, EmptyGroupChoiceStoresZero)
 TEST_F(DefinitionEditor, DamagedListsOpenWithWhatCouldBeReadAndSaveWhatIsShown)
 {
     const QString good = fieldText(QStringLiteral("Name=\"Дата\", Type=\"D\", Len=\"10\";"), QStringLiteral("ПП->DAT"));
-    const QString bad = fieldText(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"1x2.5\";"), QStringLiteral("ПП->SUM"));
+    const QString bad
+        = fieldText(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"1x2.5\";"), QStringLiteral("ПП->SUM"));
     const QString last = fieldText(QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"6\";"), QStringLiteral("ПП->NUM"));
     const auto d = addDefinition({{QStringLiteral("REC"), good + bad + last}});
     {
@@ -185,11 +188,13 @@ TEST_F(DefinitionEditor, DamagedListsOpenWithWhatCouldBeReadAndSaveWhatIsShown)
 TEST_F(DefinitionEditor, TemplateClicks)
 {
     QFile::copy(root + QStringLiteral("/Sablon/reestr_title.rtf"), root + QStringLiteral("/Sablon/note.txt"));
-    const auto d = addDefinition({{QStringLiteral("ID_OT"), QStringLiteral("DOC")}, {QStringLiteral("ORIENT"), 1},
-        {QStringLiteral("LEFT"), 15},
-        {QStringLiteral("ZAG"), QStringLiteral("MaskMain=\"Sablon\\REESTR_title.rtf\", MaskSumSheet=\"Sablon\\no.xls\", "
-                                               "MaskTitle=\"Sablon\\note.txt\";")},
-        {QStringLiteral("REC"), fieldText(QStringLiteral("Name=\"ПЛАТЕЛЬЩИК\", Type=\"C\", Len=\"30\";"), QStringLiteral("1"))}});
+    const auto d = addDefinition(
+        {{QStringLiteral("ID_OT"), QStringLiteral("DOC")}, {QStringLiteral("ORIENT"), 1}, {QStringLiteral("LEFT"), 15},
+            {QStringLiteral("ZAG"),
+                QStringLiteral("MaskMain=\"Sablon\\REESTR_title.rtf\", MaskSumSheet=\"Sablon\\no.xls\", "
+                               "MaskTitle=\"Sablon\\note.txt\";")},
+            {QStringLiteral("REC"),
+                fieldText(QStringLiteral("Name=\"ПЛАТЕЛЬЩИК\", Type=\"C\", Len=\"30\";"), QStringLiteral("1"))}});
     TFormOtParms form(*dm, callbacks);
     ASSERT_TRUE(form.open(d.recNo));
     form.templateClick(4);
@@ -202,7 +207,7 @@ TEST_F(DefinitionEditor, TemplateClicks)
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_TRUE(documents[0].templateMode);
     EXPECT_EQ(documents[0].title, QStringLiteral("reestr_title"));
-    EXPECT_EQ(documents[0].fields, QStringList{QStringLiteral("ПЛАТЕЛЬЩИК")});
+    EXPECT_EQ(documents[0].fields, QStringList {QStringLiteral("ПЛАТЕЛЬЩИК")});
     EXPECT_EQ(documents[0].orientation, 1);
     EXPECT_EQ(documents[0].left, 15);
     QFile xls(root + QStringLiteral("/Sablon/no.xls"));
@@ -239,7 +244,7 @@ TEST_F(DefinitionEditor, FindInAlgorithmEditor)
     EXPECT_TRUE(editor.find(QStringLiteral("str"), QTextDocument::FindCaseSensitively));
     EXPECT_EQ(editor.textCursor().blockNumber(), 1) << "case-sensitive search skips STR";
     EXPECT_FALSE(editor.find(QStringLiteral("STR"), QTextDocument::FindWholeWords));
-    EXPECT_EQ(notFound, QStringList{QStringLiteral("Поиск выполнен|Не могу найти")});
+    EXPECT_EQ(notFound, QStringList {QStringLiteral("Поиск выполнен|Не могу найти")});
 }
 
 } // namespace
@@ -263,7 +268,8 @@ TEST_F(DefinitionEditor, ReportWindowOpensTheEditorAndTheMaterials)
             TFormOtParms form(*dm, callbacks);
             form.open(r);
             form.findChild<QLineEdit *>(QStringLiteral("EditNAMEOT"))->setText(QStringLiteral("Реестр за месяц"));
-            emit form.findChild<QLineEdit *>(QStringLiteral("EditNAMEOT"))->textEdited(QStringLiteral("Реестр за месяц"));
+            emit form.findChild<QLineEdit *>(QStringLiteral("EditNAMEOT"))
+                ->textEdited(QStringLiteral("Реестр за месяц"));
             return form.save();
         };
         cb.openMaterials = [&](uint32_t r) { materials.push_back(r); };
@@ -273,11 +279,12 @@ TEST_F(DefinitionEditor, ReportWindowOpensTheEditorAndTheMaterials)
         EXPECT_EQ(props->isEnabled(), !locked);
         if (!locked) {
             props->click();
-            EXPECT_EQ(edited, std::vector<uint32_t>{recNo});
-            EXPECT_EQ(window->windowTitle(), QStringLiteral("Реестр за месяц")) << "the window takes the saved definition";
+            EXPECT_EQ(edited, std::vector<uint32_t> {recNo});
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Реестр за месяц"))
+                << "the window takes the saved definition";
         }
         window->findChild<QPushButton *>(QStringLiteral("BitBtnDocs"))->click();
-        EXPECT_EQ(materials, std::vector<uint32_t>{recNo});
+        EXPECT_EQ(materials, std::vector<uint32_t> {recNo});
         delete window;
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

@@ -32,9 +32,8 @@ protected:
             questions << q;
             return true;
         };
-        callbacks.openFileName = [this](QWidget *, const QString &, const QStringList &, const QString &) {
-            return chosenFile;
-        };
+        callbacks.openFileName
+            = [this](QWidget *, const QString &, const QStringList &, const QString &) { return chosenFile; };
         callbacks.openDocument = [this](const kv::reports::DocumentRequest &r) {
             documents.push_back(r);
             return nullptr;

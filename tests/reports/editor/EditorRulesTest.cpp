@@ -46,7 +46,7 @@ TEST(EntryNaming, NewFieldsTakeTheSmallestFreeNumber)
 
 TEST(EntryNaming, NewParameterNamesItsPromptTheSame)
 {
-    std::vector<InfoParm> parms{{QString(), QStringLiteral("Новый1"), QStringLiteral("C")}};
+    std::vector<InfoParm> parms {{QString(), QStringLiteral("Новый1"), QStringLiteral("C")}};
     const InfoParm p = EntryNaming::newParm(parms);
     EXPECT_EQ(p.name, "Новый2");
     EXPECT_EQ(p.msg, "Новый2");
@@ -69,11 +69,11 @@ TEST(EntryNaming, MovesAndDeletionsKeepASensibleSelection)
         {"down from the last stays", 2, 1, 2, "ABC"},
     };
     for (const Case &c : cases) {
-        std::vector<QString> list{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        std::vector<QString> list {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
         EXPECT_EQ(moveEntry(list, c.index, c.delta), c.expected) << c.what;
         EXPECT_EQ(list[0] + list[1] + list[2], QString::fromLatin1(c.order)) << c.what;
     }
-    std::vector<QString> list{QStringLiteral("A"), QStringLiteral("B")};
+    std::vector<QString> list {QStringLiteral("A"), QStringLiteral("B")};
     EXPECT_EQ(removeEntry(list, 1), 0) << "deleting the last selects the new last";
     EXPECT_EQ(removeEntry(list, 0), -1) << "an empty list selects nothing";
     EXPECT_EQ(removeEntry(list, 0), -1);
@@ -92,7 +92,8 @@ TEST(FieldTypeChoice, EntriesAndStoredLetters)
     EXPECT_EQ(FieldTypeChoice::captions(true).size(), 5);
     EXPECT_EQ(FieldTypeChoice::captions(false).size(), 4);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(FieldTypeChoice::indexOf(FieldTypeChoice::letterAt(i), true), i) << "entry and letter agree both ways";
+        EXPECT_EQ(FieldTypeChoice::indexOf(FieldTypeChoice::letterAt(i), true), i)
+            << "entry and letter agree both ways";
 }
 
 TEST(FieldTypeChoice, ChangingTheTypeResetsLengthDecimalsAndFormat)
@@ -143,7 +144,8 @@ TEST(TemplateFile, KindsMessagesAndRelativePaths)
         {"", true, TemplateFile::Kind::Missing},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TemplateFile::kindOf(TemplateFile::fullPath(QString::fromUtf8(c.stored), root), c.spreadsheet), c.kind)
+        EXPECT_EQ(
+            TemplateFile::kindOf(TemplateFile::fullPath(QString::fromUtf8(c.stored), root), c.spreadsheet), c.kind)
             << c.stored;
     EXPECT_EQ(TemplateFile::relativePath(root + QStringLiteral("Sablon/doc.rvf"), root), "Sablon\\doc.rvf");
     EXPECT_EQ(TemplateFile::relativePath(dir.path(QStringLiteral("other/x.rtf")), root), "..\\other\\x.rtf");
@@ -171,18 +173,20 @@ TEST(MaterialList, AddChooseRenameDelete)
 
 TEST(AlgorithmCheck, ReportsTheLineOfTheFault)
 {
-    std::vector<InfoParm> parms{{QString(), QStringLiteral("Порог"), QStringLiteral("N")}};
+    std::vector<InfoParm> parms {{QString(), QStringLiteral("Порог"), QStringLiteral("N")}};
     std::vector<InfoColumn> fields(1);
     fields[0].name = QStringLiteral("Сумма");
-    EXPECT_TRUE(AlgorithmCheck::check(QStringLiteral("x = Порог + Сумма\r\nIF x > 1\r\n  x = 2\r\nENDIF"),
-        QStringLiteral("До цикла"), parms, fields)
+    EXPECT_TRUE(AlgorithmCheck::check(
+        QStringLiteral("x = Порог + Сумма\r\nIF x > 1\r\n  x = 2\r\nENDIF"), QStringLiteral("До цикла"), parms, fields)
                     .ok)
         << "parameters and field names are known variables";
-    const auto bad = AlgorithmCheck::check(QStringLiteral("x = 1\r\ny = 2\r\nz = (x + \r\n"), QStringLiteral("В цикле"), {}, {});
+    const auto bad
+        = AlgorithmCheck::check(QStringLiteral("x = 1\r\ny = 2\r\nz = (x + \r\n"), QStringLiteral("В цикле"), {}, {});
     EXPECT_FALSE(bad.ok);
     EXPECT_GE(bad.line, 3) << bad.message.toStdString();
     EXPECT_TRUE(bad.message.contains(QStringLiteral("В цикле"))) << bad.message.toStdString();
-    const auto unknown = AlgorithmCheck::check(QStringLiteral("x = 1\r\ny = Неведомая"), QStringLiteral("До цикла"), {}, {});
+    const auto unknown
+        = AlgorithmCheck::check(QStringLiteral("x = 1\r\ny = Неведомая"), QStringLiteral("До цикла"), {}, {});
     EXPECT_FALSE(unknown.ok);
     EXPECT_EQ(unknown.line, 2) << unknown.message.toStdString();
 }

@@ -90,7 +90,7 @@ TEST_F(FormsChooser, NoFormMessageAndTheLockedEditor)
 {
     TFormPrintForm chooser(*dm, callbacks);
     EXPECT_FALSE(chooser.open(QStringLiteral("KBK"), 1));
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Не нахожу печатные формы для документа")});
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Не нахожу печатные формы для документа")});
     EXPECT_EQ(chooser.grid()->rowCount(), 0);
     EXPECT_FALSE(chooser.findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->isEnabled());
 
@@ -102,7 +102,7 @@ TEST_F(FormsChooser, NoFormMessageAndTheLockedEditor)
     EXPECT_FALSE(locked.findChild<QPushButton *>(QStringLiteral("BitBtnProps"))->isEnabled());
 }
 
-class Materials : public EditorFixture {};
+class Materials : public EditorFixture { };
 
 TEST_F(Materials, ViewMessagesAddDeleteAndSaveOnClose)
 {
@@ -113,10 +113,12 @@ TEST_F(Materials, ViewMessagesAddDeleteAndSaveOnClose)
     ASSERT_TRUE(DocumentFile::save(root + QStringLiteral("/Help/Реестр.rvf"), DocumentKind::Native, sample, &error))
         << error.toStdString();
     QFile(root + QStringLiteral("/Help/readme.txt")).open(QIODevice::WriteOnly);
-    const QString info = DefinitionCodec::saveMaterials({{QStringLiteral("Инструкция"), QStringLiteral("Help\\Реестр.rvf")},
-        {QStringLiteral("Старый образец"), QStringLiteral("Help\\moved.rtf")},
-        {QStringLiteral("Текст"), QStringLiteral("Help\\readme.txt")}});
-    const auto d = addDefinition({{QStringLiteral("NAMEOT"), QStringLiteral("Реестр")}, {QStringLiteral("INFO"), info}});
+    const QString info
+        = DefinitionCodec::saveMaterials({{QStringLiteral("Инструкция"), QStringLiteral("Help\\Реестр.rvf")},
+            {QStringLiteral("Старый образец"), QStringLiteral("Help\\moved.rtf")},
+            {QStringLiteral("Текст"), QStringLiteral("Help\\readme.txt")}});
+    const auto d
+        = addDefinition({{QStringLiteral("NAMEOT"), QStringLiteral("Реестр")}, {QStringLiteral("INFO"), info}});
 
     auto *window = new TFormInfoDoc(*dm, callbacks);
     ASSERT_TRUE(window->open(d.recNo));
@@ -130,8 +132,9 @@ TEST_F(Materials, ViewMessagesAddDeleteAndSaveOnClose)
     window->list()->setCurrentRow(2);
     EXPECT_TRUE(window->view()->toPlainText().endsWith(QStringLiteral("readme.txt может быть форматов: rtf, rvf !!!")));
     window->openInEditor();
-    EXPECT_EQ(errors, QStringList({QStringLiteral("Файл Help\\moved.rtf не существует!!!"),
-                                   QStringLiteral("Файл Help\\readme.txt может быть форматов: rtf, rvs !!!")}));
+    EXPECT_EQ(errors,
+        QStringList({QStringLiteral("Файл Help\\moved.rtf не существует!!!"),
+            QStringLiteral("Файл Help\\readme.txt может быть форматов: rtf, rvs !!!")}));
     EXPECT_EQ(window->list()->count(), 3) << "bad files stay in the list";
     window->list()->setCurrentRow(0);
     window->openInEditor();

@@ -1,9 +1,9 @@
 // The delivered help documents: each agrees with its Markdown text, the
 // reference of the functions agrees with the language's tables, and every
 // topic a window asks for has its document.
+#include "HelpDocuments.h"
 #include "DocumentFile.h"
 #include "EditorFixture.h"
-#include "HelpDocuments.h"
 #include "LanguageReference.h"
 #include "StdFunctionTable.h"
 
@@ -59,7 +59,8 @@ TEST(HelpDocuments, EveryTopicHasItsDocument)
     for (const char *topic : {"", "3", "4", "5", "20", "39", "FormCalc", "SecretForm", "FormParol", "FormReport",
              "FormOtParms", "FormPrintForm", "FormInfoDoc", "FormPP", "Language", "нет такой темы"}) {
         const QString name = HelpDocuments::documentOf(QString::fromUtf8(topic));
-        EXPECT_TRUE(QFile::exists(kHelp + QLatin1Char('/') + name + QStringLiteral(".rvf"))) << topic << " -> " << name.toStdString();
+        EXPECT_TRUE(QFile::exists(kHelp + QLatin1Char('/') + name + QStringLiteral(".rvf")))
+            << topic << " -> " << name.toStdString();
     }
     EXPECT_EQ(HelpDocuments::documentOf(QStringLiteral("нет такой темы")), HelpDocuments::contents());
     EXPECT_TRUE(QFile::exists(kHelp + QStringLiteral("/Заполнение ПП.rvf"))) << "the order editor's instructions";

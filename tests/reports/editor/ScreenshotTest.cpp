@@ -38,8 +38,8 @@ protected:
         w->activateWindow();
         QTest::qWait(400);
         const bool realScreen = QGuiApplication::platformName() == QLatin1String("xcb");
-        const QPixmap picture = realScreen ? QGuiApplication::primaryScreen()->grabWindow(0, w->x(), w->y(),
-                                                 w->frameGeometry().width(), w->frameGeometry().height())
+        const QPixmap picture = realScreen ? QGuiApplication::primaryScreen()->grabWindow(
+                                    0, w->x(), w->y(), w->frameGeometry().width(), w->frameGeometry().height())
                                            : w->grab();
         ASSERT_TRUE(picture.save(dir + QLatin1Char('/') + name));
     }
@@ -55,8 +55,9 @@ TEST_F(Screenshots, DefinitionEditorTabs)
     form.resize(1000, 680);
     // An algorithm to show the highlighting (not saved).
     form.findChild<AlgorithmEditor *>(QStringLiteral("EditBEFOR"))
-        ->setPlainText(QStringLiteral("* Итоги по получателям\r\nИтог = 0\r\nIF ДатНач < {01.01.2026} .AND. NPP > 0\r\n"
-                                      "   Итог = ROUND(ПП->SUM / 1.2, 2)  && без НДС\r\n   Текст = СТР(Итог, 12, 2) + \"руб.\"\r\nENDIF"));
+        ->setPlainText(QStringLiteral(
+            "* Итоги по получателям\r\nИтог = 0\r\nIF ДатНач < {01.01.2026} .AND. NPP > 0\r\n"
+            "   Итог = ROUND(ПП->SUM / 1.2, 2)  && без НДС\r\n   Текст = СТР(Итог, 12, 2) + \"руб.\"\r\nENDIF"));
     for (int i = 0; i < form.tabs()->count(); ++i) {
         form.tabs()->setCurrentIndex(i);
         shot(&form, QStringLiteral("editor-%1-%2.png").arg(i + 1).arg(form.tabs()->tabText(i)));
@@ -65,19 +66,23 @@ TEST_F(Screenshots, DefinitionEditorTabs)
 
 TEST_F(Screenshots, FormsChooserAndMaterials)
 {
-    addDefinition({{QStringLiteral("ID_OT"), QStringLiteral("DOC")}, {QStringLiteral("NAMEOT"), QStringLiteral("Платежное поручение")},
+    addDefinition({{QStringLiteral("ID_OT"), QStringLiteral("DOC")},
+        {QStringLiteral("NAMEOT"), QStringLiteral("Платежное поручение")},
         {QStringLiteral("ID_SYSTEM"), QStringLiteral("ПЛПОР")}, {QStringLiteral("ACTIVE"), true}});
     addDefinition({{QStringLiteral("ID_OT"), QStringLiteral("DOC")},
-        {QStringLiteral("NAMEOT"), QStringLiteral("Платежное поручение без печати")}, {QStringLiteral("ID_SYSTEM"), QStringLiteral("ПЛПОР")}});
+        {QStringLiteral("NAMEOT"), QStringLiteral("Платежное поручение без печати")},
+        {QStringLiteral("ID_SYSTEM"), QStringLiteral("ПЛПОР")}});
     TFormPrintForm chooser(*dm, callbacks);
     ASSERT_TRUE(chooser.open(QStringLiteral("PP"), 1));
     shot(&chooser, QStringLiteral("forms-chooser.png"));
 
     QDir().mkpath(root + QStringLiteral("/Help"));
-    QFile::copy(QStringLiteral(KV_DATA_DIR "/Help/Заполнение ПП.rvf"), root + QStringLiteral("/Help/Заполнение ПП.rvf"));
+    QFile::copy(
+        QStringLiteral(KV_DATA_DIR "/Help/Заполнение ПП.rvf"), root + QStringLiteral("/Help/Заполнение ПП.rvf"));
     const auto d = addDefinition({{QStringLiteral("NAMEOT"), QStringLiteral("Реестр платежных поручений")},
-        {QStringLiteral("INFO"), QStringLiteral("Name=\"Как заполнять поручение\", Path=\"Help\\Заполнение ПП.rvf\";\r\n"
-                                                "Name=\"Старый образец\", Path=\"Help\\Образец.rtf\";\r\n")}});
+        {QStringLiteral("INFO"),
+            QStringLiteral("Name=\"Как заполнять поручение\", Path=\"Help\\Заполнение ПП.rvf\";\r\n"
+                           "Name=\"Старый образец\", Path=\"Help\\Образец.rtf\";\r\n")}});
     auto *materials = new TFormInfoDoc(*dm, callbacks);
     ASSERT_TRUE(materials->open(d.recNo));
     materials->resize(1000, 600);

@@ -37,18 +37,19 @@ int sheetsOf(QTextDocument &doc)
 class DocumentPrintTest : public ReportFixture {
 protected:
     // A one-line template and a form of kind DOC that fills NUM and ДатНач.
-    kv::reports::ReportDefinition form(const std::map<QString, QVariant> &extra = {}, const QString &tmpl = QStringLiteral("t.rtf"))
+    kv::reports::ReportDefinition form(
+        const std::map<QString, QVariant> &extra = {}, const QString &tmpl = QStringLiteral("t.rtf"))
     {
         writeAll(root + QStringLiteral("/Sablon/t.rtf"),
             "{\\rtf1\\ansi " + rtfText(QStringLiteral("Номер NUMF, нач DATF, ноль ZERO.")) + "\\par}");
-        std::map<QString, QVariant> v = {{QStringLiteral("ID_OT"), QStringLiteral("DOC")},
-            {QStringLiteral("ID_SYSTEM"), QStringLiteral("ПЛПОР")}, {QStringLiteral("ACTIVE"), true},
-            {QStringLiteral("STRLIST"), 1},
-            {QStringLiteral("ZAG"), QStringLiteral("MaskMain=\"Sablon\\%1\";").arg(tmpl)},
-            {QStringLiteral("REC"),
-                fieldText(QStringLiteral("Name=\"NUMF\", Type=\"N\", Len=\"5\";"), QStringLiteral("ПП->NUM"))
-                    + fieldText(QStringLiteral("Name=\"DATF\", Type=\"D\", Len=\"10\";"), QStringLiteral("ДатНач"))
-                    + fieldText(QStringLiteral("Name=\"ZERO\", Type=\"N\", Len=\"5\";"), QStringLiteral("0"))}};
+        std::map<QString, QVariant> v
+            = {{QStringLiteral("ID_OT"), QStringLiteral("DOC")}, {QStringLiteral("ID_SYSTEM"), QStringLiteral("ПЛПОР")},
+                {QStringLiteral("ACTIVE"), true}, {QStringLiteral("STRLIST"), 1},
+                {QStringLiteral("ZAG"), QStringLiteral("MaskMain=\"Sablon\\%1\";").arg(tmpl)},
+                {QStringLiteral("REC"),
+                    fieldText(QStringLiteral("Name=\"NUMF\", Type=\"N\", Len=\"5\";"), QStringLiteral("ПП->NUM"))
+                        + fieldText(QStringLiteral("Name=\"DATF\", Type=\"D\", Len=\"10\";"), QStringLiteral("ДатНач"))
+                        + fieldText(QStringLiteral("Name=\"ZERO\", Type=\"N\", Len=\"5\";"), QStringLiteral("0"))}};
         for (const auto &[k, value] : extra)
             v[k] = value;
         return addDefinition(v);
@@ -62,8 +63,8 @@ protected:
                 return t.recNo();
         return 0;
     }
-    DocumentPrintResult print(const QString &kind, uint32_t record, uint32_t definition = 0,
-                              const DocumentPrintOptions &o = {})
+    DocumentPrintResult print(
+        const QString &kind, uint32_t record, uint32_t definition = 0, const DocumentPrintOptions &o = {})
     {
         return DocumentPrint(*dm).print(kind, record, definition, o);
     }
@@ -76,7 +77,8 @@ TEST_F(DocumentPrintTest, FillsTheOrderIntoTheFormFoundByKey)
     const DocumentPrintResult r = print(QStringLiteral("PP"), orderRecord(7), def.recNo);
     ASSERT_EQ(r.status, DocumentPrintResult::Status::Done) << r.message.toStdString();
     // A zero number leaves its placeholder empty.
-    EXPECT_TRUE(r.document->toPlainText().startsWith(QStringLiteral("Номер 7, нач "))) << r.document->toPlainText().toStdString();
+    EXPECT_TRUE(r.document->toPlainText().startsWith(QStringLiteral("Номер 7, нач ")))
+        << r.document->toPlainText().toStdString();
     EXPECT_TRUE(r.document->toPlainText().endsWith(QStringLiteral(", ноль .")));
     EXPECT_EQ(r.title, QStringLiteral("Проба"));
     EXPECT_TRUE(QFileInfo::exists(r.file));
@@ -94,9 +96,8 @@ TEST_F(DocumentPrintTest, MissingFormNamesTheKind)
     }
     const struct {
         const char *kind, *message;
-    } cases[] = {{"PP", "Не нахожу отчет \"Платежные поручения\""},
-        {"ORG", "Не нахожу отчет \"Карточка предприятия\""}, {"BANK", "Не нахожу отчет \"Карточка банка\""},
-        {"KBK", "Не нахожу отчет \"Код бюджетной классификации\""}};
+    } cases[] = {{"PP", "Не нахожу отчет \"Платежные поручения\""}, {"ORG", "Не нахожу отчет \"Карточка предприятия\""},
+        {"BANK", "Не нахожу отчет \"Карточка банка\""}, {"KBK", "Не нахожу отчет \"Код бюджетной классификации\""}};
     for (const auto &c : cases) {
         const DocumentPrintResult r = print(QString::fromUtf8(c.kind), 1);
         EXPECT_EQ(r.status, DocumentPrintResult::Status::Refused);
@@ -214,10 +215,11 @@ TEST_F(DocumentPrintTest, DeliveredPaymentOrderShowsEveryValue)
         {QStringLiteral("NAME_POL"), QStringLiteral("Казначейство России (ФНС России)")},
         {QStringLiteral("ORG_POL"), 2}, {QStringLiteral("BANK_POL"), 3},
         {QStringLiteral("RS_POL"), QStringLiteral("03100643000000018500")},
-        {QStringLiteral("WHAT"), QStringLiteral("Единый налоговый платеж")}, {QStringLiteral("VOP"), QStringLiteral("01")},
-        {QStringLiteral("CODE"), QStringLiteral("0")}, {QStringLiteral("OCHER"), QStringLiteral("5")},
-        {QStringLiteral("P4"), QStringLiteral("18201061201010000510")}, {QStringLiteral("P5"), QStringLiteral("45380000")},
-        {QStringLiteral("P6"), QStringLiteral("0")}, {QStringLiteral("P7"), QStringLiteral("0")}};
+        {QStringLiteral("WHAT"), QStringLiteral("Единый налоговый платеж")},
+        {QStringLiteral("VOP"), QStringLiteral("01")}, {QStringLiteral("CODE"), QStringLiteral("0")},
+        {QStringLiteral("OCHER"), QStringLiteral("5")}, {QStringLiteral("P4"), QStringLiteral("18201061201010000510")},
+        {QStringLiteral("P5"), QStringLiteral("45380000")}, {QStringLiteral("P6"), QStringLiteral("0")},
+        {QStringLiteral("P7"), QStringLiteral("0")}};
     for (const auto &[k, v] : tax)
         t.setValue(k, v);
     t.post();

@@ -36,7 +36,7 @@ protected:
     int exec(const QStringList &args, QString *out = nullptr, QString *err = nullptr)
     {
         QProcess p;
-        p.start(kvreport(), QStringList{QStringLiteral("--root"), root} + args);
+        p.start(kvreport(), QStringList {QStringLiteral("--root"), root} + args);
         p.waitForFinished(120000);
         if (out)
             *out = QString::fromUtf8(p.readAllStandardOutput());
@@ -68,7 +68,7 @@ TEST_F(KvreportTest, EveryDeliveredReportRunsToPdf)
         const QString text = pdfText(pdf);
         // the text variant has no title lines; the others start with it or a title template
         EXPECT_TRUE(text.simplified().contains(parts[2].simplified()) || text.contains(QStringLiteral("РЕЕСТР"))
-                    || text.contains(QStringLiteral("ИП Петров")))
+            || text.contains(QStringLiteral("ИП Петров")))
             << text.toStdString();
         ++runs;
     }
@@ -91,12 +91,13 @@ TEST_F(KvreportTest, ByTitleAndBadInput)
     QString err;
     EXPECT_EQ(exec({QStringLiteral("--number"), QStringLiteral("777"), out}, nullptr, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("Не нахожу отчет"))) << err.toStdString();
-    EXPECT_EQ(exec({QStringLiteral("--number"), QStringLiteral("2"), QStringLiteral("--from"), QStringLiteral("32.01.2026"),
-                  QStringLiteral("--to"), QStringLiteral("01.02.2026"), out},
+    EXPECT_EQ(exec({QStringLiteral("--number"), QStringLiteral("2"), QStringLiteral("--from"),
+                       QStringLiteral("32.01.2026"), QStringLiteral("--to"), QStringLiteral("01.02.2026"), out},
                   nullptr, &err),
         1);
     EXPECT_TRUE(err.contains(QStringLiteral("Дата задана неверно")));
-    EXPECT_EQ(exec({QStringLiteral("--number"), QStringLiteral("2"), dir.path(QStringLiteral("x.doc"))}, nullptr, &err), 1);
+    EXPECT_EQ(
+        exec({QStringLiteral("--number"), QStringLiteral("2"), dir.path(QStringLiteral("x.doc"))}, nullptr, &err), 1);
 }
 
 TEST_F(KvreportTest, TwoProcessesRunOneReportAtOnce)
@@ -104,8 +105,8 @@ TEST_F(KvreportTest, TwoProcessesRunOneReportAtOnce)
     QProcess a, b;
     const QStringList common = {QStringLiteral("--root"), root, QStringLiteral("--number"), QStringLiteral("2"),
         QStringLiteral("--from"), QStringLiteral("01.03.2026"), QStringLiteral("--to"), QStringLiteral("31.03.2026")};
-    a.start(kvreport(), common + QStringList{dir.path(QStringLiteral("a.txt"))});
-    b.start(kvreport(), common + QStringList{dir.path(QStringLiteral("b.txt"))});
+    a.start(kvreport(), common + QStringList {dir.path(QStringLiteral("a.txt"))});
+    b.start(kvreport(), common + QStringList {dir.path(QStringLiteral("b.txt"))});
     ASSERT_TRUE(a.waitForFinished(120000));
     ASSERT_TRUE(b.waitForFinished(120000));
     EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
@@ -128,15 +129,16 @@ TEST_F(KvreportTest, PrintsOrdersAndCardsToPdf)
 {
     const QString pdf = dir.path(QStringLiteral("pp.pdf"));
     QString err;
-    ASSERT_EQ(exec({QStringLiteral("--print"), QStringLiteral("PP:2,1"), QStringLiteral("--org"), QStringLiteral("1"), pdf},
-                  nullptr, &err),
+    ASSERT_EQ(
+        exec({QStringLiteral("--print"), QStringLiteral("PP:2,1"), QStringLiteral("--org"), QStringLiteral("1"), pdf},
+            nullptr, &err),
         0)
         << err.toStdString();
     const QString text = pdfText(pdf);
     for (const char *value : {"ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 2", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 1", "0401060",
-             "Двести пятьдесят тысяч рублей", "250000=", "1500=", "Одна тысяча пятьсот рублей",
-             "18201061201010000510", "Казначейство России (ФНС России)", "ООО \"Альфа\"", "03.03.2026", "02.03.2026",
-             "7707123458", "Назначение платежа", "Банк получателя"})
+             "Двести пятьдесят тысяч рублей", "250000=", "1500=", "Одна тысяча пятьсот рублей", "18201061201010000510",
+             "Казначейство России (ФНС России)", "ООО \"Альфа\"", "03.03.2026", "02.03.2026", "7707123458",
+             "Назначение платежа", "Банк получателя"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 
     const struct {
@@ -145,7 +147,8 @@ TEST_F(KvreportTest, PrintsOrdersAndCardsToPdf)
     for (const auto &c : cards) {
         SCOPED_TRACE(c.what);
         const QString out = dir.path(QStringLiteral("card.pdf"));
-        ASSERT_EQ(exec({QStringLiteral("--print"), QString::fromUtf8(c.what), out}, nullptr, &err), 0) << err.toStdString();
+        ASSERT_EQ(exec({QStringLiteral("--print"), QString::fromUtf8(c.what), out}, nullptr, &err), 0)
+            << err.toStdString();
         EXPECT_TRUE(pdfText(out).contains(QString::fromUtf8(c.value)));
     }
     EXPECT_EQ(exec({QStringLiteral("--print"), QStringLiteral("PP:99"), pdf}, nullptr, &err), 1);

@@ -89,8 +89,8 @@ protected:
         return *dm->reports().read(t.recNo());
     }
 
-    kv::reports::ReportRunResult run(const kv::reports::ReportDefinition &d, QDate from, QDate to,
-                                     kv::reports::ReportRunOptions o = {})
+    kv::reports::ReportRunResult run(
+        const kv::reports::ReportDefinition &d, QDate from, QDate to, kv::reports::ReportRunOptions o = {})
     {
         o.from = from;
         o.to = to;

@@ -12,12 +12,15 @@ using namespace kvtest;
 
 namespace {
 
-const QString kDate = fieldText(QStringLiteral("Name=\"Дата\", Type=\"D\", Len=\"10\", Sort=1;"), QStringLiteral("ПП->DAT"));
-const QString kNum = fieldText(QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"6\", Sort=1;"), QStringLiteral("ПП->NUM"));
-const QString kPayee = fieldText(QStringLiteral("Name=\"Получатель\", Type=\"C\", Len=\"30\", Sort=1, KeyItog=1;"),
-    QStringLiteral("ПП->NAME_POL"));
-const QString kSum = fieldText(
-    QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"12\", Dec=\"2\", Sum=1, SumPage=1, SumReport=1;"), QStringLiteral("ПП->SUM"));
+const QString kDate
+    = fieldText(QStringLiteral("Name=\"Дата\", Type=\"D\", Len=\"10\", Sort=1;"), QStringLiteral("ПП->DAT"));
+const QString kNum
+    = fieldText(QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"6\", Sort=1;"), QStringLiteral("ПП->NUM"));
+const QString kPayee = fieldText(
+    QStringLiteral("Name=\"Получатель\", Type=\"C\", Len=\"30\", Sort=1, KeyItog=1;"), QStringLiteral("ПП->NAME_POL"));
+const QString kSum
+    = fieldText(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"12\", Dec=\"2\", Sum=1, SumPage=1, SumReport=1;"),
+        QStringLiteral("ПП->SUM"));
 
 std::vector<Order> sevenOrders()
 {
@@ -53,7 +56,8 @@ TEST_F(ReportFixture, MonthStyleCoversTheWholeEndMonth)
     addOrders({{1, QDate(2026, 1, 1), 10, QStringLiteral("А")}, {2, QDate(2026, 3, 31), 20, QStringLiteral("Б")},
         {3, QDate(2026, 4, 1), 30, QStringLiteral("В")}});
     const auto d = addDefinition({{QStringLiteral("TYPEDAT"), 0},
-        {QStringLiteral("REC"), kNum + fieldText(QStringLiteral("Name=\"Конец\", Type=\"D\", Len=\"10\";"), QStringLiteral("ДатКон"))}});
+        {QStringLiteral("REC"),
+            kNum + fieldText(QStringLiteral("Name=\"Конец\", Type=\"D\", Len=\"10\";"), QStringLiteral("ДатКон"))}});
     const auto r = run(d, QDate(2026, 1, 15), QDate(2026, 3, 10));
     ASSERT_EQ(r.status, ReportRunResult::Status::Done) << r.message.toStdString();
     EXPECT_EQ(r.selected, 2);
@@ -120,10 +124,11 @@ TEST_F(ReportFixture, GroupSheetAndReportTotals)
     for (int row = 1; row < t->rows(); ++row)
         if (cellText(t, row, 0).startsWith(QStringLiteral("Итого")))
             totals << cellText(t, row, 0) + QLatin1Char('|') + cellText(t, row, 2);
-    EXPECT_EQ(totals, QStringList({QStringLiteral("Итого по Получатель=\"Альфа\"|1400.00"),
-                          QStringLiteral("Итого по Получатель=\"Бета\"|1000.00"),
-                          QStringLiteral("Итого по Получатель=\"Гамма\"|400.00"),
-                          QStringLiteral("Итого на листе|2800.00"), QStringLiteral("Итого по ведомости|2800.00")}));
+    EXPECT_EQ(totals,
+        QStringList({QStringLiteral("Итого по Получатель=\"Альфа\"|1400.00"),
+            QStringLiteral("Итого по Получатель=\"Бета\"|1000.00"),
+            QStringLiteral("Итого по Получатель=\"Гамма\"|400.00"), QStringLiteral("Итого на листе|2800.00"),
+            QStringLiteral("Итого по ведомости|2800.00")}));
     // the label cell is merged up to the first summed column
     EXPECT_EQ(t->cellAt(t->rows() - 1, 0).columnSpan(), 2);
     // the totals sheet "ИТОГО" lists the summed field with its sum
@@ -135,9 +140,10 @@ TEST_F(ReportFixture, HeadingGroupsAndColumnNumbers)
 {
     addOrders(sevenOrders());
     const QString grouped = kNum
-                          + fieldText(QStringLiteral("Name=\"Дата\", Type=\"D\", Len=\"10\", Group=\"Документ\";"), QStringLiteral("ПП->DAT"))
-                          + fieldText(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"12\", Dec=\"2\", Group=\"Документ\";"),
-                              QStringLiteral("ПП->SUM"));
+        + fieldText(
+            QStringLiteral("Name=\"Дата\", Type=\"D\", Len=\"10\", Group=\"Документ\";"), QStringLiteral("ПП->DAT"))
+        + fieldText(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"12\", Dec=\"2\", Group=\"Документ\";"),
+            QStringLiteral("ПП->SUM"));
     const auto d = addDefinition({{QStringLiteral("REC"), grouped}, {QStringLiteral("NUM_COLS"), true}});
     const auto r = run(d, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ASSERT_EQ(r.status, ReportRunResult::Status::Done) << r.message.toStdString();
@@ -170,7 +176,8 @@ TEST_F(ReportFixture, OnlyTotalsLeavesTheTotalsSheet)
 TEST_F(ReportFixture, RowNumbersFollowTheSortedOrder)
 {
     addOrders(sevenOrders());
-    const QString fields = fieldText(QStringLiteral("Name=\"NPP\", Type=\"N\", Len=\"4\";"), QStringLiteral("Npp")) + kPayee + kNum;
+    const QString fields
+        = fieldText(QStringLiteral("Name=\"NPP\", Type=\"N\", Len=\"4\";"), QStringLiteral("Npp")) + kPayee + kNum;
     const auto d = addDefinition({{QStringLiteral("REC"), fields}, {QStringLiteral("SORT"), 0}});
     ReportRunOptions o;
     o.descending = true;
@@ -191,10 +198,11 @@ TEST_F(ReportFixture, RowNumbersFollowTheSortedOrder)
 TEST_F(ReportFixture, TextVariantLines)
 {
     addOrders({{1, QDate(2026, 3, 2), 1500.5, QStringLiteral("Альфа")}});
-    const QString fields = fieldText(QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"5\";"), QStringLiteral("ПП->NUM"))
-                         + fieldText(QStringLiteral("Name=\"Получатель\", Type=\"C\", Len=\"8\";"), QStringLiteral("ПП->NAME_POL"))
-                         + fieldText(QStringLiteral("Name=\"Прим\", Type=\"C\", Len=\"4\";"), QStringLiteral("''"))
-                         + fieldText(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"10\", Dec=\"2\";"), QStringLiteral("ПП->SUM"));
+    const QString fields
+        = fieldText(QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"5\";"), QStringLiteral("ПП->NUM"))
+        + fieldText(QStringLiteral("Name=\"Получатель\", Type=\"C\", Len=\"8\";"), QStringLiteral("ПП->NAME_POL"))
+        + fieldText(QStringLiteral("Name=\"Прим\", Type=\"C\", Len=\"4\";"), QStringLiteral("''"))
+        + fieldText(QStringLiteral("Name=\"Сумма\", Type=\"N\", Len=\"10\", Dec=\"2\";"), QStringLiteral("ПП->SUM"));
     const auto d = addDefinition({{QStringLiteral("REC"), fields}, {QStringLiteral("VAROT"), 1}});
     const auto r = run(d, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ASSERT_EQ(r.status, ReportRunResult::Status::Done) << r.message.toStdString();
@@ -207,22 +215,23 @@ TEST_F(ReportFixture, TextVariantLines)
 TEST_F(ReportFixture, FailuresGiveMessagesAndChangeNoData)
 {
     addOrders(sevenOrders());
-    const QString bad = fieldText(QStringLiteral("Name=\"Плохое\", Type=\"N\", Len=\"5\";"), QStringLiteral("ПП->SUM + 'текст'"));
+    const QString bad
+        = fieldText(QStringLiteral("Name=\"Плохое\", Type=\"N\", Len=\"5\";"), QStringLiteral("ПП->SUM + 'текст'"));
     struct Case {
         std::map<QString, QVariant> values;
         ReportRunResult::Status status;
         const char *message;
     } cases[] = {
         {{{QStringLiteral("REC"), kNum + bad}}, ReportRunResult::Status::Failed, "Поле \"Плохое\""},
-        {{{QStringLiteral("REC"), kNum}, {QStringLiteral("FORMULA"), QStringLiteral("x = ПП->SUM + 'a'")}}, ReportRunResult::Status::Failed,
-            "Ошибка этапа выполнения отчета\rВ цикле"},
+        {{{QStringLiteral("REC"), kNum}, {QStringLiteral("FORMULA"), QStringLiteral("x = ПП->SUM + 'a'")}},
+            ReportRunResult::Status::Failed, "Ошибка этапа выполнения отчета\rВ цикле"},
         {{{QStringLiteral("REC"), QStringLiteral("Name=\"A\", Type=\"N\", Len=\"5\";\r\n<Formula>\r\n1\r\n")}},
             ReportRunResult::Status::Refused, "не закрыт блок"},
-        {{{QStringLiteral("REC"), QStringLiteral("Name=\"A\", Type=\"N\", Len=\"пять\";\r\n")}}, ReportRunResult::Status::Failed,
-            "не является целым числом"},
+        {{{QStringLiteral("REC"), QStringLiteral("Name=\"A\", Type=\"N\", Len=\"пять\";\r\n")}},
+            ReportRunResult::Status::Failed, "не является целым числом"},
         {{}, ReportRunResult::Status::Refused, "Нет ни одного поля для вывода !!!"},
-        {{{QStringLiteral("ID_OT"), QStringLiteral("SUM")}, {QStringLiteral("REC"), kNum}}, ReportRunResult::Status::Refused,
-            "Нет ни одного поля для суммирования !!!"},
+        {{{QStringLiteral("ID_OT"), QStringLiteral("SUM")}, {QStringLiteral("REC"), kNum}},
+            ReportRunResult::Status::Refused, "Нет ни одного поля для суммирования !!!"},
         {{{QStringLiteral("REC"), kNum}, {QStringLiteral("ZAG"), QStringLiteral("MaskTitle=\"Sablon\\нет.rtf\";")}},
             ReportRunResult::Status::Refused, ""},
     };
@@ -248,8 +257,9 @@ TEST_F(ReportFixture, TemplatesAroundTheTable)
     addOrders(sevenOrders());
     // the totals template is missing: a warning, and the run goes on
     const auto d = addDefinition({{QStringLiteral("REC"), kNum},
-        {QStringLiteral("ZAG"), QStringLiteral("MaskTitle=\"Sablon\\reestr_title.rtf\", MaskFooter=\"Sablon\\reestr_footer.rtf\", "
-                                               "MaskSumSheet=\"Sablon\\нет.rtf\";")},
+        {QStringLiteral("ZAG"),
+            QStringLiteral("MaskTitle=\"Sablon\\reestr_title.rtf\", MaskFooter=\"Sablon\\reestr_footer.rtf\", "
+                           "MaskSumSheet=\"Sablon\\нет.rtf\";")},
         {QStringLiteral("ITOG_LIST"), true}});
     const auto r = run(d, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ASSERT_EQ(r.status, ReportRunResult::Status::Done) << r.message.toStdString();
@@ -280,8 +290,9 @@ TEST_F(ReportFixture, ParametersFromSavedValuesAndTheCaller)
 {
     addOrders(sevenOrders());
     const auto d = addDefinition({{QStringLiteral("REC"), kNum},
-        {QStringLiteral("PARM"), QStringLiteral("Name=\"ПОРОГ\", Type=\"N\", Len=\"10\", Init=\"0\";\r\n"
-                                                "Name=\"ВИД\", Type=\"N\", Len=\"1\", List=\"Все;Четные;\";\r\n")},
+        {QStringLiteral("PARM"),
+            QStringLiteral("Name=\"ПОРОГ\", Type=\"N\", Len=\"10\", Init=\"0\";\r\n"
+                           "Name=\"ВИД\", Type=\"N\", Len=\"1\", List=\"Все;Четные;\";\r\n")},
         {QStringLiteral("USLOT"), QStringLiteral("ПП->SUM >= ПОРОГ\r\nВИД = 0 or MOD(ПП->NUM, 2) = 0\r\n")}});
     dm->SavePS(ReportDefinitions::psKey(QLatin1Char('r'), d.number),
         QStringLiteral("Name=ПОРОГ,Value=\"  300.00\";\r\nName=ВИД,Value=\"1\";\r\n"));
@@ -296,7 +307,8 @@ TEST_F(ReportFixture, ParametersFromSavedValuesAndTheCaller)
     EXPECT_EQ(run(d, QDate(2026, 3, 1), QDate(2026, 3, 31), o).selected, 5);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].init, QStringLiteral("300.00")) << "saved values are read trimmed";
-    EXPECT_EQ(dm->InitPS(ReportDefinitions::psKey(QLatin1Char('r'), d.number), QStringLiteral("ВИД")), QStringLiteral("0"));
+    EXPECT_EQ(
+        dm->InitPS(ReportDefinitions::psKey(QLatin1Char('r'), d.number), QStringLiteral("ВИД")), QStringLiteral("0"));
     o.askParameters = [](std::vector<InfoParm> &) { return false; };
     EXPECT_EQ(run(d, QDate(2026, 3, 1), QDate(2026, 3, 31), o).status, ReportRunResult::Status::Cancelled);
 }

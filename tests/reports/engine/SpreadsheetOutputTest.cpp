@@ -21,23 +21,23 @@ QString openpyxl(const QString &program, const QString &workbook)
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), program, workbook});
     p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed()
+        + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-const QString kDump = QStringLiteral(
-    "import sys, openpyxl\n"
-    "wb = openpyxl.load_workbook(sys.argv[1])\n"
-    "ws = wb.worksheets[0]\n"
-    "print('|'.join(str(ws[c].value) for c in ('C3', 'C4', 'C5', 'C6', 'C8')))\n"
-    "print(ws['C4'].number_format, ws['C4'].fill.fgColor.rgb, ws['A1'].font.b)\n"
-    "print(wb.sheetnames)\n");
+const QString kDump = QStringLiteral("import sys, openpyxl\n"
+                                     "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                     "ws = wb.worksheets[0]\n"
+                                     "print('|'.join(str(ws[c].value) for c in ('C3', 'C4', 'C5', 'C6', 'C8')))\n"
+                                     "print(ws['C4'].number_format, ws['C4'].fill.fgColor.rgb, ws['A1'].font.b)\n"
+                                     "print(wb.sheetnames)\n");
 
 QByteArray digest(const QString &path)
 {
     return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
 }
 
-class SpreadsheetOutputTest : public ReportFixture {};
+class SpreadsheetOutputTest : public ReportFixture { };
 
 TEST_F(SpreadsheetOutputTest, DeliveredTotalsReachTheDatedWorkbook)
 {
@@ -52,15 +52,17 @@ TEST_F(SpreadsheetOutputTest, DeliveredTotalsReachTheDatedWorkbook)
     ASSERT_EQ(r.status, kv::reports::ReportRunResult::Status::Done) << r.message.toStdString();
     const QString book = root + QStringLiteral("/doc/itogi_platezhey_202611_202611.xlsx");
     EXPECT_EQ(r.spreadsheetFile, book);
-    EXPECT_EQ(openpyxl(kDump, book), QStringLiteral("2|251500.25|250000.0|=C4-C5|=IF(C4=0,0,C5/C4)\n"
-                                                    "#,##0.00 00FFF2CC True\n"
-                                                    "['Итоги', 'Пояснения']"));
+    EXPECT_EQ(openpyxl(kDump, book),
+        QStringLiteral("2|251500.25|250000.0|=C4-C5|=IF(C4=0,0,C5/C4)\n"
+                       "#,##0.00 00FFF2CC True\n"
+                       "['Итоги', 'Пояснения']"));
     EXPECT_EQ(digest(tmpl), before);
 
     // The same interval again writes into the same workbook, which keeps
     // what the user added to it.
-    const QString mark = QStringLiteral(
-        "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nwb.worksheets[1]['B5'] = 'заметка'\nwb.save(sys.argv[1])\n");
+    const QString mark
+        = QStringLiteral("import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nwb.worksheets[1]['B5'] = "
+                         "'заметка'\nwb.save(sys.argv[1])\n");
     openpyxl(mark, book);
     const auto again = run(*def, QDate(2026, 11, 1), QDate(2026, 11, 30));
     ASSERT_EQ(again.status, kv::reports::ReportRunResult::Status::Done);
@@ -113,11 +115,12 @@ TEST_F(SpreadsheetOutputTest, NewCellsAndRowsGoInOrder)
             {1, QStringLiteral("$C$4"), QStringLiteral("10")}},
         &error))
         << error.toStdString();
-    EXPECT_EQ(openpyxl(QStringLiteral("import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
-                                      "a, b = wb.worksheets\n"
-                                      "print(a['B2'].value, a['E20'].value, a['B3'].value, a['A3'].value, b['AA1'].value, "
-                                      "a['C4'].value, a['C4'].number_format)\n"),
-                  book),
+    EXPECT_EQ(
+        openpyxl(QStringLiteral("import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                                "a, b = wb.worksheets\n"
+                                "print(a['B2'].value, a['E20'].value, a['B3'].value, a['A3'].value, b['AA1'].value, "
+                                "a['C4'].value, a['C4'].number_format)\n"),
+            book),
         QStringLiteral("<a & b> -3.5 x Количество поручений 7 10 #,##0.00"));
 }
 

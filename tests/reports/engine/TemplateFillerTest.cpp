@@ -35,7 +35,7 @@ struct FillCase {
     int replaced;
 };
 
-class TemplateFillerTest : public ::testing::TestWithParam<FillCase> {};
+class TemplateFillerTest : public ::testing::TestWithParam<FillCase> { };
 
 TEST_P(TemplateFillerTest, ReplacesWholeWordsOnly)
 {
@@ -47,11 +47,11 @@ TEST_P(TemplateFillerTest, ReplacesWholeWordsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TemplateFillerTest,
-    ::testing::Values(FillCase{"all three", "ИМЯ и ИМЯ, (ИМЯ)", 0, "Рога и Рога, (Рога)", 3},
-        FillCase{"first only", "ИМЯ и ИМЯ, (ИМЯ)", 1, "Рога и ИМЯ, (ИМЯ)", 1},
-        FillCase{"other case", "Имя имя ИМя", 0, "Имя имя ИМя", 0},
-        FillCase{"glued to a word", "ИМЯх хИМЯ ИМЯ2 ИМЯ_ПОЛН", 0, "ИМЯх хИМЯ ИМЯ2 ИМЯ_ПОЛН", 0},
-        FillCase{"across paragraphs", "ИМЯ\nИМЯ", 0, "Рога\nРога", 2}),
+    ::testing::Values(FillCase {"all three", "ИМЯ и ИМЯ, (ИМЯ)", 0, "Рога и Рога, (Рога)", 3},
+        FillCase {"first only", "ИМЯ и ИМЯ, (ИМЯ)", 1, "Рога и ИМЯ, (ИМЯ)", 1},
+        FillCase {"other case", "Имя имя ИМя", 0, "Имя имя ИМя", 0},
+        FillCase {"glued to a word", "ИМЯх хИМЯ ИМЯ2 ИМЯ_ПОЛН", 0, "ИМЯх хИМЯ ИМЯ2 ИМЯ_ПОЛН", 0},
+        FillCase {"across paragraphs", "ИМЯ\nИМЯ", 0, "Рога\nРога", 2}),
     [](const auto &info) {
         std::string s;
         for (const char *p = info.param.label; *p; ++p)

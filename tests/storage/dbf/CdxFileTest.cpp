@@ -63,7 +63,10 @@ std::string numberKey(double v)
     return key;
 }
 
-bool haveIndexDump() { return std::system("command -v index_dump >/dev/null 2>&1") == 0; }
+bool haveIndexDump()
+{
+    return std::system("command -v index_dump >/dev/null 2>&1") == 0;
+}
 
 // Lines index_dump prints for a tag ("key recno"), or the tag list without one.
 std::vector<std::string> indexDump(const QString &file, const std::string &type, const std::string &tag)
@@ -119,7 +122,10 @@ void writeBytes(const QString &path, const std::vector<uint8_t> &bytes)
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-uint32_t le32At(const std::vector<uint8_t> &b, size_t at) { return cdx::le32(&b[at]); }
+uint32_t le32At(const std::vector<uint8_t> &b, size_t at)
+{
+    return cdx::le32(&b[at]);
+}
 
 CdxTagInfo tagInfo(const std::string &name, int keyLength, char keyType = 'C', bool descending = false)
 {
@@ -140,7 +146,7 @@ TEST(CdxRealFile, ListsTagsWithTheirExpressions)
     std::vector<std::string> names;
     for (const CdxTagInfo &t : file->tags())
         names.push_back(t.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"AUDIO", "FACILITY", "FILM", "MAIN", "ROOMNAME"}));
+    EXPECT_EQ(names, (std::vector<std::string> {"AUDIO", "FACILITY", "FILM", "MAIN", "ROOMNAME"}));
     const CdxTagInfo &audio = file->tags()[size_t(file->findTag("audio"))];
     EXPECT_EQ(audio.keyExpr, "roomname");
     EXPECT_EQ(audio.forExpr, "TRIM(UPPER(facility))==\"AUDIO\"");
@@ -156,14 +162,49 @@ TEST(CdxRealFile, ListsTagsWithTheirExpressions)
 TEST(CdxRealFile, RoomnameEntriesMatchIndexDump)
 {
     // index_dump --type char rooms.cdx ROOMNAME
-    const std::vector<Row> expected{
-        {"", 42},         {" None", 1},     {"ADR-Foley", 23}, {"AVID", 40},     {"BAY 7", 41},    {"Bay  1", 2},
-        {"Bay  2", 4},    {"Bay  3", 8},    {"Bay  4", 9},     {"Bay  5", 5},    {"Bay  6", 7},    {"Bay  8", 11},
-        {"Bay 10", 10},   {"Bay 11", 6},    {"Bay 12", 13},    {"Bay 14", 3},    {"Bay 15", 14},   {"Bay 16", 15},
-        {"Bay 17", 16},   {"Bay 18", 17},   {"Bay 19", 26},    {"BullPen", 36},  {"Celco", 37},    {"Dub", 27},
-        {"FILM 1", 29},   {"FILM 2", 30},   {"FILM 3", 31},    {"Flambe", 28},   {"Gigapix", 12},  {"MacGrfx", 38},
-        {"Mach Rm", 24},  {"Mix A", 18},    {"Mix B", 19},     {"Mix C", 20},    {"Mix D", 21},    {"Mix E", 22},
-        {"Mix F", 33},    {"Mix G", 34},    {"Mix H", 35},     {"Mix J", 39},    {"SCANNING", 32}, {"Transfer", 25},
+    const std::vector<Row> expected {
+        {"", 42},
+        {" None", 1},
+        {"ADR-Foley", 23},
+        {"AVID", 40},
+        {"BAY 7", 41},
+        {"Bay  1", 2},
+        {"Bay  2", 4},
+        {"Bay  3", 8},
+        {"Bay  4", 9},
+        {"Bay  5", 5},
+        {"Bay  6", 7},
+        {"Bay  8", 11},
+        {"Bay 10", 10},
+        {"Bay 11", 6},
+        {"Bay 12", 13},
+        {"Bay 14", 3},
+        {"Bay 15", 14},
+        {"Bay 16", 15},
+        {"Bay 17", 16},
+        {"Bay 18", 17},
+        {"Bay 19", 26},
+        {"BullPen", 36},
+        {"Celco", 37},
+        {"Dub", 27},
+        {"FILM 1", 29},
+        {"FILM 2", 30},
+        {"FILM 3", 31},
+        {"Flambe", 28},
+        {"Gigapix", 12},
+        {"MacGrfx", 38},
+        {"Mach Rm", 24},
+        {"Mix A", 18},
+        {"Mix B", 19},
+        {"Mix C", 20},
+        {"Mix D", 21},
+        {"Mix E", 22},
+        {"Mix F", 33},
+        {"Mix G", 34},
+        {"Mix H", 35},
+        {"Mix J", 39},
+        {"SCANNING", 32},
+        {"Transfer", 25},
     };
     auto file = CdxFile::open(kRooms, true);
     EXPECT_EQ(rows(file->entries(file->findTag("ROOMNAME")), true), expected);
@@ -183,10 +224,18 @@ TEST(CdxRealFile, CursorSeeksPartialKeys)
         uint32_t recno;
     };
     const Case cases[] = {
-        {"Bay", false, "Bay  1", 2},  {"Bay", true, "Bay 19", 26},   {"Mix", false, "Mix A", 18},
-        {"Mix", true, "Mix J", 39},   {"Mo", false, "SCANNING", 32}, {"Mo", true, "Mix J", 39},
-        {"Z", false, nullptr, 0},     {"Z", true, "Transfer", 25},   {"", false, "", 42},
-        {"", true, "Transfer", 25},   {" ", true, " None", 1},       {"0", true, " None", 1},
+        {"Bay", false, "Bay  1", 2},
+        {"Bay", true, "Bay 19", 26},
+        {"Mix", false, "Mix A", 18},
+        {"Mix", true, "Mix J", 39},
+        {"Mo", false, "SCANNING", 32},
+        {"Mo", true, "Mix J", 39},
+        {"Z", false, nullptr, 0},
+        {"Z", true, "Transfer", 25},
+        {"", false, "", 42},
+        {"", true, "Transfer", 25},
+        {" ", true, " None", 1},
+        {"0", true, " None", 1},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(std::string(k.key) + (k.last ? " seekLast" : " seek"));
@@ -284,7 +333,7 @@ TEST_F(CdxRoundTrip, IndexDumpReadsOurTagsInOurOrder)
 
     if (!haveIndexDump())
         GTEST_SKIP() << "index_dump (libdbd-xbase-perl) is not installed";
-    EXPECT_EQ(indexDump(path(), "char", ""), (std::vector<std::string>{"AMOUNT", "GROWN", "NAME", "NAMEDESC"}));
+    EXPECT_EQ(indexDump(path(), "char", ""), (std::vector<std::string> {"AMOUNT", "GROWN", "NAME", "NAMEDESC"}));
     for (const char *tag : {"NAME", "NAMEDESC", "GROWN"}) {
         SCOPED_TRACE(tag);
         std::vector<Row> ours = rows(file->entries(file->findTag(tag)), true);
@@ -328,7 +377,7 @@ TEST_F(CdxRoundTrip, ManyTagsSpillTheDirectoryOverSeveralNodes)
         listed.push_back(t.name);
     EXPECT_EQ(listed, names);
     EXPECT_TRUE(file->check().empty());
-    EXPECT_EQ(rows(file->entries(file->findTag("T5X")), true), (std::vector<Row>{{"abc", 8}, {"new", 9}}));
+    EXPECT_EQ(rows(file->entries(file->findTag("T5X")), true), (std::vector<Row> {{"abc", 8}, {"new", 9}}));
     if (haveIndexDump()) {
         EXPECT_EQ(indexDump(path(), "char", ""), names);
     }
@@ -343,8 +392,8 @@ TEST_F(CdxRoundTrip, UniqueTagKeepsLowestRecordOfEachKey)
     info.name = "UD";
     info.descending = true;
     file->createTag(info, {{"bb", 5}, {"aa", 9}, {"bb", 2}, {"aa", 3}, {"cc", 7}});
-    EXPECT_EQ(rows(file->entries(0), false), (std::vector<Row>{{"aa", 3}, {"bb", 2}, {"cc", 7}}));
-    EXPECT_EQ(rows(file->entries(1), false), (std::vector<Row>{{"cc", 7}, {"bb", 2}, {"aa", 3}}));
+    EXPECT_EQ(rows(file->entries(0), false), (std::vector<Row> {{"aa", 3}, {"bb", 2}, {"cc", 7}}));
+    EXPECT_EQ(rows(file->entries(1), false), (std::vector<Row> {{"cc", 7}, {"bb", 2}, {"aa", 3}}));
     file->flush();
     EXPECT_TRUE(CdxFile::open(path(), true)->tags()[0].unique);
 }
@@ -383,7 +432,10 @@ struct ModelCase {
     int letters; // fewer letters: more equal keys and shared prefixes
 };
 
-void PrintTo(const ModelCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ModelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CdxModel : public ::testing::TestWithParam<ModelCase> {
 protected:
@@ -420,12 +472,12 @@ TEST_P(CdxModel, RandomEditsMatchSortedSet)
     file->createTag(info, {});
     for (int op = 1; op <= p.operations; ++op) {
         if (present.empty() || rng() % 10 < 6) {
-            const Row r{randomKey(), randomRecno()};
+            const Row r {randomKey(), randomRecno()};
             file->insertKey(0, r.key, r.recno);
             if (model.insert(r).second)
                 present.push_back(r);
         } else if (rng() % 8 == 0) {
-            const Row r{randomKey(), randomRecno()};
+            const Row r {randomKey(), randomRecno()};
             EXPECT_EQ(file->deleteKey(0, r.key, r.recno), model.erase(r) == 1);
             present.erase(std::remove(present.begin(), present.end(), r), present.end());
         } else {
@@ -439,13 +491,13 @@ TEST_P(CdxModel, RandomEditsMatchSortedSet)
             file->flush();
         if (op % (p.operations / 3) == 0) {
             // Reopen: what was written must read back the same.
-            ASSERT_EQ(file->check(), std::vector<QString>{}) << "op " << op;
+            ASSERT_EQ(file->check(), std::vector<QString> {}) << "op " << op;
             file.reset();
             file = CdxFile::open(path, false);
             file->setKeyType(0, p.keyType);
         }
     }
-    ASSERT_EQ(file->check(), std::vector<QString>{});
+    ASSERT_EQ(file->check(), std::vector<QString> {});
     const std::vector<Row> expected(model.begin(), model.end());
     ASSERT_EQ(rows(file->entries(0), false), expected);
 
@@ -462,21 +514,19 @@ TEST_P(CdxModel, RandomEditsMatchSortedSet)
     for (int i = 0; i < 300; ++i) {
         const std::string full = randomKey();
         const std::string k = full.substr(0, rng() % (full.size() + 1));
-        auto firstAtOrAfter = std::find_if(expected.begin(), expected.end(), [&](const Row &r) {
-            return CdxFile::compareKeys(info, r.key, k, true) >= 0;
-        });
-        auto lastAtOrBefore = std::find_if(expected.rbegin(), expected.rend(), [&](const Row &r) {
-            return CdxFile::compareKeys(info, r.key, k, true) <= 0;
-        });
+        auto firstAtOrAfter = std::find_if(expected.begin(), expected.end(),
+            [&](const Row &r) { return CdxFile::compareKeys(info, r.key, k, true) >= 0; });
+        auto lastAtOrBefore = std::find_if(expected.rbegin(), expected.rend(),
+            [&](const Row &r) { return CdxFile::compareKeys(info, r.key, k, true) <= 0; });
         ASSERT_EQ(c.seek(k), firstAtOrAfter != expected.end()) << k;
         if (c.valid()) {
-            ASSERT_EQ((Row{c.key(), c.recno()}), *firstAtOrAfter) << k;
+            ASSERT_EQ((Row {c.key(), c.recno()}), *firstAtOrAfter) << k;
         }
         ASSERT_EQ(c.seekLast(k), lastAtOrBefore != expected.rend()) << k;
         if (c.valid()) {
-            ASSERT_EQ((Row{c.key(), c.recno()}), *lastAtOrBefore) << k;
+            ASSERT_EQ((Row {c.key(), c.recno()}), *lastAtOrBefore) << k;
         }
-        const Row probe{full, randomRecno()};
+        const Row probe {full, randomRecno()};
         ASSERT_EQ(c.seekEntry(probe.key, probe.recno), model.count(probe) == 1);
     }
     for (size_t i = 0; i < expected.size(); i += 1 + expected.size() / 50) {
@@ -501,7 +551,7 @@ TEST_P(CdxModel, RandomEditsMatchSortedSet)
         model.erase(present.back());
         present.pop_back();
         if (present.size() == 20 || present.size() % 997 == 0) {
-            ASSERT_EQ(file->check(), std::vector<QString>{}) << present.size() << " left";
+            ASSERT_EQ(file->check(), std::vector<QString> {}) << present.size() << " left";
             ASSERT_EQ(rows(file->entries(0), false), std::vector<Row>(model.begin(), model.end()));
         }
     }
@@ -509,17 +559,16 @@ TEST_P(CdxModel, RandomEditsMatchSortedSet)
     EXPECT_FALSE(c.last());
     file->insertKey(0, expected[0].key, 1);
     file->flush();
-    EXPECT_EQ(file->check(), std::vector<QString>{});
+    EXPECT_EQ(file->check(), std::vector<QString> {});
     EXPECT_EQ(file->entries(0).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Trees, CdxModel,
-    ::testing::Values(ModelCase{"ShortKeysManyDuplicates", 6, 'C', false, 3000, 20000, 2},
-                      ModelCase{"DescendingNames", 19, 'C', true, 100000, 20000, 4},
-                      ModelCase{"NumbersPaddedWithZeros", 8, 'N', false, 5000, 15000, 0},
-                      // Interior nodes of two entries, leaves of one or two: deep trees, splits in three.
-                      ModelCase{"LongKeysHugeRecordNumbers", 240, 'C', false, 0xFFFFFFF0u, 2500, 2}),
+INSTANTIATE_TEST_SUITE_P(Trees, CdxModel,
+    ::testing::Values(ModelCase {"ShortKeysManyDuplicates", 6, 'C', false, 3000, 20000, 2},
+        ModelCase {"DescendingNames", 19, 'C', true, 100000, 20000, 4},
+        ModelCase {"NumbersPaddedWithZeros", 8, 'N', false, 5000, 15000, 0},
+        // Interior nodes of two entries, leaves of one or two: deep trees, splits in three.
+        ModelCase {"LongKeysHugeRecordNumbers", 240, 'C', false, 0xFFFFFFF0u, 2500, 2}),
     [](const ::testing::TestParamInfo<ModelCase> &i) { return std::string(i.param.name); });
 
 // ---- Cursors across edits -------------------------------------------------------
@@ -550,8 +599,10 @@ TEST_F(CdxCursorEdits, MovesFromWhereTheDeletedEntryWas)
     };
     // Deleting a few hundred consecutive entries empties whole leaves.
     const Case cases[] = {
-        {"one entry, next", 1000, 1000, true, 1001},  {"one entry, prev", 1000, 1000, false, 999},
-        {"many leaves, next", 1000, 1500, true, 1501}, {"many leaves, prev", 1000, 1500, false, 999},
+        {"one entry, next", 1000, 1000, true, 1001},
+        {"one entry, prev", 1000, 1000, false, 999},
+        {"many leaves, next", 1000, 1500, true, 1501},
+        {"many leaves, prev", 1000, 1500, false, 999},
         {"up to the last, prev", 3000, 3999, false, 2999},
     };
     for (const Case &k : cases) {
@@ -663,31 +714,31 @@ TEST_F(CdxDamage, OpenRefusesInconsistentFiles)
         const char *what;
         std::function<void(std::vector<uint8_t> &)> harm;
     };
-    const std::vector<Case> cases{
+    const std::vector<Case> cases {
         {"shorter than a header", [](auto &b) { b.resize(1000); }},
         {"not whole pages", [](auto &b) { b.erase(b.end() - 100, b.end()); }},
         {"garbage header",
-         [](auto &b) {
-             std::mt19937 rng(1);
-             for (size_t i = 0; i < 1024; ++i)
-                 b[i] = uint8_t(rng());
-         }},
+            [](auto &b) {
+                std::mt19937 rng(1);
+                for (size_t i = 0; i < 1024; ++i)
+                    b[i] = uint8_t(rng());
+            }},
         {"directory root past the end", [](auto &b) { cdx::putLe32(&b[0], uint32_t(b.size())); }},
         {"directory root not on a page", [](auto &b) { cdx::putLe32(&b[0], 1030); }},
         {"tag header past the end",
-         [](auto &b) {
-             // The directory's only leaf: first entry's record number is the tag header offset.
-             const uint32_t d = cdx::le32(&b[0]);
-             b[d + 24] = 0xFF;
-             b[d + 25] = 0xFF;
-         }},
+            [](auto &b) {
+                // The directory's only leaf: first entry's record number is the tag header offset.
+                const uint32_t d = cdx::le32(&b[0]);
+                b[d + 24] = 0xFF;
+                b[d + 25] = 0xFF;
+            }},
         {"tag key length 0", [this](auto &b) { cdx::putLe16(&b[tagHeader + 12], 0); }},
         {"tag key length 300", [this](auto &b) { cdx::putLe16(&b[tagHeader + 12], 300); }},
         {"expression outside the header", [this](auto &b) { cdx::putLe16(&b[tagHeader + 510], 600); }},
         {"root with absurd key count", [this](auto &b) { cdx::putLe16(&b[root + 2], 0xFFFF); }},
         {"root of unknown kind", [this](auto &b) { cdx::putLe16(&b[root], 0x40); }},
         {"root's child past the end",
-         [this](auto &b) { cdx::putBe32(&b[root + 12 + 10 + 4], uint32_t(b.size()) + 512); }},
+            [this](auto &b) { cdx::putBe32(&b[root + 12 + 10 + 4], uint32_t(b.size()) + 512); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -702,19 +753,18 @@ TEST_F(CdxDamage, DamageBelowTheRootShowsWhenReached)
         const char *what;
         std::function<void(std::vector<uint8_t> &)> harm;
     };
-    const std::vector<Case> cases{
+    const std::vector<Case> cases {
         {"leaf with absurd key count", [this](auto &b) { cdx::putLe16(&b[firstLeaf + 2], 0xFFFF); }},
         {"leaf whose keys overrun the page", [this](auto &b) { cdx::putLe16(&b[firstLeaf + 2], 150); }},
         {"leaf entry size of 0 bytes", [this](auto &b) { b[firstLeaf + 23] = 0; }},
         {"duplicate count on the first key",
-         [this](auto &b) {
-             const int recBits = b[firstLeaf + 20];
-             b[firstLeaf + 24 + recBits / 8] |= uint8_t(1 << (recBits % 8));
-         }},
+            [this](auto &b) {
+                const int recBits = b[firstLeaf + 20];
+                b[firstLeaf + 24 + recBits / 8] |= uint8_t(1 << (recBits % 8));
+            }},
         {"child link pointing back at the root",
-         [this](auto &b) { cdx::putBe32(&b[firstInterior + 12 + 10 + 4], root); }},
-        {"child link into the tag header",
-         [this](auto &b) { cdx::putBe32(&b[root + 12 + 10 + 4], tagHeader); }},
+            [this](auto &b) { cdx::putBe32(&b[firstInterior + 12 + 10 + 4], root); }},
+        {"child link into the tag header", [this](auto &b) { cdx::putBe32(&b[root + 12 + 10 + 4], tagHeader); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -737,8 +787,7 @@ TEST_F(CdxDamage, SiblingCycleStopsCursor)
     CdxFile::Cursor c(*file, 0);
     expectCorrupt(
         [&] {
-            for (bool on = c.first(); on; on = c.next()) {
-            }
+            for (bool on = c.first(); on; on = c.next()) { }
         },
         path);
 }

@@ -19,8 +19,7 @@ constexpr int kPerProcess = 10000;
 
 // Runs body in a child process; returns its pid. The child's exit status is
 // 0 when body returned true.
-template <typename Body>
-pid_t spawn(Body body)
+template <typename Body> pid_t spawn(Body body)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {

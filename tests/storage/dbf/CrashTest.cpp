@@ -38,7 +38,8 @@ QString memoText(int id, int version)
 
 void createTable(const QString &path)
 {
-    Table::create(path, {{"ID", 'N', 8, 0, 0}, {"VER", 'N', 5, 0, 0}, {"NAME", 'C', 30, 0, 0}, {"WHAT", 'M', 10, 0, 0}});
+    Table::create(
+        path, {{"ID", 'N', 8, 0, 0}, {"VER", 'N', 5, 0, 0}, {"NAME", 'C', 30, 0, 0}, {"WHAT", 'M', 10, 0, 0}});
     Table t;
     t.open(path, Table::Mode::Exclusive);
     t.createTag(QStringLiteral("BYID"), QStringLiteral("str(ID,8)"));
@@ -60,7 +61,7 @@ Model readTable(Table &t, std::map<int, uint32_t> *recnos = nullptr, std::map<in
     for (uint32_t r = 1; r <= count; ++r) {
         t.go(r);
         const int id = int(t.integer(QStringLiteral("ID")));
-        m[id] = RecordState{int(t.integer(QStringLiteral("VER"))), t.isDeleted()};
+        m[id] = RecordState {int(t.integer(QStringLiteral("VER"))), t.isDeleted()};
         if (recnos)
             (*recnos)[id] = r;
         if (memos)
@@ -100,7 +101,7 @@ void setFields(Table &t, int id, int version)
             setFields(t, id, 0);
             t.post();
             recnos[id] = t.recNo();
-            live[id] = RecordState{};
+            live[id] = RecordState {};
             report(fd, "E");
         } else {
             const int id = alive[random() % alive.size()];
@@ -172,16 +173,23 @@ Pending follow(const std::string &line, Model &model, Pending pending)
     if (tag != "E")
         return pending;
     switch (pending.op) {
-    case 'a': model[pending.id] = RecordState{}; break;
-    case 'c': model[pending.id].version = pending.value; break;
-    case 'd': model[pending.id].deleted = true; break;
+    case 'a':
+        model[pending.id] = RecordState {};
+        break;
+    case 'c':
+        model[pending.id].version = pending.value;
+        break;
+    case 'd':
+        model[pending.id].deleted = true;
+        break;
     case 'b':
         for (int i = 0; i < pending.value; ++i)
-            model[pending.id + i] = RecordState{};
+            model[pending.id + i] = RecordState {};
         break;
-    default: break;
+    default:
+        break;
     }
-    return Pending{};
+    return Pending {};
 }
 
 // Compares the reopened table with the model; an operation in flight may
@@ -250,8 +258,8 @@ struct TrialResult {
     int faults = 0;
 };
 
-TrialResult killRepeatedly(const QString &path, void (*worker)(const QString &, int, unsigned), int linesBefore,
-                           unsigned seed, int freshEvery)
+TrialResult killRepeatedly(
+    const QString &path, void (*worker)(const QString &, int, unsigned), int linesBefore, unsigned seed, int freshEvery)
 {
     std::mt19937 random(seed);
     Model model;
@@ -349,7 +357,7 @@ protected:
 TEST_F(CrashTest, WorkstationKilledAtRandomMomentsLosesNothingCommitted)
 {
     const QString path = dir.path(QStringLiteral("orders.dbf"));
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = std::random_device {}();
     const TrialResult r = killRepeatedly(path, workstation, 120, seed, 0);
     std::cout << "workstation kills: " << r.trials << " trials, " << r.faults << " faults, " << indexRebuilds
               << " indexes rebuilt by the start-up repair (seed " << seed << ")\n";
@@ -359,7 +367,7 @@ TEST_F(CrashTest, WorkstationKilledAtRandomMomentsLosesNothingCommitted)
 TEST_F(CrashTest, BulkLoadKilledAtRandomMomentsLosesNothingCommitted)
 {
     const QString path = dir.path(QStringLiteral("load.dbf"));
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = std::random_device {}();
     const TrialResult r = killRepeatedly(path, bulkLoader, 12, seed, 5);
     std::cout << "bulk load kills: " << r.trials << " trials, " << r.faults << " faults, " << indexRebuilds
               << " indexes rebuilt by the start-up repair (seed " << seed << ")\n";

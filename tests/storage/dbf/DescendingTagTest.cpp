@@ -38,8 +38,8 @@ protected:
     // Record numbers in the order index_dump lists them: the tree's order.
     static std::vector<uint32_t> indexDump(const QString &cdx, const QString &tag, const char *type)
     {
-        const std::string listed =
-            kvtest::run(std::string("index_dump --type ") + type + " " + kvtest::quote(cdx) + " " + tag.toStdString());
+        const std::string listed = kvtest::run(
+            std::string("index_dump --type ") + type + " " + kvtest::quote(cdx) + " " + tag.toStdString());
         std::vector<uint32_t> out;
         for (const QString &line : QString::fromLatin1(listed.c_str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             out.push_back(line.section(QLatin1Char(' '), -1).toUInt());
@@ -123,8 +123,8 @@ TEST_F(DescendingTagTest, ForeignAscendingTreeWithOrderFlagIsWalkedBackwards)
 // they are; a reindex writes them the common way, in the same tag order.
 TEST_F(DescendingTagTest, OlderDescendingTreesReadAndRebuildTheCommonWay)
 {
-    const QString path =
-        copyTable(QStringLiteral(KV_SOURCE_DIR "/tests/storage/fixtures/older_descending.dbf"), QStringLiteral("older"));
+    const QString path = copyTable(
+        QStringLiteral(KV_SOURCE_DIR "/tests/storage/fixtures/older_descending.dbf"), QStringLiteral("older"));
     const QString cdx = dir.path(QStringLiteral("older.cdx"));
     const std::vector<uint32_t> stored = indexDump(cdx, QStringLiteral("CNTD"), "num");
     ASSERT_EQ(stored.size(), 300u);

@@ -1,10 +1,10 @@
 // Tests of the xBase expression compiler and evaluator: operators and their
 // priorities, field decoding, SET EXACT, the key widths of index tags, the
 // built-in functions and the handling of bad expressions.
+#include "Expression.h"
 #include "CodePage.h"
 #include "DbfError.h"
 #include "EngineSettings.h"
-#include "Expression.h"
 #include "FieldDef.h"
 #include "JulianDate.h"
 #include "RecordSource.h"
@@ -25,7 +25,8 @@ using Type = ExprValue::Type;
 class TestRecord : public RecordSource {
 public:
     explicit TestRecord(const RecordLayout &layout)
-        : layout_(layout), data_(size_t(layout.recordLength()), ' ')
+        : layout_(layout)
+        , data_(size_t(layout.recordLength()), ' ')
     {
     }
 
@@ -85,12 +86,30 @@ RecordLayout paymentsLayout()
     });
 }
 
-ExprValue chr(std::string s) { return ExprValue::ofChar(std::move(s)); }
-ExprValue num(double n) { return ExprValue::ofNumber(n); }
-ExprValue date(int y, int m, int d) { return ExprValue::ofDate(julianFromYmd(y, m, d)); }
-ExprValue emptyDate() { return ExprValue::ofDate(0); }
-ExprValue logical(bool b) { return ExprValue::ofLogical(b); }
-std::string cp866(const QString &s) { return CodePage::cp866().encode(s); }
+ExprValue chr(std::string s)
+{
+    return ExprValue::ofChar(std::move(s));
+}
+ExprValue num(double n)
+{
+    return ExprValue::ofNumber(n);
+}
+ExprValue date(int y, int m, int d)
+{
+    return ExprValue::ofDate(julianFromYmd(y, m, d));
+}
+ExprValue emptyDate()
+{
+    return ExprValue::ofDate(0);
+}
+ExprValue logical(bool b)
+{
+    return ExprValue::ofLogical(b);
+}
+std::string cp866(const QString &s)
+{
+    return CodePage::cp866().encode(s);
+}
 
 ::testing::AssertionResult sameValue(const ExprValue &got, const ExprValue &want)
 {
@@ -98,10 +117,18 @@ std::string cp866(const QString &s) { return CodePage::cp866().encode(s); }
         return ::testing::AssertionFailure() << "type " << int(got.type) << ", expected " << int(want.type);
     bool same = false;
     switch (want.type) {
-    case Type::Char: same = got.str == want.str; break;
-    case Type::Numeric: same = std::abs(got.num - want.num) <= 1e-9 * std::max(1.0, std::abs(want.num)); break;
-    case Type::Date: same = got.julian == want.julian; break;
-    case Type::Logical: same = got.log == want.log; break;
+    case Type::Char:
+        same = got.str == want.str;
+        break;
+    case Type::Numeric:
+        same = std::abs(got.num - want.num) <= 1e-9 * std::max(1.0, std::abs(want.num));
+        break;
+    case Type::Date:
+        same = got.julian == want.julian;
+        break;
+    case Type::Logical:
+        same = got.log == want.log;
+        break;
     }
     if (same)
         return ::testing::AssertionSuccess();
@@ -116,7 +143,8 @@ struct Case {
 
 class ExpressionTest : public ::testing::Test {
 protected:
-    ExpressionTest() : rec_(layout_)
+    ExpressionTest()
+        : rec_(layout_)
     {
         rec_.set("NAME", "abc");
         rec_.set("ID", "A1");
@@ -159,7 +187,7 @@ TEST_F(ExpressionTest, OperatorsFollowXbasePriorities)
         {"(2+3)*4", num(20)},
         {"2*3**2", num(18)},
         {"2**3^2", num(64)}, // left to right
-        {"-2^2", num(4)},    // unary minus binds tightest
+        {"-2^2", num(4)}, // unary minus binds tightest
         {"10-4-3", num(3)},
         {"7/2", num(3.5)},
         {"10%3", num(1)},
@@ -214,8 +242,8 @@ TEST_F(ExpressionTest, FieldsAreDecodedFromTheRecordBytes)
         {"pay.Id", chr("A1    ")},
     });
 
-    const std::pair<const char *, bool> flags[] = {{"T", true}, {"t", true}, {"Y", true}, {"y", true},
-                                                   {"F", false}, {"N", false}, {" ", false}, {"?", false}};
+    const std::pair<const char *, bool> flags[]
+        = {{"T", true}, {"t", true}, {"Y", true}, {"y", true}, {"F", false}, {"N", false}, {" ", false}, {"?", false}};
     for (const auto &[stored, want] : flags) {
         rec_.set("PAID", stored);
         EXPECT_EQ(eval(QStringLiteral("PAID")).log, want) << stored;
@@ -278,7 +306,7 @@ TEST_F(ExpressionTest, SetExactIsReadAtEachEvaluation)
         {"NAME > \"ab\"", true, true},
         {"NAME <= \"abc\"", true, true},
         {"\"abc\" < \"abc\" + chr(1)", false, false}, // padded with blanks: chr(1) sorts before " "
-        {"\"я\" > \"z\"", true, true},                  // bytes compare unsigned
+        {"\"я\" > \"z\"", true, true}, // bytes compare unsigned
         {"inlist(NAME, \"x\", \"ab\")", true, false},
     };
     std::vector<std::unique_ptr<Expression>> compiled;
@@ -324,8 +352,9 @@ TEST_F(ExpressionTest, KeyWidthFollowsTheExpression)
         {"chr(65)", Type::Char, 1},
         {"NOTE", Type::Char, 10},
         {"replicate(NAME,30)", Type::Char, 240},
-        {"NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME",
-         Type::Char, 240},
+        {"NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+"
+         "NAME+NAME+NAME+NAME",
+            Type::Char, 240},
         {"SUM", Type::Numeric, 8},
         {"DAT+1", Type::Date, 8},
         {"PAID", Type::Logical, 1},
@@ -401,7 +430,7 @@ TEST_F(ExpressionTest, StrRoundsHalfAwayFromZeroAndOverflowsToAsterisks)
         {"str(1.005,5,2)", chr(" 1.01")},
         {"str(-0.004,5,2)", chr(" 0.00")},
         {"str(1234.56,12,2)", chr("     1234.56")},
-        {"str(3.14159,4,3)", chr("3.14")},  // decimals dropped to fit
+        {"str(3.14159,4,3)", chr("3.14")}, // decimals dropped to fit
         {"str(123.456,3,2)", chr("123")},
         {"str(123456,5)", chr("*****")},
         {"str(-1234,4)", chr("****")},
@@ -504,7 +533,7 @@ TEST_F(ExpressionTest, BadTextsAreRejectedWithTheTextQuoted)
         "T->XYZ",
         "T->",
         "FOO(1)",
-        "UP(NAME)",   // too short to abbreviate
+        "UP(NAME)", // too short to abbreviate
         "UPPERX(NAME)",
         "NAME + 1",
         "DAT + DAT",
@@ -562,14 +591,16 @@ TEST_F(ExpressionTest, MessagesSayWhatIsWrong)
         }
         return QString();
     };
-    EXPECT_EQ(message("upper(NAME"), QStringLiteral("Ошибка в выражении \"upper(NAME\": не хватает закрывающей скобки"));
+    EXPECT_EQ(
+        message("upper(NAME"), QStringLiteral("Ошибка в выражении \"upper(NAME\": не хватает закрывающей скобки"));
     EXPECT_EQ(message("XYZ+NAME"), QStringLiteral("Неизвестное поле XYZ в выражении \"XYZ+NAME\""));
     EXPECT_EQ(message("foo(NAME)"), QStringLiteral("Неизвестная функция FOO в выражении \"foo(NAME)\""));
     EXPECT_TRUE(message("NAME+1").startsWith(QStringLiteral("Несовместимые типы в выражении \"NAME+1\"")));
     EXPECT_TRUE(message("left(NAME)").contains(QStringLiteral("LEFT требует 2 аргумента")));
     // A text holding %1 or %2 is quoted as is.
     EXPECT_EQ(message("XYZ+\"%2%1\""), QStringLiteral("Неизвестное поле XYZ в выражении \"XYZ+\"%2%1\"\""));
-    EXPECT_EQ(message("NAME @ 1"), QStringLiteral("Ошибка в выражении \"NAME @ 1\": недопустимый символ «@» (позиция 6)"));
+    EXPECT_EQ(
+        message("NAME @ 1"), QStringLiteral("Ошибка в выражении \"NAME @ 1\": недопустимый символ «@» (позиция 6)"));
 }
 
 TEST_F(ExpressionTest, NestingIsBounded)
@@ -595,8 +626,8 @@ TEST_F(ExpressionTest, NestingIsBounded)
 TEST_F(ExpressionTest, RunTimeFaultsThrowWithTheTextQuoted)
 {
     rec_.set("NPP", "0");
-    const char *faulty[] = {"10/NPP", "10%NPP", "mod(1, NPP)", "chr(300+NPP)", "str(1, NPP)",
-                            "space(1e9+NPP)", "replicate(NAME, 1e8+NPP)"};
+    const char *faulty[] = {
+        "10/NPP", "10%NPP", "mod(1, NPP)", "chr(300+NPP)", "str(1, NPP)", "space(1e9+NPP)", "replicate(NAME, 1e8+NPP)"};
     for (const char *text : faulty) {
         const auto e = compile(QString::fromLatin1(text));
         try {
@@ -616,11 +647,10 @@ TEST_F(ExpressionTest, RandomTextNeitherCrashesNorHangs)
 {
     // Pieces of real syntax shuffled together: every text either compiles
     // and evaluates, or throws DbfError.
-    const char *pieces[] = {"NAME", "NPP", "DAT", "PAID", "NOTE", "(", ")", ",", "+", "-", "*", "/", "**", "%",
-                            "=", "==", "<>", "<", ">=", "$", "!", ".AND.", ".OR.", ".NOT.", "\"ab \"", "'x'",
-                            "[", "]", "{01.02.2024}", "{", "}", "1", "0", "2.5", ".", "->", "T", "upper(",
-                            "substr(", "str(", "iif(", "left(", "padl(", "dtos(", "ctod(", "at(", "val(",
-                            "replicate(", "space(", "max(", "inlist(", " ", "Я", "\t"};
+    const char *pieces[] = {"NAME", "NPP", "DAT", "PAID", "NOTE", "(", ")", ",", "+", "-", "*", "/", "**", "%", "=",
+        "==", "<>", "<", ">=", "$", "!", ".AND.", ".OR.", ".NOT.", "\"ab \"", "'x'", "[", "]", "{01.02.2024}", "{", "}",
+        "1", "0", "2.5", ".", "->", "T", "upper(", "substr(", "str(", "iif(", "left(", "padl(", "dtos(", "ctod(", "at(",
+        "val(", "replicate(", "space(", "max(", "inlist(", " ", "Я", "\t"};
     std::mt19937 rng(12345);
     std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(1, 14);

@@ -56,8 +56,7 @@ TEST_F(FixtureTest, RoomsTagsFollowIndexDumpOrder)
     ASSERT_TRUE(tags.contains(QStringLiteral("ROOMNAME")));
     for (const QString &tag : tags) {
         const std::string listed = kvtest::run("index_dump --type char "
-                                               + kvtest::quote(kvtest::fixture(QStringLiteral("xbase/rooms.cdx"))) + " "
-                                               + tag.toStdString());
+            + kvtest::quote(kvtest::fixture(QStringLiteral("xbase/rooms.cdx"))) + " " + tag.toStdString());
         std::vector<uint32_t> theirs;
         for (const QString &line : QString::fromLatin1(listed.c_str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             theirs.push_back(line.section(QLatin1Char(' '), -1).toUInt());

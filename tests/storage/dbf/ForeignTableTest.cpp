@@ -34,8 +34,8 @@ void put16(std::string &b, size_t at, int v)
 
 // Header and records of a table as another writer lays them out; delta
 // makes the declared record length differ from the fields' sum.
-std::string tableBytes(uint8_t version, const std::vector<FieldSpec> &fields, const std::vector<std::string> &records,
-                       int delta = 0)
+std::string tableBytes(
+    uint8_t version, const std::vector<FieldSpec> &fields, const std::vector<std::string> &records, int delta = 0)
 {
     const bool vfp = version == 0x30 || version == 0x31 || version == 0x32;
     const int headerLength = 32 + 32 * int(fields.size()) + 1 + (vfp ? 263 : 0);
@@ -104,10 +104,12 @@ protected:
                 s[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
             return s;
         };
-        const std::vector<FieldSpec> fields = {{"ID", 'I', 4}, {"NAME", 'C', 5, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
-        return write(name, tableBytes(0x30, fields, {" " + le32(-5) + "Bob  " + std::string(1, '\0'),
-                                                     " " + le32(300) + "Ann  " + std::string(1, '\0'),
-                                                     " " + le32(7) + "Cid  " + std::string(1, '\0')}));
+        const std::vector<FieldSpec> fields
+            = {{"ID", 'I', 4}, {"NAME", 'C', 5, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
+        return write(name,
+            tableBytes(0x30, fields,
+                {" " + le32(-5) + "Bob  " + std::string(1, '\0'), " " + le32(300) + "Ann  " + std::string(1, '\0'),
+                    " " + le32(7) + "Cid  " + std::string(1, '\0')}));
     }
 
     static QString wild(const char *name) { return kvtest::fixture(QStringLiteral("wild/dbf/")) + QLatin1String(name); }
@@ -149,11 +151,13 @@ TEST_F(ForeignTableTest, EveryWidthOfEveryTypeReadsOrIsRefused)
     for (uint8_t version : versions)
         for (char type : types)
             for (int width : widths) {
-                SCOPED_TRACE(testing::Message() << "version " << int(version) << " type " << type << " width " << width);
+                SCOPED_TRACE(
+                    testing::Message() << "version " << int(version) << " type " << type << " width " << width);
                 const std::vector<FieldSpec> fields = {{"A", type, width}, {"B", 'C', 2}};
                 write(QStringLiteral("t.dbf"),
-                      tableBytes(version, fields, {" " + std::string(size_t(width), '1') + "xy",
-                                                   " " + std::string(size_t(width), '\xFF') + "xy"}));
+                    tableBytes(version, fields,
+                        {" " + std::string(size_t(width), '1') + "xy",
+                            " " + std::string(size_t(width), '\xFF') + "xy"}));
                 kvtest::writeAll(dir_.path(QStringLiteral("t.fpt")), emptyMemo(false));
                 kvtest::writeAll(dir_.path(QStringLiteral("t.dbt")), emptyMemo(true));
                 Table t;
@@ -179,9 +183,9 @@ TEST_F(ForeignTableTest, BinaryFieldsDecodeOnlyAtTheirOwnWidth)
 {
     // I of 4 bytes is an integer, T of 8 a date and time; narrower ones show their bytes.
     std::string rec = " ";
-    rec += std::string("\xFE\xFF\xFF\xFF", 4);                 // I(4) = -2
+    rec += std::string("\xFE\xFF\xFF\xFF", 4); // I(4) = -2
     rec += std::string("\x8C\x84\x25\x00\x80\xEE\x36\x00", 8); // T(8): day 2458764, 3 600 000 ms
-    rec += std::string("\x01\x02", 2);                         // T(2)
+    rec += std::string("\x01\x02", 2); // T(2)
     write(QStringLiteral("b.dbf"), tableBytes(0x30, {{"I", 'I', 4}, {"T", 'T', 8}, {"S", 'T', 2}}, {rec}));
     Table t;
     t.open(dir_.path(QStringLiteral("b.dbf")));
@@ -205,7 +209,8 @@ TEST_F(ForeignTableTest, LenientHeadersReadWithWarningAndStayReadOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = write(QStringLiteral("l.dbf"), tableBytes(0x03, c.fields, {" abcd 12", " efgh 34"}, c.delta));
+        const QString path
+            = write(QStringLiteral("l.dbf"), tableBytes(0x03, c.fields, {" abcd 12", " efgh 34"}, c.delta));
         const QByteArray before = kvtest::readAll(path);
         Table t;
         t.open(path, Table::Mode::Shared);
@@ -219,7 +224,8 @@ TEST_F(ForeignTableTest, LenientHeadersReadWithWarningAndStayReadOnly)
         t.close();
         EXPECT_EQ(kvtest::readAll(path), before);
         int exitCode = -1;
-        const std::string out = kvdbf(QStringLiteral("check ") + QString::fromStdString(kvtest::quote(path)), &exitCode);
+        const std::string out
+            = kvdbf(QStringLiteral("check ") + QString::fromStdString(kvtest::quote(path)), &exitCode);
         EXPECT_EQ(exitCode, 0) << out;
         EXPECT_NE(out.find("Предупреждение"), std::string::npos) << out;
     }
@@ -232,8 +238,8 @@ TEST_F(ForeignTableTest, LenientHeadersReadWithWarningAndStayReadOnly)
 TEST_F(ForeignTableTest, NumbersPaddedWithNulBytesReadWithCheckWarning)
 {
     const QString path = write(QStringLiteral("n.dbf"),
-                               tableBytes(0x03, {{"SUM", 'N', 8, 2}, {"CNT", 'N', 4}},
-                                          {std::string(" \0\0\0 12.50", 9) + std::string("7\0\0\0", 4)}));
+        tableBytes(0x03, {{"SUM", 'N', 8, 2}, {"CNT", 'N', 4}},
+            {std::string(" \0\0\0 12.50", 9) + std::string("7\0\0\0", 4)}));
     Table t;
     t.open(path);
     EXPECT_DOUBLE_EQ(t.number(QStringLiteral("SUM")), 12.5);
@@ -250,14 +256,15 @@ TEST_F(ForeignTableTest, DumpPrintsEveryFieldAsDeclared)
     QByteArray memo = emptyMemo(false);
     memo[3] = 9; // next free block after ours
     QByteArray block(64, '\0');
-    block[3] = 0;                   // type 0: binary
-    block[7] = 5;                   // length 5
+    block[3] = 0; // type 0: binary
+    block[7] = 5; // length 5
     block.replace(8, 5, QByteArray("\x00\x01\x02\x1A\n", 5));
     memo += block;
     kvtest::writeAll(dir_.path(QStringLiteral("d.fpt")), memo);
     write(QStringLiteral("d.dbf"),
-          tableBytes(0xF5, {{"\xD0\x98\xD0\x9C\xD0\xAF", 'C', 3}, {"X", 'N', 1}, {"X", 'C', 1}, {"PIC", 'G', 2}}, {rec}));
-    const std::string out = kvdbf(QStringLiteral("dump ") + QString::fromStdString(kvtest::quote(dir_.path(QStringLiteral("d.dbf")))));
+        tableBytes(0xF5, {{"\xD0\x98\xD0\x9C\xD0\xAF", 'C', 3}, {"X", 'N', 1}, {"X", 'C', 1}, {"PIC", 'G', 2}}, {rec}));
+    const std::string out
+        = kvdbf(QStringLiteral("dump ") + QString::fromStdString(kvtest::quote(dir_.path(QStringLiteral("d.dbf")))));
     EXPECT_NE(out.find("# ИМЯ C 3 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("# X N 1 0\n# X C 1 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("# PIC G 2 0\n"), std::string::npos) << out;
@@ -318,8 +325,9 @@ TEST_F(ForeignTableTest, VisualFoxProKeyLayoutsCheckAndSeek)
         name.name = "NAME";
         name.keyExpr = "name";
         name.keyLength = 6;
-        cdx->createTag(name, {{std::string("\x80") + "Bob  ", 1}, {std::string("\x80") + "Ann  ", 2},
-                              {std::string("\x80") + "Cid  ", 3}});
+        cdx->createTag(name,
+            {{std::string("\x80") + "Bob  ", 1}, {std::string("\x80") + "Ann  ", 2},
+                {std::string("\x80") + "Cid  ", 3}});
         cdx->flush();
     }
     Table t;
@@ -360,7 +368,7 @@ TEST_F(ForeignTableTest, NewTagsOverIntegerAndNullableColumnsHaveVisualFoxProKey
     std::vector<uint32_t> order;
     for (bool more = t.first(); more; more = t.next())
         order.push_back(t.recNo());
-    EXPECT_EQ(order, (std::vector<uint32_t>{1, 3, 2})) << "-5, 7, 300";
+    EXPECT_EQ(order, (std::vector<uint32_t> {1, 3, 2})) << "-5, 7, 300";
     EXPECT_TRUE(t.seek(300));
     EXPECT_EQ(t.recNo(), 2u);
     t.setOrder(QStringLiteral("NAME"));
@@ -371,7 +379,8 @@ TEST_F(ForeignTableTest, NewTagsOverIntegerAndNullableColumnsHaveVisualFoxProKey
 TEST_F(ForeignTableTest, NodeAttributeBitsOfVisualFoxProAreAccepted)
 {
     // Our own index with the further attribute bit set on every node.
-    const QString path = write(QStringLiteral("a.dbf"), tableBytes(0x03, {{"NAME", 'C', 4}}, {" bbbb", " aaaa", " cccc"}));
+    const QString path
+        = write(QStringLiteral("a.dbf"), tableBytes(0x03, {{"NAME", 'C', 4}}, {" bbbb", " aaaa", " cccc"}));
     {
         Table t;
         t.open(path, Table::Mode::Exclusive);
@@ -403,7 +412,9 @@ TEST_F(ForeignTableTest, UnreadableIndexLeavesTableReadableWithOneWarning)
     EXPECT_THROW(t.append(), DbfError);
 
     int exitCode = -1;
-    const std::string out = kvdbf(QStringLiteral("dump ") + QString::fromStdString(kvtest::quote(path)) + QStringLiteral(" --tag NAME"), &exitCode);
+    const std::string out
+        = kvdbf(QStringLiteral("dump ") + QString::fromStdString(kvtest::quote(path)) + QStringLiteral(" --tag NAME"),
+            &exitCode);
     EXPECT_EQ(exitCode, 0) << out;
     EXPECT_NE(out.find("aaaa"), std::string::npos) << out;
     size_t warnings = 0;
@@ -418,8 +429,8 @@ TEST_F(ForeignTableTest, WildTablesReadAndTheirIndexesCheckClean)
     if (!haveWild())
         GTEST_SKIP() << "no wild fixtures";
     const char *tables[] = {"Samples__Northwind__region.dbf", "Samples__Northwind__categories.dbf",
-                            "DBFFile__test__fixtures__vfp9_30.dbf", "javadbf__resources__fixtures__dbase_8b.dbf",
-                            "dbf__spec__fixtures__dbase_03_cyrillic.dbf"};
+        "DBFFile__test__fixtures__vfp9_30.dbf", "javadbf__resources__fixtures__dbase_8b.dbf",
+        "dbf__spec__fixtures__dbase_03_cyrillic.dbf"};
     for (const char *name : tables) {
         SCOPED_TRACE(name);
         Table t;
@@ -448,6 +459,7 @@ TEST_F(ForeignTableTest, WildTablesReadAndTheirIndexesCheckClean)
     dbase4.open(wild("javadbf__resources__fixtures__dbase_8b.dbf"));
     EXPECT_TRUE(dbase4.text(QStringLiteral("MEMO")).startsWith(QStringLiteral("First memo")));
 
-    const std::string dump = kvdbf(QStringLiteral("dump ") + QString::fromStdString(kvtest::quote(wild("dbf__spec__fixtures__dbase_03_cyrillic.dbf"))));
+    const std::string dump = kvdbf(QStringLiteral("dump ")
+        + QString::fromStdString(kvtest::quote(wild("dbf__spec__fixtures__dbase_03_cyrillic.dbf"))));
     EXPECT_NE(dump.find("# ШАР C 25 0"), std::string::npos) << dump;
 }

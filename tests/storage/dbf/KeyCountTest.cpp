@@ -86,17 +86,15 @@ TEST_P(KeyCountTest, LeafCountEqualsWalk)
     t.endBatch();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, KeyCountTest,
-    ::testing::Values(RangeCase{"Whole", "ORGNUM", {}, {}}, RangeCase{"WholeDescending", "ORGDESC", {}, {}},
-                      RangeCase{"OneOrganisation", "ORGNUM", QStringLiteral("    2"), QStringLiteral("    2")},
-                      RangeCase{"OneOrganisationDescending", "ORGDESC", QStringLiteral("    2"), QStringLiteral("    2")},
-                      RangeCase{"SeveralOrganisations", "ORGNUM", QStringLiteral("    2"), QStringLiteral("    5")},
-                      RangeCase{"SeveralDescending", "ORGDESC", QStringLiteral("    5"), QStringLiteral("    2")},
-                      RangeCase{"NoOrders", "ORGNUM", QStringLiteral("    3"), QStringLiteral("    3")},
-                      RangeCase{"NoOrdersDescending", "ORGDESC", QStringLiteral("    3"), QStringLiteral("    3")},
-                      RangeCase{"InsideOneLeaf", "ORGNUM", QStringLiteral("    1         7"),
-                                QStringLiteral("    1        21")},
-                      RangeCase{"LowAboveHigh", "ORGNUM", QStringLiteral("    6"), QStringLiteral("    2")},
-                      RangeCase{"BeyondTheLast", "ORGNUM", QStringLiteral("    9"), QStringLiteral("    9")}),
+INSTANTIATE_TEST_SUITE_P(Ranges, KeyCountTest,
+    ::testing::Values(RangeCase {"Whole", "ORGNUM", {}, {}}, RangeCase {"WholeDescending", "ORGDESC", {}, {}},
+        RangeCase {"OneOrganisation", "ORGNUM", QStringLiteral("    2"), QStringLiteral("    2")},
+        RangeCase {"OneOrganisationDescending", "ORGDESC", QStringLiteral("    2"), QStringLiteral("    2")},
+        RangeCase {"SeveralOrganisations", "ORGNUM", QStringLiteral("    2"), QStringLiteral("    5")},
+        RangeCase {"SeveralDescending", "ORGDESC", QStringLiteral("    5"), QStringLiteral("    2")},
+        RangeCase {"NoOrders", "ORGNUM", QStringLiteral("    3"), QStringLiteral("    3")},
+        RangeCase {"NoOrdersDescending", "ORGDESC", QStringLiteral("    3"), QStringLiteral("    3")},
+        RangeCase {"InsideOneLeaf", "ORGNUM", QStringLiteral("    1         7"), QStringLiteral("    1        21")},
+        RangeCase {"LowAboveHigh", "ORGNUM", QStringLiteral("    6"), QStringLiteral("    2")},
+        RangeCase {"BeyondTheLast", "ORGNUM", QStringLiteral("    9"), QStringLiteral("    9")}),
     [](const ::testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });

@@ -17,8 +17,12 @@ namespace {
 std::vector<FieldDef> orderFields()
 {
     return {
-        {"NUM", 'N', 10, 0, 0}, {"DAT", 'D', 8, 0, 0},   {"SUM", 'N', 12, 2, 0},
-        {"NAME", 'C', 50, 0, 0}, {"OK", 'L', 1, 0, 0},   {"PRIM", 'M', 10, 0, 0},
+        {"NUM", 'N', 10, 0, 0},
+        {"DAT", 'D', 8, 0, 0},
+        {"SUM", 'N', 12, 2, 0},
+        {"NAME", 'C', 50, 0, 0},
+        {"OK", 'L', 1, 0, 0},
+        {"PRIM", 'M', 10, 0, 0},
     };
 }
 
@@ -41,11 +45,11 @@ TEST_F(TableFileTest, CreatesFoxProFileWithMemoAndCodePageMark)
     Table::create(path, orderFields());
     const QByteArray bytes = kvtest::readAll(path);
     ASSERT_GE(bytes.size(), 32 + 6 * 32 + 2);
-    EXPECT_EQ(uint8_t(bytes[0]), 0xF5);          // FoxPro 2.x with memo
-    EXPECT_EQ(uint8_t(bytes[29]), 0x26);         // code page 866
+    EXPECT_EQ(uint8_t(bytes[0]), 0xF5); // FoxPro 2.x with memo
+    EXPECT_EQ(uint8_t(bytes[29]), 0x26); // code page 866
     EXPECT_EQ(headerCount(bytes), 0u);
-    EXPECT_EQ(bytes[32 + 6 * 32], '\x0D');       // end of field descriptors
-    EXPECT_EQ(bytes.back(), '\x1A');             // end-of-file marker
+    EXPECT_EQ(bytes[32 + 6 * 32], '\x0D'); // end of field descriptors
+    EXPECT_EQ(bytes.back(), '\x1A'); // end-of-file marker
     EXPECT_TRUE(QFile::exists(dir.path(QStringLiteral("pp.fpt"))));
 
     Table::create(dir.path(QStringLiteral("plain.dbf")), {{"A", 'C', 5, 0, 0}});
@@ -177,7 +181,7 @@ TEST_F(TableFileTest, DeletedRecordsAreFlaggedAndHiddenWhileDeletedIsOn)
     std::vector<int> seen;
     for (bool ok = t.first(); ok; ok = t.next())
         seen.push_back(int(t.integer(QStringLiteral("A"))));
-    EXPECT_EQ(seen, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(seen, (std::vector<int> {1, 3, 4}));
     EXPECT_EQ(t.visibleCount(), 3u);
 
     EngineSettings::instance().deletedHidden = false;
@@ -319,7 +323,8 @@ TEST_F(TableFileTest, PasswordGuardsProtectedTable)
 TEST_F(TableFileTest, AppendFromMatchesFieldsByName)
 {
     const QString old = dir.path(QStringLiteral("old.dbf"));
-    Table::create(old, {{"NAME", 'C', 10, 0, 0}, {"SUM", 'N', 12, 3, 0}, {"GONE", 'C', 5, 0, 0}, {"PRIM", 'M', 10, 0, 0}});
+    Table::create(
+        old, {{"NAME", 'C', 10, 0, 0}, {"SUM", 'N', 12, 3, 0}, {"GONE", 'C', 5, 0, 0}, {"PRIM", 'M', 10, 0, 0}});
     {
         Table t;
         t.open(old);
@@ -334,7 +339,8 @@ TEST_F(TableFileTest, AppendFromMatchesFieldsByName)
         t.post();
         t.deleteRecord();
     }
-    Table::create(path, {{"NAME", 'C', 20, 0, 0}, {"SUM", 'N', 12, 2, 0}, {"NEW", 'L', 1, 0, 0}, {"PRIM", 'M', 10, 0, 0}});
+    Table::create(
+        path, {{"NAME", 'C', 20, 0, 0}, {"SUM", 'N', 12, 2, 0}, {"NEW", 'L', 1, 0, 0}, {"PRIM", 'M', 10, 0, 0}});
     Table t;
     t.open(path);
     EXPECT_EQ(t.appendFrom(old), 1u); // the deleted record stays behind while deleted records are hidden
@@ -375,7 +381,11 @@ TEST_F(TableFileTest, DamagedFilesAreReportedByNameAndLeftUnchanged)
         {"truncated records", [](QByteArray &b) { b.chop(40); }},
         {"foreign version byte", [](QByteArray &b) { b[0] = char(0x77); }},
         {"record count beyond file", [](QByteArray &b) { b[6] = char(0x7F); }},
-        {"header length beyond file", [](QByteArray &b) { b[8] = char(0xFF); b[9] = char(0x7F); }},
+        {"header length beyond file",
+            [](QByteArray &b) {
+                b[8] = char(0xFF);
+                b[9] = char(0x7F);
+            }},
         {"record length contradicts fields", [](QByteArray &b) { b[10] = char(b[10] + 1); }},
         {"garbage field type", [](QByteArray &b) { b[32 + 11] = '~'; }},
         {"zero-width field", [](QByteArray &b) { b[32 + 16] = 0; }},
@@ -445,7 +455,8 @@ TEST_F(TableFileTest, FilesAreFoundWithoutRegardToCase)
     QFile::rename(dir.path(QStringLiteral("SPR_ORG.fpt")), dir.path(QStringLiteral("Spr_Org.FPT")));
     Table t;
     EXPECT_NO_THROW(t.open(dir.path(QStringLiteral("spr_org.dbf"))));
-    EXPECT_NO_THROW(t.open(dir.path(QStringLiteral("Spr_Org")).replace(QLatin1Char('/'), QLatin1Char('\\')) + QStringLiteral(".dbf")));
+    EXPECT_NO_THROW(t.open(
+        dir.path(QStringLiteral("Spr_Org")).replace(QLatin1Char('/'), QLatin1Char('\\')) + QStringLiteral(".dbf")));
 }
 
 TEST_F(TableFileTest, RecordsAppendedInABatchAreVisibleAndEditableBeforeItEnds)

@@ -26,11 +26,9 @@ protected:
     void SetUp() override
     {
         EngineSettings::instance() = EngineSettings();
-        Table::create(path, {{"NUM", 'N', 10, 0, 0},
-                             {"DAT", 'D', 8, 0, 0},
-                             {"SUM", 'N', 12, 2, 0},
-                             {"ORG_PLAT", 'N', 10, 0, 0},
-                             {"NAME_POL", 'C', 50, 0, 0}});
+        Table::create(path,
+            {{"NUM", 'N', 10, 0, 0}, {"DAT", 'D', 8, 0, 0}, {"SUM", 'N', 12, 2, 0}, {"ORG_PLAT", 'N', 10, 0, 0},
+                {"NAME_POL", 'C', 50, 0, 0}});
     }
 
     void fill(Table &t, const std::vector<Order> &orders)
@@ -109,29 +107,29 @@ TEST_F(TableIndexTest, TagsFollowAppendEditAndDelete)
     makeTags(t);
     fill(t, {{1, QDate(2026, 1, 5), 3, 1}, {1, QDate(2026, 1, 1), 1, 1}, {2, QDate(2026, 1, 2), 2, 1}});
     t.setOrder(QStringLiteral("pp1"));
-    EXPECT_EQ(walk(t), (std::vector<int>{1, 3, 2}));
-    EXPECT_EQ(walkBack(t), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(walk(t), (std::vector<int> {1, 3, 2}));
+    EXPECT_EQ(walkBack(t), (std::vector<int> {2, 3, 1}));
 
     // An edit that moves the record in the order.
     ASSERT_TRUE(t.seek(QStringLiteral("    22026")));
     t.setInteger(QStringLiteral("ORG_PLAT"), 1);
     t.setInteger(QStringLiteral("NUM"), 0);
     t.post();
-    EXPECT_EQ(walk(t), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(walk(t), (std::vector<int> {0, 1, 3}));
 
     t.setOrder(QStringLiteral("pp2"));
-    EXPECT_EQ(walk(t), (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ(walk(t), (std::vector<int> {1, 0, 3}));
 
     t.first();
     t.deleteRecord();
-    EXPECT_EQ(walk(t), (std::vector<int>{0, 3}));
+    EXPECT_EQ(walk(t), (std::vector<int> {0, 3}));
     t.close();
 
     t.open(path, Table::Mode::Shared);
     t.openIndex();
-    EXPECT_EQ(t.tagNames(), (QStringList{QStringLiteral("PP1"), QStringLiteral("PP2")}));
+    EXPECT_EQ(t.tagNames(), (QStringList {QStringLiteral("PP1"), QStringLiteral("PP2")}));
     t.setOrder(QStringLiteral("Pp1"));
-    EXPECT_EQ(walk(t), (std::vector<int>{0, 3}));
+    EXPECT_EQ(walk(t), (std::vector<int> {0, 3}));
     EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -143,7 +141,7 @@ TEST_F(TableIndexTest, SeekExactSoftAndPartial)
     makeTags(t);
     t.setOrder(QStringLiteral("pp1"));
 
-    EXPECT_TRUE(t.seek(QStringLiteral("    1")));          // partial key
+    EXPECT_TRUE(t.seek(QStringLiteral("    1"))); // partial key
     EXPECT_EQ(t.integer(QStringLiteral("NUM")), 10);
     EXPECT_TRUE(t.seek(QStringLiteral("    12026        20")));
     EXPECT_EQ(t.integer(QStringLiteral("NUM")), 20);
@@ -176,24 +174,24 @@ TEST_F(TableIndexTest, DescendingNumericAndDateTags)
     t.createTag(QStringLiteral("NUMDESC"), QStringLiteral("NUM"), QString(), true);
 
     t.setOrder(QStringLiteral("bysum"));
-    EXPECT_EQ(walk(t), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(walk(t), (std::vector<int> {5, 6, 7}));
     EXPECT_TRUE(t.seek(250.0));
     EXPECT_EQ(t.integer(QStringLiteral("NUM")), 7);
     EXPECT_TRUE(t.seek(-10.5));
     EXPECT_EQ(t.integer(QStringLiteral("NUM")), 5);
 
     t.setOrder(QStringLiteral("BYDATE"));
-    EXPECT_EQ(walk(t), (std::vector<int>{7, 5, 6}));
+    EXPECT_EQ(walk(t), (std::vector<int> {7, 5, 6}));
     EXPECT_TRUE(t.seek(QDate(2026, 2, 2)));
     EXPECT_EQ(t.integer(QStringLiteral("NUM")), 6);
     t.setRange(QDate(2025, 1, 1), QDate(2026, 12, 31));
-    EXPECT_EQ(walk(t), (std::vector<int>{5, 6}));
+    EXPECT_EQ(walk(t), (std::vector<int> {5, 6}));
     t.clearRange();
 
     t.setOrder(QStringLiteral("numdesc"));
     EXPECT_TRUE(t.tagDescending(QStringLiteral("NUMDESC")));
-    EXPECT_EQ(walk(t), (std::vector<int>{7, 6, 5}));
-    EXPECT_EQ(walkBack(t), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(walk(t), (std::vector<int> {7, 6, 5}));
+    EXPECT_EQ(walkBack(t), (std::vector<int> {5, 6, 7}));
     EXPECT_TRUE(t.seek(6));
     EXPECT_EQ(t.integer(QStringLiteral("NUM")), 6);
     EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
@@ -211,13 +209,13 @@ TEST_F(TableIndexTest, FilterCombinesWithRangeAndDeletedRecords)
     t.setOrder(QStringLiteral("pp1"));
     t.setRange(QStringLiteral("    1"), QStringLiteral("    1"));
     t.setFilter(QStringLiteral("SUM > 100"));
-    EXPECT_EQ(walk(t), (std::vector<int>{11, 13, 15, 17, 19}));
+    EXPECT_EQ(walk(t), (std::vector<int> {11, 13, 15, 17, 19}));
     EXPECT_EQ(t.visibleCount(), 5u);
 
     t.seek(QStringLiteral("    12026        15"));
     t.deleteRecord();
     EXPECT_EQ(t.visibleCount(), 4u);
-    EXPECT_EQ(walkBack(t), (std::vector<int>{19, 17, 13, 11}));
+    EXPECT_EQ(walkBack(t), (std::vector<int> {19, 17, 13, 11}));
 
     EXPECT_EQ(t.locate(QStringLiteral("NUM = 17")), 17u);
     EXPECT_EQ(t.locate(QStringLiteral("NUM = 2")), 0u); // outside the range
@@ -305,8 +303,9 @@ TEST_F(TableIndexTest, RandomEditsKeepEveryTagConsistent)
         const int action = int(rng() % 10);
         const uint32_t count = t.recordCount();
         if (action < 6 || count == 0) {
-            fill(t, {{int(rng() % 50), QDate(2020 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)),
-                      int(rng() % 1000), double(rng() % 100)}});
+            fill(t,
+                {{int(rng() % 50), QDate(2020 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)),
+                    int(rng() % 1000), double(rng() % 100)}});
         } else {
             t.go(1 + rng() % count);
             if (action < 9) {

@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 
 namespace kvfuzz {
 
@@ -24,7 +24,6 @@ inline void writeFile(const QString &path, const uint8_t *data, size_t size)
 }
 
 } // namespace kvfuzz
-
 
 inline void runDbfFuzzInput(const uint8_t *data, size_t size)
 {
@@ -53,10 +52,8 @@ inline void runDbfFuzzInput(const uint8_t *data, size_t size)
             for (const QString &tag : t.tagNames()) {
                 t.setOrder(tag);
                 steps = 0;
-                for (bool ok = t.first(); ok && steps < 200; ok = t.next(), ++steps) {
-                }
-                for (bool ok = t.last(); ok && steps < 400; ok = t.prev(), ++steps) {
-                }
+                for (bool ok = t.first(); ok && steps < 200; ok = t.next(), ++steps) { }
+                for (bool ok = t.last(); ok && steps < 400; ok = t.prev(), ++steps) { }
                 t.seek(QStringLiteral("A"));
             }
         } catch (const kv::dbf::DbfError &) {
