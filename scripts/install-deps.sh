@@ -30,8 +30,8 @@ run_packages=(
 )
 
 test_packages=(
-  # clang and its runtime for the libFuzzer harnesses
-  clang libclang-rt-14-dev
+  # clang and its runtime for the libFuzzer harnesses; clang-format checks the layout
+  clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxbase64-dev
   # Lua 5.4, the peer of the language benchmark (bench/lang)
