@@ -10,7 +10,7 @@ trap 'rm -rf "$dest"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$dest/usr" >/dev/null
-for f in bin/kamvel bin/kvdbf bin/kvcalc bin/kvdoc bin/kamvel-start; do
+for f in bin/kamvel bin/kvdbf bin/kvcalc bin/kvdoc bin/kvarc bin/kvbank bin/kvreport bin/kamvel-start; do
   [ -x "$dest/usr/$f" ] || fail "$f is not installed as a program"
 done
 for f in share/applications/kamvel.desktop share/icons/hicolor/scalable/apps/kamvel.svg \

@@ -4,6 +4,7 @@
 // another reader can reach changes until the directory points to the tag.
 #include "CdxFile.h"
 #include "CdxHeader.h"
+#include "CdxKeyList.h"
 #include "CdxPageCache.h"
 
 #include <functional>
@@ -13,8 +14,8 @@ namespace kv::dbf::cdx {
 
 // Writes the tag described by info (its keyLength, keyType, descending,
 // unique, expressions) and returns its header, whose offset is headerOffset.
-// Entries, in any order, must be keyLength long.
-CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const std::vector<CdxEntry> &entries,
+// Keys, in any order, must be keyLength long.
+CdxHeader buildTag(CdxPageCache &cache, const CdxTagInfo &info, const CdxKeyList &entries,
     const std::function<void(int)> &progress, uint32_t &headerOffset);
 
 } // namespace kv::dbf::cdx

@@ -1,4 +1,5 @@
 #include "CdxFile.h"
+#include "CdxKeyList.h"
 
 #include "CdxBuild.h"
 #include "CdxCheck.h"
@@ -291,6 +292,16 @@ void CdxFile::setKeyType(int tag, char keyType)
 
 void CdxFile::createTag(CdxTagInfo info, std::vector<CdxEntry> entries, const std::function<void(int)> &progress)
 {
+    CdxKeyList keys(info.keyLength);
+    keys.reserve(entries.size());
+    for (const CdxEntry &e : entries)
+        keys.add(e.key, e.recno);
+    std::vector<CdxEntry>().swap(entries);
+    createTagFromKeys(std::move(info), keys, progress);
+}
+
+void CdxFile::createTagFromKeys(CdxTagInfo info, const CdxKeyList &keys, const std::function<void(int)> &progress)
+{
     d->requireWritable();
     while (!info.name.empty() && info.name.back() == ' ')
         info.name.pop_back();
@@ -304,18 +315,17 @@ void CdxFile::createTag(CdxTagInfo info, std::vector<CdxEntry> entries, const st
             d->path, QStringLiteral("недопустимая длина ключа %1 тега %2").arg(info.keyLength).arg(text(info.name)));
     if (!CdxHeader::poolFits(info.keyExpr, info.forExpr))
         throwUsage(d->path, QStringLiteral("выражения тега %1 слишком длинные").arg(text(info.name)));
-    for (const CdxEntry &e : entries)
-        if (e.key.size() != size_t(info.keyLength))
-            throwUsage(d->path,
-                QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
-                    .arg(e.key.size())
-                    .arg(text(info.name))
-                    .arg(info.keyLength));
+    if (keys.badLength() >= 0 || keys.keyLength() != info.keyLength)
+        throwUsage(d->path,
+            QStringLiteral("длина ключа %1 не равна длине ключа тега %2 (%3)")
+                .arg(keys.badLength() >= 0 ? keys.badLength() : long(keys.keyLength()))
+                .arg(text(info.name))
+                .arg(info.keyLength));
     d->cache->trim();
     info.storedDescending = false;
 
     uint32_t headerOffset = 0;
-    const CdxHeader header = buildTag(*d->cache, info, entries, progress, headerOffset);
+    const CdxHeader header = buildTag(*d->cache, info, keys, progress, headerOffset);
     info.headerOffset = headerOffset;
 
     CdxTree directory(*d->cache, d->directoryOrder(), d->dir.root());

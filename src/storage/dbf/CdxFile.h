@@ -35,6 +35,8 @@ struct CdxEntry {
     uint32_t recno = 0;
 };
 
+class CdxKeyList;
+
 class CdxFile {
 public:
     ~CdxFile();
@@ -58,6 +60,8 @@ public:
     // called while the tree is written. A unique tag keeps, of entries with
     // equal keys, the one with the lowest record number.
     void createTag(CdxTagInfo info, std::vector<CdxEntry> entries, const std::function<void(int)> &progress = {});
+    // The same from keys collected side by side, as a rebuild does.
+    void createTagFromKeys(CdxTagInfo info, const CdxKeyList &keys, const std::function<void(int)> &progress = {});
     // The file does not record whether a tag's keys are characters or
     // numbers, which decides the pad byte of compressed keys: tags read from
     // a file count as 'C' until the table, which knows the type of the key

@@ -4,6 +4,7 @@
 // in one or more processes may hold the same file; shared opens serialise
 // their changes through file locks.
 #include "CdxFile.h"
+#include "CdxKeyList.h"
 #include "DbfHeader.h"
 #include "ExprValue.h"
 #include "MemoFile.h"
@@ -255,8 +256,7 @@ private:
     void rebuildOpenTags(const Progress &progress = {});
     // Keys of every record for each of the tags, the records read once;
     // progress runs from 0 to share.
-    std::vector<std::vector<CdxEntry>> collectEntries(
-        const std::vector<const Tag *> &tags, const Progress &progress, int share);
+    std::vector<CdxKeyList> collectEntries(const std::vector<const Tag *> &tags, const Progress &progress, int share);
 
     void loadRecord(uint32_t recno);
     void loadBlank();

@@ -316,8 +316,8 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         if (p != reported)
             progress(reported = p);
     };
-    std::vector<CdxEntry> entries = std::move(collectEntries({&probe}, progress ? collecting : Progress(), 70)[0]);
-    cdx_->createTag(info, std::move(entries), [&](int p) {
+    const CdxKeyList entries = std::move(collectEntries({&probe}, progress ? collecting : Progress(), 70)[0]);
+    cdx_->createTagFromKeys(info, entries, [&](int p) {
         if (progress) {
             const int percent = 70 + p * 30 / 100;
             if (percent != reported)
@@ -333,14 +333,15 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
         progress(100);
 }
 
-std::vector<std::vector<CdxEntry>> Table::collectEntries(
-    const std::vector<const Tag *> &tags, const Progress &progress, int share)
+std::vector<CdxKeyList> Table::collectEntries(const std::vector<const Tag *> &tags, const Progress &progress, int share)
 {
     // One read of the records for all the tags.
-    std::vector<std::vector<CdxEntry>> entries(tags.size());
+    std::vector<CdxKeyList> entries;
     const uint32_t count = header_.recordCount;
-    for (auto &e : entries)
-        e.reserve(count);
+    for (const Tag *tag : tags) {
+        entries.emplace_back(tag->info.keyLength);
+        entries.back().reserve(count);
+    }
     int reported = -1;
     const bool wasFast = fastRead_;
     fastRead_ = true; // the lock is held: read ahead in large blocks
@@ -349,7 +350,7 @@ std::vector<std::vector<CdxEntry>> Table::collectEntries(
             const std::string record = readRecordBytes(r);
             for (size_t i = 0; i < tags.size(); ++i)
                 if (passesFor(*tags[i], record, r))
-                    entries[i].push_back(CdxEntry {keyFor(*tags[i], record, r), r});
+                    entries[i].add(keyFor(*tags[i], record, r), r);
             if (progress) {
                 const int percent = int(uint64_t(r) * uint64_t(share) / count);
                 if (percent != reported)

@@ -104,10 +104,10 @@ void Table::rebuildOpenTags(const Progress &progress)
     std::vector<const Tag *> tags;
     for (const auto &tag : tags_)
         tags.push_back(tag.get());
-    std::vector<std::vector<CdxEntry>> entries = collectEntries(tags, progress, 60);
+    std::vector<CdxKeyList> entries = collectEntries(tags, progress, 60);
     for (size_t i = 0; i < tags_.size(); ++i) {
-        cdx_->createTag(tags_[i]->info, std::move(entries[i]));
-        std::vector<CdxEntry>().swap(entries[i]);
+        cdx_->createTagFromKeys(tags_[i]->info, entries[i]);
+        entries[i] = CdxKeyList(); // freed before the next tag is built
         if (progress)
             progress(60 + int(40 * (i + 1) / tags_.size()));
     }

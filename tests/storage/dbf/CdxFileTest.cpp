@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <numeric>
 #include <random>
 #include <set>
 #include <string>
@@ -570,6 +572,63 @@ INSTANTIATE_TEST_SUITE_P(Trees, CdxModel,
         // Interior nodes of two entries, leaves of one or two: deep trees, splits in three.
         ModelCase {"LongKeysHugeRecordNumbers", 240, 'C', false, 0xFFFFFFF0u, 2500, 2}),
     [](const ::testing::TestParamInfo<ModelCase> &i) { return std::string(i.param.name); });
+
+// A tag built at once sorts its entries by packing the key bytes that vary
+// into integers: keys alike but for a few bytes, bytes spanning every value
+// (more than one integer's worth), equal keys given out of record order.
+TEST(CdxBuiltTag, EntriesComeOutInKeyThenRecordOrder)
+{
+    struct Case {
+        const char *name;
+        int keyLength;
+        bool descending;
+        std::function<std::string(std::mt19937 &)> key;
+    };
+    const Case cases[] = {
+        {"blanks and a few digits", 19, false,
+            [](std::mt19937 &rng) {
+                return padded("    " + std::to_string(rng() % 9 + 1) + "2024" + std::to_string(rng() % 300), 19);
+            }},
+        {"every byte value", 24, false,
+            [](std::mt19937 &rng) {
+                std::string k(24, '\0');
+                for (char &c : k)
+                    c = char(rng() % 4 == 0 ? 0xFF : rng() % 256);
+                return k;
+            }},
+        {"few keys, many records", 12, false,
+            [](std::mt19937 &rng) { return padded(std::string(1, char('a' + rng() % 3)), 12); }},
+        {"all alike", 8, false, [](std::mt19937 &) { return padded("same", 8); }},
+        {"descending", 10, true, [](std::mt19937 &rng) { return padded(std::to_string(rng() % 500), 10); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(uint32_t(c.keyLength));
+        std::vector<CdxEntry> entries;
+        std::vector<uint32_t> recnos(5000);
+        std::iota(recnos.begin(), recnos.end(), 1u);
+        std::shuffle(recnos.begin(), recnos.end(), rng);
+        for (uint32_t r : recnos)
+            entries.push_back({c.key(rng), r});
+        CdxTagInfo info = tagInfo("B", c.keyLength, 'C', c.descending);
+        std::vector<Row> expected = rows(entries, false);
+        std::sort(expected.begin(), expected.end(), [&](const Row &a, const Row &b) {
+            const int k = a.key.compare(b.key);
+            if (k != 0)
+                return c.descending ? k > 0 : k < 0;
+            return c.descending ? a.recno > b.recno : a.recno < b.recno;
+        });
+        QTemporaryDir dir;
+        auto file = CdxFile::create(dir.filePath(QStringLiteral("B.cdx")));
+        file->createTag(info, std::move(entries));
+        ASSERT_EQ(file->check(), std::vector<QString> {});
+        CdxFile::Cursor cursor(*file, 0);
+        std::vector<Row> walked;
+        for (bool on = cursor.first(); on; on = cursor.next())
+            walked.push_back({cursor.key(), cursor.recno()});
+        EXPECT_EQ(walked, expected);
+    }
+}
 
 // ---- Cursors across edits -------------------------------------------------------
 
