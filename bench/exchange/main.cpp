@@ -1,6 +1,6 @@
 // The exchange with the bank against its size: exporting the orders of one
-// own organisation to the client-bank file (select, build, write, read back
-// and save) beside a bare walk over the same orders, and importing a BIK
+// own organisation to the client-bank file (walk, build, write, read back
+// and save, one order at a time) beside a bare walk over the same orders, and importing a BIK
 // directory into the banks' table; each at full size and at a tenth, so the
 // growth shows whether the work is linear.
 //   bench_exchange [--orders N] [--banks N]   (defaults 100 000 and 10 000)
@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -129,11 +130,11 @@ ExportTimes timeExport(const QTemporaryDir &dir, int orders)
     });
     size_t bytes = 0;
     t.exported = seconds([&] {
-        const auto list = kv::bank::OrderExport::select(dm, {1, {}, QDate(2025, 1, 1), QDate(2026, 12, 31)});
-        const auto file = kv::bank::OrderExport::build(dm, list, QDate(), QDate(), QDateTime::currentDateTime());
-        const QByteArray out = kv::bank::OrderExport::encode(file);
-        kv::bank::OrderExport::save(root + QStringLiteral("/TXT/out.txt"), out);
-        bytes = size_t(out.size());
+        using kv::bank::OrderExport;
+        const QString out = root + QStringLiteral("/TXT/out.txt");
+        OrderExport::write(dm, OrderExport::interval(dm, {1, {}, QDate(2025, 1, 1), QDate(2026, 12, 31)}), QDate(),
+            QDate(), QDateTime::currentDateTime(), out);
+        bytes = size_t(QFileInfo(out).size());
     });
     if (seen != size_t(orders) || bytes == 0)
         std::fprintf(stderr, "export of %d orders saw %zu\n", orders, seen);

@@ -46,17 +46,64 @@ private:
     std::map<std::tuple<int, int, QString>, kv::docs::OrderParty> cache_;
 };
 
+ExchangeSection headerOf(const QDate &first, const QDate &last, const QStringList &accounts, const QDateTime &created)
+{
+    ExchangeSection h;
+    h.add(QStringLiteral("ВерсияФормата"), QStringLiteral("1.03"));
+    h.add(QStringLiteral("Кодировка"), QStringLiteral("Windows"));
+    h.add(QStringLiteral("Отправитель"), QStringLiteral("Платежные поручения"));
+    h.add(QStringLiteral("ДатаСоздания"), OrderDocument::dateText(created.date()));
+    h.add(QStringLiteral("ВремяСоздания"), created.time().toString(QStringLiteral("HH:mm:ss")));
+    h.add(QStringLiteral("ДатаНачала"), OrderDocument::dateText(first.isValid() ? first : created.date()));
+    h.add(QStringLiteral("ДатаКонца"), OrderDocument::dateText(last.isValid() ? last : created.date()));
+    for (const QString &account : accounts)
+        h.add(QStringLiteral("РасчСчет"), account);
+    h.add(QStringLiteral("Документ"), OrderDocument::kKind);
+    return h;
+}
+
+// The offset of the last line of checked bytes (the end of the file).
+qsizetype lastLine(const QByteArray &bytes)
+{
+    return bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2;
+}
+
 } // namespace
+
+OrderExport::OrderSource OrderExport::interval(kv::storage::TDMform &dm, const Selection &sel)
+{
+    return [&dm, sel](const OrderSink &sink) {
+        std::vector<PaymentOrder> day;
+        const auto flush = [&] {
+            sortByDate(day);
+            for (const PaymentOrder &o : day)
+                sink(o);
+            day.clear();
+        };
+        dm.orders().forEach(sel.org, sel.from, sel.to, [&](const PaymentOrder &o, uint32_t) {
+            if (!sel.numbers.isEmpty() && !sel.numbers.contains(o.num))
+                return true;
+            if (!day.empty() && day.front().dat != o.dat)
+                flush();
+            day.push_back(o);
+            return true;
+        });
+        flush();
+    };
+}
+
+OrderExport::OrderSource OrderExport::list(const std::vector<PaymentOrder> &orders)
+{
+    return [&orders](const OrderSink &sink) {
+        for (const PaymentOrder &o : orders)
+            sink(o);
+    };
+}
 
 std::vector<PaymentOrder> OrderExport::select(kv::storage::TDMform &dm, const Selection &sel)
 {
     std::vector<PaymentOrder> orders;
-    dm.orders().forEach(sel.org, sel.from, sel.to, [&](const PaymentOrder &o, uint32_t) {
-        if (sel.numbers.isEmpty() || sel.numbers.contains(o.num))
-            orders.push_back(o);
-        return true;
-    });
-    sortByDate(orders);
+    interval(dm, sel)([&](const PaymentOrder &o) { orders.push_back(o); });
     return orders;
 }
 
@@ -89,17 +136,7 @@ ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<Paym
         const kv::docs::OrderParty &payee = parties.get(o.orgPol, o.bankPol, o.rsPol);
         file.documents.push_back(OrderDocument::section(o, payer, payee));
     }
-    ExchangeSection &h = file.header;
-    h.add(QStringLiteral("ВерсияФормата"), QStringLiteral("1.03"));
-    h.add(QStringLiteral("Кодировка"), QStringLiteral("Windows"));
-    h.add(QStringLiteral("Отправитель"), QStringLiteral("Платежные поручения"));
-    h.add(QStringLiteral("ДатаСоздания"), OrderDocument::dateText(created.date()));
-    h.add(QStringLiteral("ВремяСоздания"), created.time().toString(QStringLiteral("HH:mm:ss")));
-    h.add(QStringLiteral("ДатаНачала"), OrderDocument::dateText(first.isValid() ? first : created.date()));
-    h.add(QStringLiteral("ДатаКонца"), OrderDocument::dateText(last.isValid() ? last : created.date()));
-    for (const QString &account : accounts)
-        h.add(QStringLiteral("РасчСчет"), account);
-    h.add(QStringLiteral("Документ"), OrderDocument::kKind);
+    file.header = headerOf(first, last, accounts, created);
     return file;
 }
 
@@ -132,6 +169,50 @@ QByteArray OrderExport::encode(const ExchangeFile &file)
         throw ExchangeError(
             QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
     return bytes;
+}
+
+size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, const QDate &from, const QDate &to,
+    const QDateTime &created, const QString &path)
+{
+    QDate first = from, last = to;
+    QStringList accounts;
+    PartyCache parties(dm);
+    QByteArray body;
+    size_t count = 0;
+    ExchangeFile one;
+    one.documents.resize(1);
+    orders([&](const PaymentOrder &o) {
+        if (!from.isValid() && (!first.isValid() || o.dat < first))
+            first = o.dat;
+        if (!to.isValid() && (!last.isValid() || o.dat > last))
+            last = o.dat;
+        if (!o.rsPlat.isEmpty() && !accounts.contains(o.rsPlat))
+            accounts << o.rsPlat;
+        one.documents.front() = OrderDocument::section(
+            o, parties.get(o.orgPlat, o.bankPlat, o.rsPlat), parties.get(o.orgPol, o.bankPol, o.rsPol));
+        // The section alone as a file, read back and compared; what goes
+        // into the file is its lines without the first and the last.
+        const QByteArray checked = encode(one);
+        const qsizetype start = checked.indexOf("\r\n") + 2;
+        const qsizetype length = lastLine(checked) - start;
+        // Grown by doubling: appending alone reallocates (and copies the
+        // whole body) far more often.
+        if (body.size() + length > body.capacity())
+            body.reserve(std::max(2 * body.capacity(), body.size() + length + (qsizetype(1) << 16)));
+        body.append(checked.constData() + start, length);
+        ++count;
+    });
+    if (count == 0)
+        return 0;
+    ExchangeFile head;
+    head.header = headerOf(first, last, accounts, created);
+    const QByteArray checked = encode(head);
+    const qsizetype end = lastLine(checked);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(checked.constData(), end) != end || out.write(body) != body.size()
+        || out.write(checked.constData() + end, checked.size() - end) != checked.size() - end || !out.commit())
+        throw ExchangeError(QStringLiteral("Не могу записать файл %1: %2").arg(path, out.errorString()));
+    return count;
 }
 
 void OrderExport::save(const QString &path, const QByteArray &bytes)
