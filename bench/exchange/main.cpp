@@ -64,7 +64,7 @@ QString makeRoot(const QTemporaryDir &dir, const QString &name, int orders)
     pp.openIndex();
     pp.beginBatch();
     for (int n = 1; n <= orders; ++n) {
-        kv::docs::PaymentOrder o;
+        kv::storage::PaymentOrder o;
         o.num = n;
         o.dat = QDate(2025, 1, 1).addDays(n * 365 / orders);
         o.sum = 1000 + n % 997 + 0.25;
@@ -79,7 +79,7 @@ QString makeRoot(const QTemporaryDir &dir, const QString &name, int orders)
         o.vop = QStringLiteral("01");
         o.ocher = QStringLiteral("5");
         o.purpose = QStringLiteral("Оплата по счету № %1 за товары\nВ т.ч. НДС (20%) = 166.67").arg(n);
-        kv::docs::PaymentOrderRecord::store(pp, o, 0);
+        kv::storage::PaymentOrderRecord::store(pp, o, 0);
     }
     pp.endBatch();
     return root;
@@ -123,7 +123,7 @@ ExportTimes timeExport(const QTemporaryDir &dir, int orders)
         pp.setRange(QStringLiteral("    1"), QStringLiteral("    199999999"));
         pp.setFastRead(true);
         for (bool more = pp.first(); more; more = pp.next())
-            seen += size_t(kv::docs::PaymentOrderRecord::read(pp).num > 0);
+            seen += size_t(kv::storage::PaymentOrderRecord::read(pp).num > 0);
         pp.setFastRead(false);
         pp.clearRange();
     });

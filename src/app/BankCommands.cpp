@@ -47,7 +47,7 @@ QString textDir(kv::storage::TDMform &dm)
 }
 
 // The warnings of the orders to send, at most a screenful.
-QStringList warningsOf(kv::storage::TDMform &dm, const std::vector<kv::docs::PaymentOrder> &orders)
+QStringList warningsOf(kv::storage::TDMform &dm, const std::vector<kv::storage::PaymentOrder> &orders)
 {
     QStringList lines;
     for (const auto &o : orders) {

@@ -9,10 +9,12 @@
 #include "PaymentOrderRecord.h"
 #include "RootConfig.h"
 #include "SettingsService.h"
+#include "ShellDocsHost.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
 #include "TFormNewPassword.h"
 #include "TFormPict.h"
+#include "TFormPrintForm.h"
 #include "TPrintForm.h"
 #include "TSecretForm.h"
 #include "TableCatalog.h"
@@ -24,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -340,10 +343,10 @@ TEST(FirstStart, OldOrderTablesAreWidenedKeepingEveryOrder)
 
     // The full name and a 25-character payment identifier now fit.
     pp.go(1);
-    kv::docs::PaymentOrder order = kv::docs::PaymentOrderRecord::read(pp);
+    kv::storage::PaymentOrder order = kv::storage::PaymentOrderRecord::read(pp);
     order.namePol = QStringLiteral("Общество с ограниченной ответственностью \"Канцторг\"");
     order.code = QStringLiteral("1882000000000000000001234");
-    kv::docs::PaymentOrderRecord::store(pp, order, 1);
+    kv::storage::PaymentOrderRecord::store(pp, order, 1);
     pp.go(1);
     EXPECT_EQ(pp.text(QStringLiteral("NAME_POL")).trimmed(), order.namePol);
     EXPECT_EQ(pp.text(QStringLiteral("CODE")).trimmed(), order.code);
@@ -394,5 +397,81 @@ TEST(FirstStart, OrderPrintedFromTheEditorReachesTheDocumentWindow)
     start.balloons.texts.clear();
     EXPECT_FALSE(main.PrintByKind(QStringLiteral("BANK"), 1, 0));
     EXPECT_EQ(start.balloons.texts, QStringList {QStringLiteral("Не нахожу отчет \"Карточка банка\"")});
+    closeProgram(main);
+}
+
+// The journal's forms button: the chooser lists both delivered order forms
+// with the main one bold, "Печать" on the second one fills that form with
+// the current order in the document window; a kind without any form gives
+// the message and no chooser.
+TEST(FirstStart, FormsChooserPrintsTheChosenFormOfTheCurrentOrder)
+{
+    DeliveredStart start;
+    TForm1 main(*start.dm);
+    ASSERT_TRUE(firstStart(main));
+    auto *journal = qobject_cast<kv::docs::TFormDoc *>(activeJournal(main)->widget());
+    journal->NewExecute();
+    QWidget *editor = openEditor(main);
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QLineEdit *>(QStringLiteral("EditSum"))->setText(QStringLiteral("777"));
+    editor->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    QApplication::processEvents();
+    ASSERT_EQ(openEditor(main), nullptr) << "the order was not stored";
+
+    // Answers the modal chooser: notes its rows, prints the second form, closes.
+    QStringList rows;
+    int choosers = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *chooser = qobject_cast<kv::reports::TFormPrintForm *>(w);
+            if (!chooser || !chooser->isVisible() || chooser->property("kvAnswered").toBool())
+                continue;
+            chooser->setProperty("kvAnswered", true);
+            ++choosers;
+            QTimer::singleShot(0, chooser, [chooser, &rows] {
+                QTableWidget *grid = chooser->grid();
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    rows << grid->item(r, 0)->text()
+                            + (grid->item(r, 0)->font().bold() ? QStringLiteral(" *") : QString());
+                grid->setCurrentCell(1, 0);
+                chooser->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
+                chooser->reject();
+            });
+        }
+    });
+    watcher.start();
+    journal->command(kv::docs::DocumentCommand::PrintForms)->trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(rows,
+        (QStringList {QStringLiteral("Платежное поручение *"), QStringLiteral("Платежное поручение (два на листе)")}));
+    QList<kv::reports::TPrintForm *> printed;
+    for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
+        if (auto *form = qobject_cast<kv::reports::TPrintForm *>(w->widget()))
+            printed << form;
+    ASSERT_EQ(printed.size(), 1) << start.balloons.texts.join(QLatin1Char('|')).toStdString();
+    // The chosen form, not the main one: its own margins, the order filled in.
+    EXPECT_EQ(printed[0]->pageSetup().topMm, 5);
+    const QString text = printed[0]->document()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Семьсот семьдесят семь рублей")));
+
+    // Without a form for the budget codes: the message, and the chooser never opens.
+    kv::dbf::Table &defs = start.dm->TableOt;
+    start.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), defs);
+    for (bool ok = defs.first(); ok; ok = defs.next())
+        if (defs.text(QStringLiteral("ID_SYSTEM")).trimmed() == QLatin1String("KBK")) {
+            defs.edit();
+            defs.setText(QStringLiteral("ID_SYSTEM"), QString());
+            defs.post();
+        }
+    start.balloons.texts.clear();
+    main.docsHost().openPrintForms(QStringLiteral("KBK"), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(start.balloons.texts, QStringList {QStringLiteral("Не нахожу печатные формы для документа")});
     closeProgram(main);
 }

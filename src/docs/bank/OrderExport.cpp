@@ -1,11 +1,10 @@
 #include "OrderExport.h"
 
-#include "DbfError.h"
 #include "ExchangeError.h"
 #include "ExchangeText.h"
 #include "OrderDocument.h"
 #include "OrderParty.h"
-#include "PaymentOrderRecord.h"
+#include "OrderService.h"
 #include "TDMform.h"
 
 #include <QSaveFile>
@@ -15,14 +14,9 @@
 
 namespace kv::bank {
 
-using kv::docs::PaymentOrder;
+using kv::storage::PaymentOrder;
 
 namespace {
-
-QString key5(int code)
-{
-    return QString::number(code).rightJustified(5, QLatin1Char(' '));
-}
 
 void sortByDate(std::vector<PaymentOrder> &orders)
 {
@@ -56,45 +50,22 @@ private:
 
 std::vector<PaymentOrder> OrderExport::select(kv::storage::TDMform &dm, const Selection &sel)
 {
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), dm.TableW1);
-    kv::dbf::Table &pp = dm.TableW1;
-    pp.setOrder(QStringLiteral("pp2"));
-    const QString org = key5(sel.org);
-    const QString low = org + (sel.from.isValid() ? sel.from.toString(QStringLiteral("yyyyMMdd")) : QString());
-    const QString high
-        = org + (sel.to.isValid() ? sel.to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999"));
-    pp.setRange(low, high);
     std::vector<PaymentOrder> orders;
-    const bool fast = pp.fastRead();
-    pp.setFastRead(true);
-    try {
-        for (bool more = pp.first(); more; more = pp.next()) {
-            if (!sel.numbers.isEmpty() && !sel.numbers.contains(pp.integer(QStringLiteral("NUM"))))
-                continue;
-            orders.push_back(kv::docs::PaymentOrderRecord::read(pp));
-        }
-    } catch (...) {
-        pp.setFastRead(fast);
-        pp.clearRange();
-        throw;
-    }
-    pp.setFastRead(fast);
-    pp.clearRange();
+    dm.orders().forEach(sel.org, sel.from, sel.to, [&](const PaymentOrder &o, uint32_t) {
+        if (sel.numbers.isEmpty() || sel.numbers.contains(o.num))
+            orders.push_back(o);
+        return true;
+    });
     sortByDate(orders);
     return orders;
 }
 
 std::vector<PaymentOrder> OrderExport::records(kv::storage::TDMform &dm, const QList<uint32_t> &recNos)
 {
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), dm.TableW1);
-    kv::dbf::Table &pp = dm.TableW1;
     std::vector<PaymentOrder> orders;
-    for (uint32_t recNo : recNos) {
-        pp.go(recNo);
-        if (pp.eof() || pp.isDeleted())
-            continue;
-        orders.push_back(kv::docs::PaymentOrderRecord::read(pp));
-    }
+    for (uint32_t recNo : recNos)
+        if (std::optional<PaymentOrder> o = dm.orders().read(recNo))
+            orders.push_back(std::move(*o));
     sortByDate(orders);
     return orders;
 }

@@ -27,13 +27,13 @@ public:
     };
 
     // The orders of the organisation in the selection, by date and number.
-    static std::vector<kv::docs::PaymentOrder> select(kv::storage::TDMform &dm, const Selection &selection);
+    static std::vector<kv::storage::PaymentOrder> select(kv::storage::TDMform &dm, const Selection &selection);
     // The orders at these record numbers of PP (marked in the journal).
-    static std::vector<kv::docs::PaymentOrder> records(kv::storage::TDMform &dm, const QList<uint32_t> &recNos);
+    static std::vector<kv::storage::PaymentOrder> records(kv::storage::TDMform &dm, const QList<uint32_t> &recNos);
 
     // The file of the orders; the interval of the header is from..to when
     // given, else that of the orders' dates.
-    static ExchangeFile build(kv::storage::TDMform &dm, const std::vector<kv::docs::PaymentOrder> &orders,
+    static ExchangeFile build(kv::storage::TDMform &dm, const std::vector<kv::storage::PaymentOrder> &orders,
         const QDate &from, const QDate &to, const QDateTime &created);
 
     // The bytes of the file, checked by reading them back: every value of

@@ -38,6 +38,11 @@ QString cdxPathOf(const QString &dbfPath)
     return QFileInfo::exists(lower) ? lower : p + QStringLiteral(".CDX");
 }
 
+// Rows numbered in one idle stretch (a few milliseconds of walking), and
+// the pause between stretches, which leaves the window answering at once.
+constexpr int kIdleRows = 4096;
+constexpr int kIdlePauseMs = 15;
+
 } // namespace
 
 JournalListModel::JournalListModel(kv::storage::TDMform &dm, QObject *parent)
@@ -46,6 +51,9 @@ JournalListModel::JournalListModel(kv::storage::TDMform &dm, QObject *parent)
     , table_(std::make_unique<Table>())
     , cellText_(dm)
 {
+    numbering_.setSingleShot(true);
+    numbering_.setInterval(kIdlePauseMs);
+    connect(&numbering_, &QTimer::timeout, this, &JournalListModel::numberMore);
 }
 
 JournalListModel::~JournalListModel() = default;
@@ -53,6 +61,7 @@ JournalListModel::~JournalListModel() = default;
 void JournalListModel::openTable(const QString &dir, const QString &name, const QString &tag)
 {
     beginResetModel();
+    numbering_.stop();
     table_->close();
     index_.clear();
     dropCache();
@@ -121,10 +130,67 @@ bool JournalListModel::refresh()
 {
     if (!isOpen())
         return false;
-    if (tableStamp() == stamp_ && table_->recordCount() == stampCount_)
+    if (!index_.isStale() && tableStamp() == stamp_ && table_->recordCount() == stampCount_)
         return false;
     reload();
     return true;
+}
+
+void JournalListModel::completeCount()
+{
+    if (!isOpen())
+        return;
+    journalSeekMode();
+    while (index_.extend(*table_, kIdleRows)) { }
+    settleCount();
+}
+
+void JournalListModel::numberMore()
+{
+    if (!isOpen() || index_.isComplete() || index_.isStale())
+        return;
+    // A record being edited would be posted by the walk's first move.
+    if (!table_->isEditing()) {
+        try {
+            journalSeekMode();
+            index_.extend(*table_, kIdleRows);
+        } catch (const std::exception &) {
+            return; // the rows are numbered when asked for, and errors shown then
+        }
+        settleCount();
+    }
+    if (!index_.isComplete() && !index_.isStale())
+        numbering_.start();
+}
+
+void JournalListModel::settleLater() const
+{
+    if (settleQueued_ || (index_.pendingCount() < 0 && !index_.isStale()))
+        return;
+    settleQueued_ = true;
+    QMetaObject::invokeMethod(
+        const_cast<JournalListModel *>(this), &JournalListModel::settleCount, Qt::QueuedConnection);
+}
+
+void JournalListModel::settleCount()
+{
+    settleQueued_ = false;
+    if (index_.isStale()) {
+        if (!changeReported_) {
+            changeReported_ = true;
+            emit changedOnDisk();
+        }
+        return;
+    }
+    const int lowered = index_.pendingCount();
+    if (lowered < 0)
+        return;
+    const int from = index_.pendingFrom();
+    beginRemoveRows(QModelIndex(), from, from + (index_.count() - lowered) - 1);
+    index_.acceptCount();
+    dropCache();
+    endRemoveRows();
+    emit countCorrected();
 }
 
 QDateTime JournalListModel::tableStamp() const
@@ -141,8 +207,11 @@ void JournalListModel::rebuild()
     journalSeekMode();
     stamp_ = tableStamp();
     stampCount_ = table_->recordCount();
+    changeReported_ = false;
     index_.build(*table_);
     endResetModel();
+    if (!index_.isComplete())
+        numbering_.start();
 }
 
 void JournalListModel::dropCache()
@@ -161,6 +230,16 @@ int JournalListModel::rowOf(uint32_t recNo)
     if (!isOpen())
         return -1;
     journalSeekMode();
+    return settledRowOf(recNo);
+}
+
+int JournalListModel::settledRowOf(uint32_t recNo)
+{
+    const int row = index_.rowOf(*table_, recNo);
+    if (index_.pendingCount() < 0)
+        return row;
+    // The walk lowered the count: rows numbered from the end move up.
+    settleCount();
     return index_.rowOf(*table_, recNo);
 }
 
@@ -181,7 +260,7 @@ int JournalListModel::seek(const QString &key)
     table_->seek(key);
     if (table_->eof())
         return -1;
-    return index_.rowOf(*table_, table_->recNo());
+    return settledRowOf(table_->recNo());
 }
 
 // ---------------------------------------------------------------- reading rows
@@ -257,6 +336,7 @@ JournalListModel::Block JournalListModel::readBlock(int blockIndex) const
         // A damaged record or a lost file: the rows read so far are shown,
         // the rest stay blank; the window reports errors of its own moves.
     }
+    settleLater();
     return block;
 }
 

@@ -5,6 +5,11 @@
 // module's table objects never move the list. Rows are fetched in blocks
 // of JournalRowIndex::kStep through the row index and kept in a small
 // cache; colour rules are evaluated when a block is read.
+//
+// The row index numbers the rows lazily; while the window is idle the model
+// numbers the rest a stretch at a time, so the count becomes exact soon
+// after opening without making the opening wait. A count lowered by the
+// deleted records found is taken as a removal of rows, outside painting.
 #include "ColourRuleSet.h"
 #include "InfoList.h"
 #include "JournalCellText.h"
@@ -12,6 +17,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QTimer>
 #include <list>
 #include <memory>
 #include <vector>
@@ -57,10 +63,14 @@ public:
     // Reads the list anew.
     void reload();
     // Reads the list anew when the table changed on disk since the last
-    // read; gives whether it did.
+    // read (or the numbering found it changed); gives whether it did.
     bool refresh();
+    // Numbers every row now, so that count() is exact.
+    void completeCount();
 
     int count() const { return index_.count(); }
+    // Every row is numbered and count() is the number of rows shown.
+    bool countIsExact() const { return index_.isComplete(); }
     // Record number of a row, 0 when there is none.
     uint32_t recNoAt(int row);
     // The row of a record (where it would stand when not shown); -1 unknown.
@@ -80,6 +90,14 @@ public:
     // (for the benchmark and the tests of the window's laziness).
     int blocksRead() const { return blocksRead_; }
 
+signals:
+    // The count shown changed without a reset (the numbering found deleted
+    // records and removed the rows it had counted for them).
+    void countCorrected();
+    // The numbering found the table changed by another process since the
+    // list was read: the owner reads it anew (keeping its current record).
+    void changedOnDisk();
+
 private:
     struct Row {
         uint32_t recNo = 0;
@@ -95,6 +113,11 @@ private:
     Block readBlock(int blockIndex) const;
     void rebuild();
     void dropCache();
+    // Takes a count the row index lowered, or reports a changed table.
+    void settleCount();
+    void settleLater() const;
+    void numberMore();
+    int settledRowOf(uint32_t recNo);
     QDateTime tableStamp() const;
 
     kv::storage::TDMform &dm_;
@@ -102,7 +125,10 @@ private:
     std::vector<InfoList> columns_;
     ColourRuleSet *rules_ = nullptr;
     int keyColumn_ = -1;
-    JournalRowIndex index_;
+    mutable JournalRowIndex index_;
+    QTimer numbering_; // numbers the rest of the rows while idle
+    mutable bool settleQueued_ = false;
+    bool changeReported_ = false;
     mutable JournalCellText cellText_;
     mutable std::list<Block> cache_; // most recently used first
     QDateTime stamp_;

@@ -1,17 +1,15 @@
 #include "JournalRowIndex.h"
 
+#include "EngineSettings.h"
 #include "Table.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kv::docs {
 
-void JournalRowIndex::clear()
-{
-    anchors_.clear();
-    anchorIndex_.clear();
-    count_ = 0;
-}
+using kv::dbf::EngineSettings;
+using kv::dbf::Table;
 
 namespace {
 
@@ -20,80 +18,229 @@ namespace {
 // physical order (orders appended over time, codes given in turn).
 constexpr int kProbe = 256;
 constexpr uint32_t kNearBytes = 32 * 1024;
+constexpr int kUnknown = -2;
 
-class FastReadWhileWalking {
+// The settings of one walk: deleted records shown while the walk counts
+// them, fast reading on a long forward walk; both restored afterwards.
+class WalkMode {
 public:
-    explicit FastReadWhileWalking(kv::dbf::Table &table)
+    WalkMode(Table &table, bool passDeleted, bool fast)
         : table_(table)
-        , was_(table.fastRead())
+        , wasFast_(table.fastRead())
+        , wasHidden_(EngineSettings::instance().deletedHidden)
     {
+        if (passDeleted)
+            EngineSettings::instance().deletedHidden = false;
+        if (fast)
+            table.setFastRead(true);
     }
-    ~FastReadWhileWalking() { table_.setFastRead(was_); }
-    void switchOn() { table_.setFastRead(true); }
+    ~WalkMode()
+    {
+        EngineSettings::instance().deletedHidden = wasHidden_;
+        table_.setFastRead(wasFast_);
+    }
+    WalkMode(const WalkMode &) = delete;
+    WalkMode &operator=(const WalkMode &) = delete;
 
 private:
-    kv::dbf::Table &table_;
-    bool was_;
+    Table &table_;
+    bool wasFast_;
+    bool wasHidden_;
 };
 
 } // namespace
 
-void JournalRowIndex::build(kv::dbf::Table &table)
+void JournalRowIndex::clear()
 {
-    clear();
-    // One lock for the whole walk; fast reading, switched on below when
-    // the records come nearly in file order, also reads ahead.
-    kv::dbf::Table::ReadSession session(table);
-    FastReadWhileWalking fast(table);
-    const uint32_t near = std::max<uint32_t>(1, kNearBytes / uint32_t(std::max(1, table.layout().recordLength())));
-    int n = 0, nearSteps = 0;
-    uint32_t previous = 0;
-    for (bool ok = table.first(); ok; ok = table.next()) {
-        const uint32_t recNo = table.recNo();
-        if (n % kStep == 0) {
-            anchorIndex_.emplace(recNo, int(anchors_.size()));
-            anchors_.push_back(recNo);
-        }
-        if (n > 0 && n <= kProbe && recNo > previous && recNo - previous <= near)
-            ++nearSteps;
-        if (n == kProbe && nearSteps >= kProbe * 9 / 10)
-            fast.switchOn();
-        previous = recNo;
-        ++n;
-    }
-    count_ = n;
-    if (count_ > 0)
-        table.go(anchors_.front());
+    *this = JournalRowIndex();
 }
 
-bool JournalRowIndex::moveTo(kv::dbf::Table &table, int row) const
+int JournalRowIndex::pendingCount() const
 {
-    if (row < 0 || row >= count_)
+    return trueCount() < count_ ? trueCount() : -1;
+}
+
+void JournalRowIndex::acceptCount()
+{
+    count_ = std::max(0, trueCount());
+}
+
+void JournalRowIndex::build(Table &table)
+{
+    clear();
+    if (!table.filter().isEmpty()) {
+        walkWhole(table);
+        return;
+    }
+    walkKeys_ = EngineSettings::instance().deletedHidden;
+    keys_ = std::min<uint32_t>(table.keyCount(), INT_MAX);
+    count_ = int(keys_);
+    walkEnd(table, head_, tail_, true, kStartRows);
+    walkEnd(table, tail_, head_, false, kStartRows);
+    if (stale_) {
+        // The key count disagrees with the keys walked (a tag whose count
+        // cannot be trusted): number the list the slow and sure way.
+        walkWhole(table);
+        return;
+    }
+    acceptCount();
+    if (head_.rows > 0)
+        table.go(head_.anchors.front());
+}
+
+void JournalRowIndex::walkWhole(Table &table)
+{
+    clear();
+    keys_ = UINT32_MAX;
+    count_ = INT_MAX;
+    walkEnd(table, head_, tail_, true, INT_MAX);
+    keys_ = head_.keys;
+    count_ = head_.rows;
+    if (head_.rows > 0)
+        table.go(head_.anchors.front());
+}
+
+void JournalRowIndex::walkEnd(Table &table, End &self, const End &other, bool forward, int wantedRows)
+{
+    if (met_ || stale_ || self.rows >= wantedRows)
+        return;
+    // One lock for the whole walk.
+    Table::ReadSession session(table);
+    WalkMode mode(table, walkKeys_, forward && fast_ && wantedRows - self.rows > kProbe);
+    const uint32_t near = std::max<uint32_t>(1, kNearBytes / uint32_t(std::max(1, table.layout().recordLength())));
+    bool ok = false;
+    if (self.keys == 0) {
+        ok = forward ? table.first() : table.last();
+    } else {
+        table.go(self.lastKey);
+        ok = !table.eof() && (forward ? table.next() : table.prev());
+    }
+    while (ok) {
+        const uint32_t recNo = table.recNo();
+        if (other.keys > 0 && recNo == other.lastKey) {
+            met_ = true;
+            keys_ = self.keys + other.keys;
+            return;
+        }
+        if (self.keys + other.keys >= keys_) {
+            stale_ = true; // more keys than the index had
+            return;
+        }
+        if (forward && self.keys > 0 && self.keys <= uint32_t(kProbe) && recNo > self.lastKey
+            && recNo - self.lastKey <= near)
+            ++probeNear_;
+        ++self.keys;
+        self.lastKey = recNo;
+        if (forward && self.keys == uint32_t(kProbe))
+            fast_ = probeNear_ >= kProbe * 9 / 10;
+        if (walkKeys_ && table.isDeleted()) {
+            ++hidden_;
+        } else {
+            if (self.rows % kStep == 0) {
+                self.anchorIndex.emplace(recNo, int(self.anchors.size()));
+                self.anchors.push_back(recNo);
+            }
+            self.lastRow = recNo;
+            ++self.rows;
+            if (self.rows >= wantedRows)
+                return;
+        }
+        ok = forward ? table.next() : table.prev();
+    }
+    // An end of the list: this walk passed every key the other did not.
+    if (other.keys > 0) {
+        stale_ = true; // the other walk's record is gone
+        return;
+    }
+    met_ = true;
+    keys_ = self.keys;
+}
+
+bool JournalRowIndex::moveTo(Table &table, int row)
+{
+    if (row < 0 || row >= count_ || stale_)
         return false;
-    table.go(anchors_[size_t(row / kStep)]);
+    if (!numbered(row)) {
+        if (met_)
+            return false; // a row the pending correction removes
+        // From the nearer end, the block of the row and the next one.
+        const int fromHead = row - head_.rows;
+        const int fromTail = count_ - tail_.rows - 1 - row;
+        if (fromHead <= fromTail)
+            walkEnd(table, head_, tail_, true, (row / kStep + 2) * kStep);
+        else
+            walkEnd(table, tail_, head_, false, count_ - (row / kStep) * kStep + kStep);
+        if (stale_ || !numbered(row))
+            return false;
+    }
+    uint32_t start = 0;
+    int steps = 0;
+    if (row < head_.rows) {
+        start = head_.anchors[size_t(row / kStep)];
+        steps = row % kStep;
+    } else {
+        const int distance = count_ - 1 - row;
+        int from = (distance + kStep - 1) / kStep * kStep;
+        if (from < tail_.rows) {
+            start = tail_.anchors[size_t(from / kStep)];
+        } else {
+            from = tail_.rows - 1;
+            start = tail_.lastRow;
+        }
+        steps = from - distance;
+    }
+    table.go(start);
     if (table.eof())
         return false;
-    for (int i = row % kStep; i > 0; --i)
+    for (; steps > 0; --steps)
         if (!table.next())
             return false;
     return true;
 }
 
-int JournalRowIndex::rowOf(kv::dbf::Table &table, uint32_t recNo) const
+int JournalRowIndex::nearRow(Table &table, uint32_t recNo) const
 {
-    if (count_ == 0 || recNo == 0)
-        return -1;
     table.go(recNo);
     if (table.eof())
         return -1;
+    const auto clamp = [this](int row) { return std::min(row, count_ - 1); };
     for (int steps = 0; steps <= kStep; ++steps) {
-        const auto it = anchorIndex_.find(table.recNo());
-        if (it != anchorIndex_.end())
-            return std::min(it->second * kStep + steps, count_ - 1);
+        const uint32_t at = table.recNo();
+        if (const auto it = head_.anchorIndex.find(at); it != head_.anchorIndex.end())
+            return clamp(it->second * kStep + steps);
+        if (head_.rows > 0 && at == head_.lastRow)
+            return clamp(head_.rows - 1 + steps);
+        if (const auto it = tail_.anchorIndex.find(at); it != tail_.anchorIndex.end())
+            return clamp(count_ - 1 - it->second * kStep + steps);
+        if (tail_.rows > 0 && at == tail_.lastRow)
+            return clamp(count_ - tail_.rows + steps);
         if (!table.prev())
             return 0; // before the first row
     }
-    return -1;
+    return kUnknown;
+}
+
+int JournalRowIndex::rowOf(Table &table, uint32_t recNo)
+{
+    if (count_ == 0 || recNo == 0 || stale_)
+        return -1;
+    // A record between the walks: both are extended until one reaches it,
+    // each by a growing stretch.
+    for (int stretch = 16 * kStep;; stretch = std::min(stretch, INT_MAX / 4) * 2) {
+        const int row = nearRow(table, recNo);
+        if (row != kUnknown)
+            return row;
+        if (met_ || stale_)
+            return -1;
+        walkEnd(table, head_, tail_, true, std::min<int64_t>(INT_MAX, int64_t(head_.rows) + stretch));
+        walkEnd(table, tail_, head_, false, std::min<int64_t>(INT_MAX, int64_t(tail_.rows) + stretch));
+    }
+}
+
+bool JournalRowIndex::extend(Table &table, int rows)
+{
+    walkEnd(table, head_, tail_, true, int(std::min<int64_t>(INT_MAX, int64_t(head_.rows) + rows)));
+    return !met_ && !stale_;
 }
 
 } // namespace kv::docs

@@ -1,10 +1,19 @@
 #pragma once
-// Row numbers of a list over a table that has no positions of its own: one
-// walk over the visible records (current order, range and filter) counts
-// them and remembers the record number of every kStep-th row. A row is then
-// reached from its anchor in fewer than kStep moves, and the row of a record
-// is found by moving back from it to the nearest anchor, so neither costs a
-// walk from the top however long the list is.
+// Row numbers of a list over a table that has no positions of its own.
+// Opening a list must cost the same whatever the size of its table, so the
+// rows are numbered lazily from both ends: a walk from the first key of the
+// order numbers rows 0, 1, ... and a walk back from the last key numbers
+// them from the end; each remembers the record of every kStep-th row, so a
+// row is reached from its anchor in fewer than kStep moves. The walks are
+// extended as rows in between are asked for.
+//
+// The count starts as the index's key count of the range, read from its
+// leaf pages. Deleted records keep their keys, so the walks pass every key
+// and lower the count by each deleted record they meet; when they meet each
+// other the count is exact. A lowered count is not shown at once: the list
+// takes it through pendingCount()/acceptCount(), removing the rows not yet
+// numbered where the head walk stands. A filter says nothing the key count
+// knows of, so a filtered list is walked whole at once.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -18,26 +27,69 @@ namespace kv::docs {
 class JournalRowIndex {
 public:
     static constexpr int kStep = 64;
+    // Rows each end numbers at the start: the screen shown and its block.
+    static constexpr int kStartRows = 2 * kStep;
 
-    // Walks the table's visible records; the table is left on the first.
+    // Starts the numbering; the table is left on the first row.
     void build(kv::dbf::Table &table);
     void clear();
 
+    // The count the list shows.
     int count() const { return count_; }
     bool isEmpty() const { return count_ == 0; }
+    // Every row has its number and the count is exact.
+    bool isComplete() const { return met_ && pendingCount() < 0; }
+    // The lowered count found by the walks, not yet taken by the list;
+    // -1 when there is none. The rows that go begin at pendingFrom().
+    int pendingCount() const;
+    int pendingFrom() const { return head_.rows; }
+    void acceptCount();
+    // The walks found the table other than its index said when the list
+    // was read (another process changed it): the list must be read anew.
+    bool isStale() const { return stale_; }
 
-    // Puts the table on the record of the row. False when the row is out
-    // of the list or the table changed so that the row no longer exists.
-    bool moveTo(kv::dbf::Table &table, int row) const;
+    // Puts the table on the record of the row, numbering rows up to it
+    // when needed. False when the row is out of the list, is one that the
+    // pending correction removes, or the table changed.
+    bool moveTo(kv::dbf::Table &table, int row);
     // The row of a record; a record the list does not show gives the row
-    // where it would stand. -1 when no anchor is met (the table changed
-    // since the walk), or the record does not exist.
-    int rowOf(kv::dbf::Table &table, uint32_t recNo) const;
+    // where it would stand. -1 when the record does not exist or the table
+    // changed since the walks.
+    int rowOf(kv::dbf::Table &table, uint32_t recNo);
+    // Numbers up to `rows` more rows from the head; false once every row
+    // has its number.
+    bool extend(kv::dbf::Table &table, int rows);
 
 private:
-    std::vector<uint32_t> anchors_; // record of row i * kStep
-    std::unordered_map<uint32_t, int> anchorIndex_; // record -> i
-    int count_ = 0;
+    // The rows numbered from one end of the list.
+    struct End {
+        std::vector<uint32_t> anchors; // record of row i * kStep from this end
+        std::unordered_map<uint32_t, int> anchorIndex; // record -> i
+        int rows = 0; // rows numbered
+        uint32_t keys = 0; // keys passed, deleted records included
+        uint32_t lastRow = 0; // record of the innermost row numbered
+        uint32_t lastKey = 0; // record of the innermost key passed
+    };
+
+    void walkEnd(kv::dbf::Table &table, End &self, const End &other, bool forward, int wantedRows);
+    void walkWhole(kv::dbf::Table &table);
+    bool numbered(int row) const { return row < head_.rows || row >= count_ - tail_.rows; }
+    // The row of a record within kStep moves of a numbered one; -2 when
+    // none is that near.
+    int nearRow(kv::dbf::Table &table, uint32_t recNo) const;
+    int trueCount() const { return int(keys_ - hidden_); }
+
+    End head_, tail_;
+    uint32_t keys_ = 0; // keys of the range when the walks began
+    uint32_t hidden_ = 0; // deleted records the walks met
+    int count_ = 0; // the count shown
+    bool met_ = false; // the walks met: every key was passed
+    bool stale_ = false;
+    // The walks pass deleted records too, to count them (no filter set,
+    // deleted records hidden); otherwise they pass the rows alone.
+    bool walkKeys_ = false;
+    bool fast_ = false; // the head walk visits records nearly in file order
+    int probeNear_ = 0; // steps of the head's first keys to a near record
 };
 
 } // namespace kv::docs

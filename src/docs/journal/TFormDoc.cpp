@@ -101,6 +101,8 @@ TFormDoc::TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent)
     ui_->setupUi(this);
     model_ = new JournalListModel(host_.dataModule(), this);
     ui_->RxDBGrid1->setModel(model_);
+    connect(model_, &JournalListModel::countCorrected, this, &TFormDoc::updateCounters);
+    connect(model_, &JournalListModel::changedOnDisk, this, &TFormDoc::readChangedList);
     ui_->RxDBGrid1->setItemDelegate(new JournalCellDelegate(ui_->RxDBGrid1));
     ui_->RxDBGrid1->verticalHeader()->hide();
     ui_->RxDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -556,6 +558,18 @@ void TFormDoc::FormActivate()
         } catch (const std::exception &e) {
             showError(QString::fromStdString(e.what()));
         }
+    }
+    updateCounters();
+}
+
+void TFormDoc::readChangedList()
+{
+    const uint32_t keep = currentRecNo();
+    try {
+        if (model_->refresh())
+            positionOn(keep);
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
     }
     updateCounters();
 }

@@ -116,6 +116,9 @@ private:
     void positionOn(uint32_t recNo);
     void selectRow(int row);
     void updateCounters();
+    // Another process changed the table under the list: read it anew,
+    // staying on the current record.
+    void readChangedList();
     // The orders of all organisations say in their title and on "Новый"
     // whose a new order will be.
     void showNewDocumentOwner();

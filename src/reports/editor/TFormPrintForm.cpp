@@ -96,7 +96,9 @@ bool TFormPrintForm::open(const QString &kind, uint32_t docRecNo)
 
 bool TFormPrintForm::Execute(const QString &kind, uint32_t docRecNo)
 {
-    open(kind, docRecNo);
+    // Without a form the message has been shown: an empty chooser would only stand in the way.
+    if (!open(kind, docRecNo))
+        return false;
     return exec() == QDialog::Accepted;
 }
 
