@@ -940,6 +940,8 @@ void Table::post()
         // another workstation may have changed since we read it.
         before = readRecordBytes(recno);
     }
+    const std::vector<std::optional<std::string>> oldKeys
+        = isNew ? std::vector<std::optional<std::string>>() : keysOf(before, recno);
     for (auto &[index, memo] : pendingMemos_) {
         if (!memo_.isOpen())
             throw DbfError(DbfError::Kind::Usage, QStringLiteral("У таблицы %1 нет мемо-файла").arg(path_));
@@ -967,7 +969,7 @@ void Table::post()
     } else {
         writeRecordBytes(recno, record);
     }
-    updateKeys(before, record, recno, isNew);
+    updateKeys(oldKeys, record, recno, isNew);
     state_ = State::Browse;
     pendingMemos_.clear();
     record_ = record;
