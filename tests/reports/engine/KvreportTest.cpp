@@ -143,6 +143,10 @@ TEST_F(KvreportTest, PrintsOrdersAndCardsToPdf)
              "Назначение платежа", "Банк получателя"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 
+    // The small field numbers of the boxes print too (those no value can be mistaken for).
+    for (int field : {43, 44, 45, 60, 61, 62, 71, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(field)))) << field;
+
     const struct {
         const char *what, *value;
     } cards[] = {{"ORG:1", "7707123458"}, {"BANK:1", "044525225"}, {"KBK:18201061201010000510", "ЕНП"}};
