@@ -1,6 +1,6 @@
 // The exchange with the bank against its size: exporting the orders of one
-// own organisation to the client-bank file (select, build, write, read back
-// and save) beside a bare walk over the same orders, and importing a BIK
+// own organisation to the client-bank file (walk, build, write, read back
+// and save, one order at a time) beside a bare walk over the same orders, and importing a BIK
 // directory into the banks' table; each at full size and at a tenth, so the
 // growth shows whether the work is linear.
 //   bench_exchange [--orders N] [--banks N]   (defaults 100 000 and 10 000)
@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -64,7 +65,7 @@ QString makeRoot(const QTemporaryDir &dir, const QString &name, int orders)
     pp.openIndex();
     pp.beginBatch();
     for (int n = 1; n <= orders; ++n) {
-        kv::docs::PaymentOrder o;
+        kv::storage::PaymentOrder o;
         o.num = n;
         o.dat = QDate(2025, 1, 1).addDays(n * 365 / orders);
         o.sum = 1000 + n % 997 + 0.25;
@@ -79,7 +80,7 @@ QString makeRoot(const QTemporaryDir &dir, const QString &name, int orders)
         o.vop = QStringLiteral("01");
         o.ocher = QStringLiteral("5");
         o.purpose = QStringLiteral("Оплата по счету № %1 за товары\nВ т.ч. НДС (20%) = 166.67").arg(n);
-        kv::docs::PaymentOrderRecord::store(pp, o, 0);
+        kv::storage::PaymentOrderRecord::store(pp, o, 0);
     }
     pp.endBatch();
     return root;
@@ -123,17 +124,17 @@ ExportTimes timeExport(const QTemporaryDir &dir, int orders)
         pp.setRange(QStringLiteral("    1"), QStringLiteral("    199999999"));
         pp.setFastRead(true);
         for (bool more = pp.first(); more; more = pp.next())
-            seen += size_t(kv::docs::PaymentOrderRecord::read(pp).num > 0);
+            seen += size_t(kv::storage::PaymentOrderRecord::read(pp).num > 0);
         pp.setFastRead(false);
         pp.clearRange();
     });
     size_t bytes = 0;
     t.exported = seconds([&] {
-        const auto list = kv::bank::OrderExport::select(dm, {1, {}, QDate(2025, 1, 1), QDate(2026, 12, 31)});
-        const auto file = kv::bank::OrderExport::build(dm, list, QDate(), QDate(), QDateTime::currentDateTime());
-        const QByteArray out = kv::bank::OrderExport::encode(file);
-        kv::bank::OrderExport::save(root + QStringLiteral("/TXT/out.txt"), out);
-        bytes = size_t(out.size());
+        using kv::bank::OrderExport;
+        const QString out = root + QStringLiteral("/TXT/out.txt");
+        OrderExport::write(dm, OrderExport::interval(dm, {1, {}, QDate(2025, 1, 1), QDate(2026, 12, 31)}), QDate(),
+            QDate(), QDateTime::currentDateTime(), out);
+        bytes = size_t(QFileInfo(out).size());
     });
     if (seen != size_t(orders) || bytes == 0)
         std::fprintf(stderr, "export of %d orders saw %zu\n", orders, seen);

@@ -47,7 +47,7 @@ QString textDir(kv::storage::TDMform &dm)
 }
 
 // The warnings of the orders to send, at most a screenful.
-QStringList warningsOf(kv::storage::TDMform &dm, const std::vector<kv::docs::PaymentOrder> &orders)
+QStringList warningsOf(kv::storage::TDMform &dm, const std::vector<kv::storage::PaymentOrder> &orders)
 {
     QStringList lines;
     for (const auto &o : orders) {
@@ -130,9 +130,8 @@ bool BankCommands::exportOrders(QWidget *anchor, kv::storage::TDMform &dm, int o
                 QStringLiteral("Предупреждения:\n%1\n\nВыгрузить поручения в банк?")
                     .arg(warnings.join(QLatin1Char('\n')))))
             return false;
-        const auto file = OrderExport::build(dm, orders, recNos.isEmpty() ? from : QDate(),
-            recNos.isEmpty() ? to : QDate(), QDateTime::currentDateTime());
-        OrderExport::save(path, OrderExport::encode(file));
+        OrderExport::write(dm, OrderExport::list(orders), recNos.isEmpty() ? from : QDate(),
+            recNos.isEmpty() ? to : QDate(), QDateTime::currentDateTime(), path);
         ShowInfo(anchor,
             QStringLiteral("Выгружено платежных поручений: %1\nФайл: %2")
                 .arg(orders.size())

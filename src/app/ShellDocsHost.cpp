@@ -133,11 +133,11 @@ bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo)
     return main_.PrintByKind(kind, recNo, 0);
 }
 
-void ShellDocsHost::exportToBank(int ownOrg, uint32_t recNo)
+void ShellDocsHost::exportToBank(int ownOrg, const QList<uint32_t> &recNos)
 {
     QWidget *anchor = main_.mdiArea()->activeSubWindow() ? main_.mdiArea()->activeSubWindow()->widget() : &main_;
-    if (recNo > 0) {
-        BankCommands::exportOrdersAsk(anchor, dataModule(), ownOrg, {recNo}, QDate(), QDate());
+    if (!recNos.isEmpty()) {
+        BankCommands::exportOrdersAsk(anchor, dataModule(), ownOrg, recNos, QDate(), QDate());
         return;
     }
     QDate from, to;

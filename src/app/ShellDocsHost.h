@@ -39,7 +39,7 @@ public:
     void openPrintForms(const QString &kind, uint32_t recNo) override;
     void openDocument(const QString &title, const QString &path) override;
     bool printRecord(const QString &kind, uint32_t recNo) override;
-    void exportToBank(int ownOrg, uint32_t recNo) override;
+    void exportToBank(int ownOrg, const QList<uint32_t> &recNos) override;
     void importStatement(int ownOrg) override;
 
 private:

@@ -10,6 +10,7 @@
 // properties "kvKind" (journal kind), "kvExtra" (for the order journal
 // the own organisation's code right-aligned in 5 characters) and "kvKey"
 // (a card's or editor's own key).
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -88,10 +89,10 @@ public:
     virtual bool printRecord(const QString &kind, uint32_t recNo) = 0;
 
     // ------------------------------------------------ exchange with the bank
-    // Orders of the own organisation to the bank's file: the record, or
-    // (recNo 0) those of a period the user gives; a statement of the bank
-    // read back. Hosts without the exchange leave them undone.
-    virtual void exportToBank(int ownOrg, uint32_t recNo) { (void)ownOrg, (void)recNo; }
+    // Orders of the own organisation to the bank's file: the records, or
+    // (none given) those of a period the user gives; a statement of the
+    // bank read back. Hosts without the exchange leave them undone.
+    virtual void exportToBank(int ownOrg, const QList<uint32_t> &recNos) { (void)ownOrg, (void)recNos; }
     virtual void importStatement(int ownOrg) { (void)ownOrg; }
 };
 

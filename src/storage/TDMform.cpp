@@ -5,8 +5,10 @@
 #include "DbfError.h"
 #include "EngineSettings.h"
 #include "IndexRepair.h"
+#include "KbkService.h"
 #include "ListSettingsService.h"
 #include "NumberingService.h"
+#include "OrderService.h"
 #include "OrganisationService.h"
 #include "PathCase.h"
 #include "ReferenceService.h"
@@ -43,6 +45,8 @@ TDMform::TDMform(const QString &root, DataModuleListener *listener)
     , banks_(std::make_unique<BankService>(*this, *settings_))
     , reference_(std::make_unique<ReferenceService>(*this))
     , numbering_(std::make_unique<NumberingService>(*this))
+    , orders_(std::make_unique<OrderService>(*this, *numbering_))
+    , kbk_(std::make_unique<KbkService>(*this))
     , listSettings_(std::make_unique<ListSettingsService>(*this))
 {
     TableUSE.setPassword(RootConfig(root_).usersTablePassword());
@@ -151,6 +155,8 @@ void TDMform::closeServiceTables()
     banks_->closeTables();
     reference_->closeTables();
     numbering_->closeTables();
+    orders_->closeTables();
+    kbk_->closeTables();
     listSettings_->closeTables();
     reports_.reset();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The data module of the process: the open service, the services that own
 // the tables of one domain each (settings, organisations, banks, the
-// unified reference, numbering, the look of the journals), the table
-// objects of the start-up check and the language's table registry, and the
-// named services of the language as thin calls onto the domain services.
+// unified reference, numbering, payment orders, budget codes, the look of
+// the journals), the table objects of the start-up check and the
+// language's table registry, and the named services of the language as
+// thin calls onto the domain services.
 // No widgets: what would be shown goes through DataModuleListener.
 #include "StationPresence.h"
 #include "TableCatalog.h"
@@ -25,8 +26,10 @@ namespace kv::storage {
 
 class BankService;
 class DataModuleListener;
+class KbkService;
 class ListSettingsService;
 class NumberingService;
+class OrderService;
 class OrganisationService;
 class ReferenceService;
 class SettingsService;
@@ -61,6 +64,8 @@ public:
     BankService &banks() { return *banks_; }
     ReferenceService &reference() { return *reference_; }
     NumberingService &numbering() { return *numbering_; }
+    OrderService &orders() { return *orders_; }
+    KbkService &kbk() { return *kbk_; }
     ListSettingsService &listSettings() { return *listSettings_; }
 
     // ------------------------------------------------ table objects
@@ -148,6 +153,8 @@ private:
     std::unique_ptr<BankService> banks_;
     std::unique_ptr<ReferenceService> reference_;
     std::unique_ptr<NumberingService> numbering_;
+    std::unique_ptr<OrderService> orders_;
+    std::unique_ptr<KbkService> kbk_;
     std::unique_ptr<ListSettingsService> listSettings_;
     int computerId_ = 0;
     StationPresence presence_;

@@ -84,7 +84,7 @@ TEST(BankWindows, StatementReportListsIncomingAndMarksTheOrder)
 {
     Delivered root;
     auto &dm = *root.dm;
-    kv::docs::PaymentOrder o;
+    kv::storage::PaymentOrder o;
     o.num = 7;
     o.dat = QDate(2025, 3, 4);
     o.sum = 120;
@@ -97,7 +97,7 @@ TEST(BankWindows, StatementReportListsIncomingAndMarksTheOrder)
     o.purpose = QStringLiteral("Оплата по счету № 17");
     kv::dbf::Table pp;
     dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), pp);
-    const uint32_t recNo = kv::docs::PaymentOrderRecord::store(pp, o, 0);
+    const uint32_t recNo = kv::storage::PaymentOrderRecord::store(pp, o, 0);
 
     auto file = kv::bank::OrderExport::build(
         dm, kv::bank::OrderExport::records(dm, {recNo}), {}, {}, QDateTime::currentDateTime());

@@ -343,10 +343,10 @@ TEST(FirstStart, OldOrderTablesAreWidenedKeepingEveryOrder)
 
     // The full name and a 25-character payment identifier now fit.
     pp.go(1);
-    kv::docs::PaymentOrder order = kv::docs::PaymentOrderRecord::read(pp);
+    kv::storage::PaymentOrder order = kv::storage::PaymentOrderRecord::read(pp);
     order.namePol = QStringLiteral("Общество с ограниченной ответственностью \"Канцторг\"");
     order.code = QStringLiteral("1882000000000000000001234");
-    kv::docs::PaymentOrderRecord::store(pp, order, 1);
+    kv::storage::PaymentOrderRecord::store(pp, order, 1);
     pp.go(1);
     EXPECT_EQ(pp.text(QStringLiteral("NAME_POL")).trimmed(), order.namePol);
     EXPECT_EQ(pp.text(QStringLiteral("CODE")).trimmed(), order.code);

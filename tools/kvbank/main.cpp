@@ -124,22 +124,24 @@ int exportOrders(kv::storage::TDMform &dm, const Args &args)
 {
     if (args.org <= 0 || (args.numbers.isEmpty() && !(args.from.isValid() && args.to.isValid())))
         return usage();
-    const auto orders = OrderExport::select(dm, OrderExport::Selection {args.org, args.numbers, args.from, args.to});
-    if (orders.empty()) {
-        warn(QStringLiteral("Нет платежных поручений для выгрузки"));
-        return 1;
-    }
-    for (const auto &o : orders) {
+    // Two walks over the orders, the checks and then the file, so that a
+    // long export never holds them all.
+    const OrderExport::OrderSource orders
+        = OrderExport::interval(dm, OrderExport::Selection {args.org, args.numbers, args.from, args.to});
+    orders([&](const kv::storage::PaymentOrder &o) {
         const OrderParty payer = OrderParty::read(dm, o.orgPlat, o.bankPlat, o.rsPlat);
         const OrderParty payee = OrderParty::read(dm, o.orgPol, o.bankPol, o.rsPol);
         for (const CheckNote &note : OrderCheck::check(o, payer, payee))
             warn(QStringLiteral("Предупреждение: поручение № %1 от %2: %3")
                      .arg(o.num)
                      .arg(OrderDocument::dateText(o.dat), note.text));
+    });
+    const size_t written = OrderExport::write(dm, orders, args.from, args.to, QDateTime::currentDateTime(), args.out);
+    if (written == 0) {
+        warn(QStringLiteral("Нет платежных поручений для выгрузки"));
+        return 1;
     }
-    const ExchangeFile file = OrderExport::build(dm, orders, args.from, args.to, QDateTime::currentDateTime());
-    OrderExport::save(args.out, OrderExport::encode(file));
-    say(QStringLiteral("Выгружено платежных поручений: %1 в %2").arg(orders.size()).arg(args.out));
+    say(QStringLiteral("Выгружено платежных поручений: %1 в %2").arg(written).arg(args.out));
     return 0;
 }
 

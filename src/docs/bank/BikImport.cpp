@@ -1,5 +1,6 @@
 #include "BikImport.h"
 
+#include "BankService.h"
 #include "ExchangeError.h"
 #include "TDMform.h"
 
@@ -30,8 +31,7 @@ void put(kv::dbf::Table &t, const char *field, const QString &value)
 
 kv::dbf::Table &openBanks(kv::storage::TDMform &dm)
 {
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm.TableW3);
-    kv::dbf::Table &t = dm.TableW3;
+    kv::dbf::Table &t = dm.banks().table();
     if (t.fieldIndex(QStringLiteral("DAT_OUT")) < 0)
         throw ExchangeError(QStringLiteral(
             "В таблице SPR_BANK нет поля DAT_OUT: запустите программу, чтобы обновить структуру таблиц"));

@@ -74,7 +74,7 @@ qint64 OrderDocument::parseKopecks(const QString &text)
 }
 
 ExchangeSection OrderDocument::section(
-    const kv::docs::PaymentOrder &o, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee)
+    const kv::storage::PaymentOrder &o, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee)
 {
     const bool budget = !o.status.isEmpty();
     ExchangeSection s;

@@ -13,7 +13,7 @@ public:
     static const QString kKind; // "Платежное поручение"
 
     static ExchangeSection section(
-        const kv::docs::PaymentOrder &order, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee);
+        const kv::storage::PaymentOrder &order, const kv::docs::OrderParty &payer, const kv::docs::OrderParty &payee);
 
     static QString dateText(const QDate &date);
     static QDate parseDate(const QString &text);

@@ -1,11 +1,10 @@
 #include "OrderExport.h"
 
-#include "DbfError.h"
 #include "ExchangeError.h"
 #include "ExchangeText.h"
 #include "OrderDocument.h"
 #include "OrderParty.h"
-#include "PaymentOrderRecord.h"
+#include "OrderService.h"
 #include "TDMform.h"
 
 #include <QSaveFile>
@@ -15,14 +14,9 @@
 
 namespace kv::bank {
 
-using kv::docs::PaymentOrder;
+using kv::storage::PaymentOrder;
 
 namespace {
-
-QString key5(int code)
-{
-    return QString::number(code).rightJustified(5, QLatin1Char(' '));
-}
 
 void sortByDate(std::vector<PaymentOrder> &orders)
 {
@@ -52,49 +46,73 @@ private:
     std::map<std::tuple<int, int, QString>, kv::docs::OrderParty> cache_;
 };
 
+ExchangeSection headerOf(const QDate &first, const QDate &last, const QStringList &accounts, const QDateTime &created)
+{
+    ExchangeSection h;
+    h.add(QStringLiteral("ВерсияФормата"), QStringLiteral("1.03"));
+    h.add(QStringLiteral("Кодировка"), QStringLiteral("Windows"));
+    h.add(QStringLiteral("Отправитель"), QStringLiteral("Платежные поручения"));
+    h.add(QStringLiteral("ДатаСоздания"), OrderDocument::dateText(created.date()));
+    h.add(QStringLiteral("ВремяСоздания"), created.time().toString(QStringLiteral("HH:mm:ss")));
+    h.add(QStringLiteral("ДатаНачала"), OrderDocument::dateText(first.isValid() ? first : created.date()));
+    h.add(QStringLiteral("ДатаКонца"), OrderDocument::dateText(last.isValid() ? last : created.date()));
+    for (const QString &account : accounts)
+        h.add(QStringLiteral("РасчСчет"), account);
+    h.add(QStringLiteral("Документ"), OrderDocument::kKind);
+    return h;
+}
+
+// The offset of the last line of checked bytes (the end of the file).
+qsizetype lastLine(const QByteArray &bytes)
+{
+    return bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2;
+}
+
 } // namespace
+
+OrderExport::OrderSource OrderExport::interval(kv::storage::TDMform &dm, const Selection &sel)
+{
+    return [&dm, sel](const OrderSink &sink) {
+        std::vector<PaymentOrder> day;
+        const auto flush = [&] {
+            sortByDate(day);
+            for (const PaymentOrder &o : day)
+                sink(o);
+            day.clear();
+        };
+        dm.orders().forEach(sel.org, sel.from, sel.to, [&](const PaymentOrder &o, uint32_t) {
+            if (!sel.numbers.isEmpty() && !sel.numbers.contains(o.num))
+                return true;
+            if (!day.empty() && day.front().dat != o.dat)
+                flush();
+            day.push_back(o);
+            return true;
+        });
+        flush();
+    };
+}
+
+OrderExport::OrderSource OrderExport::list(const std::vector<PaymentOrder> &orders)
+{
+    return [&orders](const OrderSink &sink) {
+        for (const PaymentOrder &o : orders)
+            sink(o);
+    };
+}
 
 std::vector<PaymentOrder> OrderExport::select(kv::storage::TDMform &dm, const Selection &sel)
 {
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), dm.TableW1);
-    kv::dbf::Table &pp = dm.TableW1;
-    pp.setOrder(QStringLiteral("pp2"));
-    const QString org = key5(sel.org);
-    const QString low = org + (sel.from.isValid() ? sel.from.toString(QStringLiteral("yyyyMMdd")) : QString());
-    const QString high
-        = org + (sel.to.isValid() ? sel.to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999"));
-    pp.setRange(low, high);
     std::vector<PaymentOrder> orders;
-    const bool fast = pp.fastRead();
-    pp.setFastRead(true);
-    try {
-        for (bool more = pp.first(); more; more = pp.next()) {
-            if (!sel.numbers.isEmpty() && !sel.numbers.contains(pp.integer(QStringLiteral("NUM"))))
-                continue;
-            orders.push_back(kv::docs::PaymentOrderRecord::read(pp));
-        }
-    } catch (...) {
-        pp.setFastRead(fast);
-        pp.clearRange();
-        throw;
-    }
-    pp.setFastRead(fast);
-    pp.clearRange();
-    sortByDate(orders);
+    interval(dm, sel)([&](const PaymentOrder &o) { orders.push_back(o); });
     return orders;
 }
 
 std::vector<PaymentOrder> OrderExport::records(kv::storage::TDMform &dm, const QList<uint32_t> &recNos)
 {
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), dm.TableW1);
-    kv::dbf::Table &pp = dm.TableW1;
     std::vector<PaymentOrder> orders;
-    for (uint32_t recNo : recNos) {
-        pp.go(recNo);
-        if (pp.eof() || pp.isDeleted())
-            continue;
-        orders.push_back(kv::docs::PaymentOrderRecord::read(pp));
-    }
+    for (uint32_t recNo : recNos)
+        if (std::optional<PaymentOrder> o = dm.orders().read(recNo))
+            orders.push_back(std::move(*o));
     sortByDate(orders);
     return orders;
 }
@@ -118,17 +136,7 @@ ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<Paym
         const kv::docs::OrderParty &payee = parties.get(o.orgPol, o.bankPol, o.rsPol);
         file.documents.push_back(OrderDocument::section(o, payer, payee));
     }
-    ExchangeSection &h = file.header;
-    h.add(QStringLiteral("ВерсияФормата"), QStringLiteral("1.03"));
-    h.add(QStringLiteral("Кодировка"), QStringLiteral("Windows"));
-    h.add(QStringLiteral("Отправитель"), QStringLiteral("Платежные поручения"));
-    h.add(QStringLiteral("ДатаСоздания"), OrderDocument::dateText(created.date()));
-    h.add(QStringLiteral("ВремяСоздания"), created.time().toString(QStringLiteral("HH:mm:ss")));
-    h.add(QStringLiteral("ДатаНачала"), OrderDocument::dateText(first.isValid() ? first : created.date()));
-    h.add(QStringLiteral("ДатаКонца"), OrderDocument::dateText(last.isValid() ? last : created.date()));
-    for (const QString &account : accounts)
-        h.add(QStringLiteral("РасчСчет"), account);
-    h.add(QStringLiteral("Документ"), OrderDocument::kKind);
+    file.header = headerOf(first, last, accounts, created);
     return file;
 }
 
@@ -161,6 +169,50 @@ QByteArray OrderExport::encode(const ExchangeFile &file)
         throw ExchangeError(
             QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
     return bytes;
+}
+
+size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, const QDate &from, const QDate &to,
+    const QDateTime &created, const QString &path)
+{
+    QDate first = from, last = to;
+    QStringList accounts;
+    PartyCache parties(dm);
+    QByteArray body;
+    size_t count = 0;
+    ExchangeFile one;
+    one.documents.resize(1);
+    orders([&](const PaymentOrder &o) {
+        if (!from.isValid() && (!first.isValid() || o.dat < first))
+            first = o.dat;
+        if (!to.isValid() && (!last.isValid() || o.dat > last))
+            last = o.dat;
+        if (!o.rsPlat.isEmpty() && !accounts.contains(o.rsPlat))
+            accounts << o.rsPlat;
+        one.documents.front() = OrderDocument::section(
+            o, parties.get(o.orgPlat, o.bankPlat, o.rsPlat), parties.get(o.orgPol, o.bankPol, o.rsPol));
+        // The section alone as a file, read back and compared; what goes
+        // into the file is its lines without the first and the last.
+        const QByteArray checked = encode(one);
+        const qsizetype start = checked.indexOf("\r\n") + 2;
+        const qsizetype length = lastLine(checked) - start;
+        // Grown by doubling: appending alone reallocates (and copies the
+        // whole body) far more often.
+        if (body.size() + length > body.capacity())
+            body.reserve(std::max(2 * body.capacity(), body.size() + length + (qsizetype(1) << 16)));
+        body.append(checked.constData() + start, length);
+        ++count;
+    });
+    if (count == 0)
+        return 0;
+    ExchangeFile head;
+    head.header = headerOf(first, last, accounts, created);
+    const QByteArray checked = encode(head);
+    const qsizetype end = lastLine(checked);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(checked.constData(), end) != end || out.write(body) != body.size()
+        || out.write(checked.constData() + end, checked.size() - end) != checked.size() - end || !out.commit())
+        throw ExchangeError(QStringLiteral("Не могу записать файл %1: %2").arg(path, out.errorString()));
+    return count;
 }
 
 void OrderExport::save(const QString &path, const QByteArray &bytes)

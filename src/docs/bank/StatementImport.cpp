@@ -2,6 +2,7 @@
 
 #include "ExchangeError.h"
 #include "OrderDocument.h"
+#include "OrderService.h"
 #include "TDMform.h"
 
 #include <QHash>
@@ -32,11 +33,6 @@ QString payeeAccount(const ExchangeSection &s)
 QString matchKey(qint64 number, const QDate &date, qint64 kopecks, const QString &from, const QString &to)
 {
     return QStringLiteral("%1|%2|%3|%4|%5").arg(number).arg(date.toJulianDay()).arg(kopecks).arg(from, to);
-}
-
-QString orgKey(int org)
-{
-    return QString::number(org).rightJustified(5, QLatin1Char(' '));
 }
 
 } // namespace
@@ -105,34 +101,27 @@ StatementImport::Plan StatementImport::plan(kv::storage::TDMform &dm, int org, c
     if (outgoing.isEmpty())
         return plan;
 
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), dm.TableW2);
-    kv::dbf::Table &pp = dm.TableW2;
-    pp.setOrder(QStringLiteral("pp2"));
-    pp.setRange(orgKey(org) + low.toString(QStringLiteral("yyyyMMdd")),
-        orgKey(org) + high.toString(QStringLiteral("yyyyMMdd")));
     QSet<QString> found;
-    const bool marks = pp.fieldIndex(QStringLiteral("DAT_EXEC")) >= 0;
-    for (bool more = pp.first(); more; more = pp.next()) {
-        const qint64 kopecks = std::llround(pp.number(QStringLiteral("SUM")) * 100);
-        const QString key = matchKey(pp.integer(QStringLiteral("NUM")), pp.date(QStringLiteral("DAT")), kopecks,
-            pp.text(QStringLiteral("RS_PLAT")).trimmed(), pp.text(QStringLiteral("RS_POL")).trimmed());
+    dm.orders().forEach(org, low, high, [&](const kv::storage::PaymentOrder &o, uint32_t recNo) {
+        const qint64 kopecks = std::llround(o.sum * 100);
+        const QString key = matchKey(o.num, o.dat, kopecks, o.rsPlat, o.rsPol);
         const auto it = outgoing.constFind(key);
         if (it == outgoing.constEnd())
-            continue;
+            return true;
         const ExchangeSection &doc = *it->front();
         Match m;
-        m.recNo = pp.recNo();
-        m.number = pp.integer(QStringLiteral("NUM"));
-        m.date = pp.date(QStringLiteral("DAT"));
+        m.recNo = recNo;
+        m.number = o.num;
+        m.date = o.dat;
         m.kopecks = kopecks;
         m.executed = OrderDocument::parseDate(doc.value(QStringLiteral("ДатаСписано")));
         if (!m.executed.isValid())
             m.executed = m.date;
-        m.alreadyMarked = marks && pp.date(QStringLiteral("DAT_EXEC")) == m.executed;
+        m.alreadyMarked = o.executed == m.executed;
         plan.matches.push_back(m);
         found.insert(key);
-    }
-    pp.clearRange();
+        return true;
+    });
     for (auto it = outgoing.constBegin(); it != outgoing.constEnd(); ++it)
         if (!found.contains(it.key()))
             for (const ExchangeSection *doc : it.value())
@@ -142,29 +131,14 @@ StatementImport::Plan StatementImport::plan(kv::storage::TDMform &dm, int org, c
 
 int StatementImport::apply(kv::storage::TDMform &dm, const Plan &plan)
 {
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), dm.TableW2);
-    kv::dbf::Table &pp = dm.TableW2;
-    if (pp.fieldIndex(QStringLiteral("DAT_EXEC")) < 0)
+    kv::storage::OrderService &orders = dm.orders();
+    if (!orders.hasExecutionDate())
         throw ExchangeError(
             QStringLiteral("В таблице PP нет поля DAT_EXEC: запустите программу, чтобы обновить структуру таблиц"));
     int changed = 0;
-    for (const Match &m : plan.matches) {
-        if (m.alreadyMarked)
-            continue;
-        pp.go(m.recNo);
-        if (pp.eof() || pp.isDeleted())
-            continue;
-        try {
-            pp.edit();
-            pp.setDate(QStringLiteral("DAT_EXEC"), m.executed);
-            pp.post();
-        } catch (...) {
-            if (pp.isEditing())
-                pp.cancel();
-            throw;
-        }
-        ++changed;
-    }
+    for (const Match &m : plan.matches)
+        if (!m.alreadyMarked && orders.markExecuted(m.recNo, m.executed))
+            ++changed;
     return changed;
 }
 

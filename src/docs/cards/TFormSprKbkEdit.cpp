@@ -1,6 +1,7 @@
 #include "TFormSprKbkEdit.h"
 
 #include "DocsHost.h"
+#include "KbkService.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
 #include "ui_TFormSprKbkEdit.h"
@@ -59,8 +60,7 @@ bool TFormSprKbkEdit::newCodeAcceptable()
         ui_->EditKBK->setFocus();
         return false;
     }
-    table_.setOrder(QStringLiteral("kbk1"));
-    if (table_.seek(ui_->EditKBK->text().leftJustified(table_.fieldWidth(QStringLiteral("KBK")), QLatin1Char(' ')))) {
+    if (dm().kbk().recordOf(code) != 0) {
         ShowError(ui_->EditKBK, QStringLiteral("КБК %1 уже есть в справочнике").arg(code));
         ui_->EditKBK->setFocus();
         return false;

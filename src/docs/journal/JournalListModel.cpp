@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QFileInfo>
 #include <QFont>
+#include <algorithm>
 
 namespace kv::docs {
 
@@ -364,6 +365,8 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    if (role == MarkedRole)
+        return isMarked(index.row());
     if (role != Qt::DisplayRole && role != RecNoRole && role != Qt::BackgroundRole && role != Qt::ForegroundRole
         && role != Qt::FontRole)
         return {};
@@ -388,6 +391,54 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole)
         return look.fontColour.isValid() ? QVariant(QBrush(look.fontColour)) : QVariant();
     return look.font;
+}
+
+void JournalListModel::toggleMark(int row)
+{
+    const uint32_t recNo = recNoAt(row);
+    if (recNo == 0)
+        return;
+    if (!marks_.remove(recNo))
+        marks_.insert(recNo);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void JournalListModel::markRows(int from, int to)
+{
+    if (from > to)
+        std::swap(from, to);
+    from = std::max(from, 0);
+    to = std::min(to, count() - 1);
+    if (from > to)
+        return;
+    for (int row = from; row <= to; ++row)
+        if (const uint32_t recNo = recNoAt(row))
+            marks_.insert(recNo);
+    emit dataChanged(index(from, 0), index(to, columnCount() - 1));
+}
+
+void JournalListModel::clearMarks()
+{
+    if (marks_.isEmpty())
+        return;
+    marks_.clear();
+    if (count() > 0)
+        emit dataChanged(index(0, 0), index(count() - 1, columnCount() - 1));
+}
+
+bool JournalListModel::isMarked(int row) const
+{
+    if (marks_.isEmpty())
+        return false;
+    const Row *r = rowData(row);
+    return r && marks_.contains(r->recNo);
+}
+
+QList<uint32_t> JournalListModel::markedRecNos() const
+{
+    QList<uint32_t> out(marks_.begin(), marks_.end());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -17,6 +17,8 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QList>
+#include <QSet>
 #include <QTimer>
 #include <list>
 #include <memory>
@@ -35,6 +37,7 @@ class JournalListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int RecNoRole = Qt::UserRole + 1;
+    static constexpr int MarkedRole = Qt::UserRole + 2; // bool: the row is marked
     static constexpr int kCachedBlocks = 24;
 
     explicit JournalListModel(kv::storage::TDMform &dm, QObject *parent = nullptr);
@@ -75,6 +78,17 @@ public:
     uint32_t recNoAt(int row);
     // The row of a record (where it would stand when not shown); -1 unknown.
     int rowOf(uint32_t recNo);
+    // Marks of rows for commands over several records. They belong to the
+    // records, so they stay through reloads, new orders and filters.
+    void toggleMark(int row);
+    // Marks every row from..to (either order), leaving other marks.
+    void markRows(int from, int to);
+    void clearMarks();
+    bool isMarked(int row) const;
+    int markCount() const { return int(marks_.size()); }
+    // The marked records in ascending record order.
+    QList<uint32_t> markedRecNos() const;
+
     // Puts the table on the record of the row.
     bool moveTo(int row);
     // Seeks the key in the current order (soft: the next higher key on a
@@ -134,6 +148,7 @@ private:
     QDateTime stamp_;
     uint32_t stampCount_ = 0;
     mutable int blocksRead_ = 0;
+    QSet<uint32_t> marks_;
 };
 
 } // namespace kv::docs

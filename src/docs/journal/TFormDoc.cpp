@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <functional>
 #include <utility>
@@ -108,6 +109,7 @@ TFormDoc::TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent)
     ui_->RxDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui_->RxDBGrid1->horizontalHeader()->setSectionsClickable(true);
     ui_->RxDBGrid1->installEventFilter(this);
+    ui_->RxDBGrid1->viewport()->installEventFilter(this);
     ui_->EditFind->installEventFilter(this);
     ui_->LabelSumCaption->hide();
     ui_->LabelSum->hide();
@@ -199,13 +201,21 @@ void TFormDoc::buildMenus()
         // The exchange with the bank, also in the grid's context menu.
         viewMenu_->addSeparator();
         const std::pair<const char *, std::function<void()>> bank[] = {
-            {"Выгрузить поручение в банк...", [this] { host_.exportToBank(ownOrg_, currentRecNo()); }},
-            {"Выгрузить в банк поручения за период...", [this] { host_.exportToBank(ownOrg_, 0); }},
+            {"Выгрузить отмеченные поручения в банк...",
+                [this] {
+                    if (const QList<uint32_t> recNos = markedOrCurrent(); !recNos.isEmpty())
+                        host_.exportToBank(ownOrg_, recNos);
+                }},
+            {"Выгрузить в банк поручения за период...", [this] { host_.exportToBank(ownOrg_, {}); }},
             {"Загрузить выписку банка...", [this] { host_.importStatement(ownOrg_); }},
+            {"Снять отметки", [this] { model_->clearMarks(); }},
         };
         for (const auto &[caption, run] : bank) {
             QAction *a = viewMenu_->addAction(QString::fromUtf8(caption), this, run);
             ui_->RxDBGrid1->addAction(a);
+            if (caption == bank[0].first)
+                a->setStatusTip(QStringLiteral(
+                    "Без отметок выгружается текущее поручение. Отметить: пробел, Ctrl+щелчок, Shift+щелчок"));
         }
     }
     ui_->SbView->setMenu(viewMenu_);
@@ -474,6 +484,45 @@ void TFormDoc::selectRow(int row)
     grid->setCurrentIndex(index);
     grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->scrollTo(index);
+}
+
+QList<uint32_t> TFormDoc::markedOrCurrent() const
+{
+    if (marking() && model_->markCount() > 0)
+        return model_->markedRecNos();
+    const uint32_t current = currentRecNo();
+    return current ? QList<uint32_t> {current} : QList<uint32_t> {};
+}
+
+bool TFormDoc::marking() const
+{
+    return kind_.kind == QLatin1String("PP") && !isChooser();
+}
+
+void TFormDoc::markAndMoveOn()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    model_->toggleMark(row);
+    if (row + 1 < model_->count())
+        selectRow(row + 1);
+}
+
+bool TFormDoc::markByMouse(const QMouseEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (event->button() != Qt::LeftButton || !(mods & (Qt::ControlModifier | Qt::ShiftModifier)))
+        return false;
+    const int row = ui_->RxDBGrid1->rowAt(event->position().toPoint().y());
+    if (row < 0)
+        return true;
+    if (mods & Qt::ShiftModifier)
+        model_->markRows(std::max(currentRow(), 0), row);
+    else
+        model_->toggleMark(row);
+    selectRow(row);
+    return true;
 }
 
 uint32_t TFormDoc::currentRecNo() const
@@ -823,6 +872,11 @@ bool TFormDoc::runKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_F4:
         ui_->actOpen->trigger();
         return true;
+    case Qt::Key_Space:
+        if (!marking() || modifiers != Qt::NoModifier)
+            return false;
+        markAndMoveOn();
+        return true;
     case Qt::Key_F8:
     case Qt::Key_Delete:
         ui_->actDelete->trigger();
@@ -868,6 +922,8 @@ bool TFormDoc::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (watched == ui_->RxDBGrid1->viewport() && event->type() == QEvent::MouseButtonPress && marking())
+        return markByMouse(static_cast<QMouseEvent *>(event));
     if (watched == ui_->RxDBGrid1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         return runKey(key->key(), key->modifiers());

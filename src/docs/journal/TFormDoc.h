@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QMouseEvent;
 
 namespace Ui {
 class TFormDoc;
@@ -90,6 +91,9 @@ public:
     int currentKey() const { return currentKey_; }
     int keyColumn(int keyIndex) const;
     uint32_t currentRecNo() const;
+    // The marked records (order journal), or the current one when none is
+    // marked; empty for an empty list.
+    QList<uint32_t> markedOrCurrent() const;
     int currentRow() const;
     int shownCount() const;
     bool isChooser() const { return !callerName_.isEmpty(); }
@@ -114,6 +118,13 @@ private:
     void buildGrid();
     void applyDefaultLook();
     void positionOn(uint32_t recNo);
+    // The order journal marks records for the exchange with the bank:
+    // Space marks or unmarks the current row and moves on, Ctrl+click
+    // marks or unmarks a row, Shift+click marks the rows from the current
+    // one to it.
+    bool marking() const;
+    void markAndMoveOn();
+    bool markByMouse(const QMouseEvent *event);
     void selectRow(int row);
     void updateCounters();
     // Another process changed the table under the list: read it anew,

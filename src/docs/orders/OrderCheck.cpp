@@ -7,6 +7,8 @@
 
 namespace kv::docs {
 
+using kv::storage::PaymentOrder;
+
 using kv::common::RequisiteCheck;
 
 namespace {

@@ -11,7 +11,7 @@ namespace kv::docs {
 
 class OrderCheck {
 public:
-    static CheckNotes check(const PaymentOrder &order, const OrderParty &payer, const OrderParty &payee);
+    static CheckNotes check(const kv::storage::PaymentOrder &order, const OrderParty &payer, const OrderParty &payee);
 
     // The checks of one side alone (the cards check their own requisites).
     static void checkParty(const OrderParty &party, const QString &field, CheckNotes &notes);

@@ -1,6 +1,7 @@
 #include "OrderParty.h"
 
-#include "CodeLookup.h"
+#include "BankCard.h"
+#include "BankService.h"
 #include "OrganisationCard.h"
 #include "OrganisationService.h"
 #include "TDMform.h"
@@ -15,18 +16,14 @@ OrderParty OrderParty::read(kv::storage::TDMform &dm, int orgCode, int bankCode,
     party.name = org.name;
     party.inn = org.inn;
     party.kpp = org.kpp;
-    if (bankCode <= 0)
+    const kv::storage::BankCard bank = dm.banks().card(bankCode);
+    if (!bank.found)
         return party;
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm.TableBank);
-    kv::dbf::Table &bank = dm.TableBank;
-    if (!kv::storage::SeekCode(bank, bankCode))
-        return party;
-    party.bankName = bank.text(QStringLiteral("NAME")).trimmed();
-    const QString tnp = bank.text(QStringLiteral("TNP")).trimmed();
-    const QString nnp = bank.text(QStringLiteral("NNP")).trimmed();
-    party.bankTown = tnp.isEmpty() ? nnp : (nnp.isEmpty() ? QString() : tnp + QStringLiteral(". ") + nnp);
-    party.bik = bank.text(QStringLiteral("BIK")).trimmed();
-    party.ks = bank.text(QStringLiteral("KS")).trimmed();
+    party.bankName = bank.plainName;
+    party.bankTown
+        = bank.tnp.isEmpty() ? bank.nnp : (bank.nnp.isEmpty() ? QString() : bank.tnp + QStringLiteral(". ") + bank.nnp);
+    party.bik = bank.bik;
+    party.ks = bank.ks;
     return party;
 }
 

@@ -6,9 +6,6 @@
 
 #include <functional>
 
-namespace kv::dbf {
-class Table;
-}
 namespace kv::storage {
 class TDMform;
 }
@@ -24,8 +21,8 @@ public:
     // false stops the search.
     using Progress = std::function<bool(int index, int total, qint64 number)>;
 
-    // `orders`: PP opened with tag pp2. Returns the number found.
-    static int run(kv::storage::TDMform &dm, kv::dbf::Table &orders, int ownOrg, const std::vector<InfoFind> &fields,
+    // Returns the number found.
+    static int run(kv::storage::TDMform &dm, int ownOrg, const std::vector<InfoFind> &fields,
         const SearchCriteria &criteria, FindResultTable &results, const Progress &progress = {});
 };
 

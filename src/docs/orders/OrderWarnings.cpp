@@ -10,6 +10,8 @@
 
 namespace kv::docs {
 
+using kv::storage::PaymentOrder;
+
 QString OrderWarnings::controlName(const QString &field)
 {
     static const QHash<QString, QString> names = {

@@ -20,7 +20,8 @@ public:
     using Anchor = std::function<QWidget *(const QString &field)>;
     // codeWidth: the width of CODE in the table. False when the order must
     // not be stored.
-    static bool show(kv::storage::TDMform &dm, const PaymentOrder &order, const Anchor &anchor, int codeWidth);
+    static bool show(
+        kv::storage::TDMform &dm, const kv::storage::PaymentOrder &order, const Anchor &anchor, int codeWidth);
     // The control names of the editor by field.
     static QString controlName(const QString &field);
 };

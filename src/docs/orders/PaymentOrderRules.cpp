@@ -1,5 +1,6 @@
 #include "PaymentOrderRules.h"
 
+#include "OrderService.h"
 #include "OrderSettings.h"
 #include "OrganisationCard.h"
 #include "OrganisationService.h"
@@ -9,10 +10,11 @@
 namespace kv::docs {
 
 using kv::storage::OrganisationCard;
+using kv::storage::PaymentOrder;
 
 qint64 PaymentOrderRules::nextNumber(kv::storage::TDMform &dm, int ownOrg, int year)
 {
-    return dm.RetNumDoc(QStringLiteral("PP"), ownOrg, year).trimmed().toLongLong();
+    return dm.orders().nextNumber(ownOrg, year);
 }
 
 PaymentOrder PaymentOrderRules::newOrder(

@@ -28,10 +28,11 @@ public:
     // today's year, the payer's first bank and account, the settings'
     // print flags, "Электронно", operation kind "01" and priority "5" (the
     // last of the five groups banks accept).
-    static PaymentOrder newOrder(
+    static kv::storage::PaymentOrder newOrder(
         kv::storage::TDMform &dm, const OrderSettings &settings, int ownOrg, const QDate &today);
     // The copy: every field of the source, the next number and today.
-    static PaymentOrder copyOf(kv::storage::TDMform &dm, const PaymentOrder &source, int ownOrg, const QDate &today);
+    static kv::storage::PaymentOrder copyOf(
+        kv::storage::TDMform &dm, const kv::storage::PaymentOrder &source, int ownOrg, const QDate &today);
 
     // Locked: dated on or before the stop-edit date (no stop-edit date:
     // nothing is locked; an order without a date is not locked).

@@ -6,6 +6,8 @@
 
 namespace kv::docs {
 
+using kv::storage::PaymentOrder;
+
 const QString SingleTaxPayment::kKbk = QStringLiteral("18201061201010000510");
 const QString SingleTaxPayment::kPayeeInn = QStringLiteral("7727406020");
 const QString SingleTaxPayment::kPayeeKpp = QStringLiteral("770801001");

@@ -20,11 +20,11 @@ public:
 
     // Status 01 for an organisation (10-digit INN), 13 for a person;
     // KBK, zeros in 105-109 and in field 22, priority 5.
-    static void fill(PaymentOrder &order, const QString &payerInn);
+    static void fill(kv::storage::PaymentOrder &order, const QString &payerInn);
     // Also the payee: the organisation card with the treasury's INN whose
     // account is the single tax payment's, and that account's bank. False
     // when no such card is kept (the budget fields are filled anyway).
-    static bool fill(kv::storage::TDMform &dm, PaymentOrder &order, const QString &payerInn);
+    static bool fill(kv::storage::TDMform &dm, kv::storage::PaymentOrder &order, const QString &payerInn);
 };
 
 } // namespace kv::docs

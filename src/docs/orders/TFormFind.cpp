@@ -153,7 +153,6 @@ bool TFormFind::Execute()
         ShowError(nullptr, QStringLiteral("Не могу создать файл ") + path + QStringLiteral("!!!"), false);
         return false;
     }
-    dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), orders_);
 
     fields_ = InfoFind::loadFor(dm_, kind_);
     for (const InfoFind &f : fields_) {
@@ -233,8 +232,8 @@ void TFormFind::search()
     cancelled_ = false;
     int found = 0;
     try {
-        found = OrderSearch::run(dm_, orders_, host_.ownOrganisation(), fields_, criteria, results_,
-            [this](int index, int total, qint64 number) {
+        found = OrderSearch::run(
+            dm_, host_.ownOrganisation(), fields_, criteria, results_, [this](int index, int total, qint64 number) {
                 ui_->ProgressBar1->setRange(0, qMax(1, total));
                 ui_->ProgressBar1->setValue(index);
                 ui_->StatusText->setText(QStringLiteral("Документ N %1").arg(number));

@@ -60,7 +60,6 @@ private:
     QPointer<QWidget> journal_;
     OrderSettings settings_;
     std::vector<InfoFind> fields_;
-    kv::dbf::Table orders_;
     FindResultTable results_;
     FindResultModel *model_ = nullptr;
     bool searching_ = false;

@@ -12,11 +12,11 @@
 #include "MessageDialogs.h"
 #include "NumberFormat.h"
 #include "OrderInput.h"
+#include "OrderService.h"
 #include "OrderWarnings.h"
 #include "OrganisationCard.h"
 #include "OrganisationService.h"
 #include "OwnOrganisation.h"
-#include "PaymentOrderRecord.h"
 #include "PaymentOrderRules.h"
 #include "SingleTaxPayment.h"
 #include "StorageErrors.h"
@@ -41,6 +41,7 @@ using kv::common::KeyboardService;
 using kv::common::ShowError;
 using kv::storage::BankCard;
 using kv::storage::OrganisationCard;
+using kv::storage::PaymentOrder;
 
 namespace {
 
@@ -242,7 +243,6 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
     if (mode_ != QLatin1String("k"))
         setWindowTitle(QStringLiteral(" Новое платежное поручение"));
 
-    dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), pp_);
     dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPRONE"), QStringLiteral("ONE_2"), one_);
     for (QComboBox *box : {ui_->StatPlat, ui_->BasePlat, ui_->TypePlat})
         CodeListBox::fill(box, one_);
@@ -251,15 +251,15 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
     const QDate today = QDate::currentDate();
     PaymentOrder order;
     if (mode_ == QLatin1String("k") || mode_ == QLatin1String("c")) {
-        pp_.go(recNo);
-        if (pp_.eof() || pp_.isDeleted()) {
+        const std::optional<PaymentOrder> stored = dm_.orders().read(recNo);
+        if (!stored) {
             filling_ = false;
             ShowError(nullptr,
                 QStringLiteral("Платежное поручение не найдено: возможно, его удалили на другом "
                                "компьютере."));
             return false;
         }
-        order = PaymentOrderRecord::read(pp_);
+        order = *stored;
         if (mode_ == QLatin1String("c")) {
             // The copy is a new order of today: the source stays as it is,
             // so the lock of the source's date does not bind the copy.
@@ -510,10 +510,10 @@ bool TFormPP::store()
         QWidget *control = findChild<QWidget *>(OrderWarnings::controlName(field));
         return control ? control : static_cast<QWidget *>(ui_->BitBtn1);
     };
-    if (!OrderWarnings::show(dm_, order, anchor, pp_.fieldWidth(QStringLiteral("CODE"))))
+    if (!OrderWarnings::show(dm_, order, anchor, dm_.orders().fieldWidth(QStringLiteral("CODE"))))
         return false;
     try {
-        recNo_ = PaymentOrderRecord::store(pp_, order, mode_ == QLatin1String("n") ? 0 : recNo_);
+        recNo_ = dm_.orders().store(order, mode_ == QLatin1String("n") ? 0 : recNo_);
     } catch (const kv::dbf::DbfError &e) {
         ShowError(ui_->BitBtn1, QStringLiteral("Платежное поручение не записано: ") + e.message());
         return false;

@@ -60,10 +60,10 @@ private:
     explicit TFormPP(DocsHost &host);
     bool Execute(int ownOrg, uint32_t recNo, const QString &mode);
     void setUpControls();
-    void fill(const PaymentOrder &order);
+    void fill(const kv::storage::PaymentOrder &order);
     // Reads the controls into an order; false (after a message at the
     // control at fault) when a value cannot be stored.
-    bool collect(PaymentOrder &order);
+    bool collect(kv::storage::PaymentOrder &order);
     bool store();
     void closeEditor();
     void updateTitle();
@@ -91,10 +91,10 @@ private:
     kv::storage::TDMform &dm_;
     std::unique_ptr<Ui::FormPP> ui_;
     OrderSettings settings_;
-    kv::dbf::Table pp_, one_;
+    kv::dbf::Table one_;
     // The order being edited: the controls show it, and the codes of the
     // payee and the banks, which no control holds, live only here.
-    PaymentOrder order_;
+    kv::storage::PaymentOrder order_;
     QString mode_;
     int ownOrg_ = 0;
     uint32_t recNo_ = 0;

@@ -69,6 +69,81 @@ int32_t NativeWriter::listIndex(QTextList *list)
     return int32_t(i);
 }
 
+uint32_t NativeWriter::formatIndex(int documentIndex, quint64 owner, const std::function<QTextFormat()> &format)
+{
+    const quint64 key = quint64(uint32_t(documentIndex)) | owner << 32;
+    const auto it = documentFormatIds_.constFind(key);
+    if (it != documentFormatIds_.constEnd())
+        return *it;
+    const uint32_t id = formatIndex(format());
+    documentFormatIds_.insert(key, id);
+    return id;
+}
+
+void NativeWriter::writeTable(QTextTable *table)
+{
+    body_.u8(ItemTable);
+    body_.u32(formatIndex(table->formatIndex(), 0, [table] { return QTextFormat(table->format()); }));
+    body_.u32(uint32_t(table->rows()));
+    body_.u32(uint32_t(table->columns()));
+    // A merged cell is written once, at its top left corner.
+    struct Placed {
+        QTextTableCell cell;
+        int row, column;
+    };
+    QList<Placed> cells;
+    cells.reserve(table->rows() * table->columns());
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.isValid() && cell.row() == r && cell.column() == c)
+                cells.append({cell, r, c});
+        }
+    body_.u32(uint32_t(cells.size()));
+    // A cell's format names its table; the table's number keeps the formats
+    // of cells of different tables apart.
+    const quint64 owner = quint64(uint32_t(table->objectIndex())) + 1;
+    for (const Placed &p : cells) {
+        body_.u32(uint32_t(p.row));
+        body_.u32(uint32_t(p.column));
+        body_.u32(uint32_t(p.cell.rowSpan()));
+        body_.u32(uint32_t(p.cell.columnSpan()));
+        body_.u32(formatIndex(p.cell.tableCellFormatIndex(), owner, [&p] {
+            QTextCharFormat cf = p.cell.format();
+            cf.clearProperty(QTextFormat::TableCellRowSpan);
+            cf.clearProperty(QTextFormat::TableCellColumnSpan);
+            return QTextFormat(cf);
+        }));
+        writeItems(p.cell.begin(), p.cell.end());
+    }
+}
+
+void NativeWriter::writeBlock(const QTextBlock &block)
+{
+    body_.u8(ItemBlock);
+    body_.u32(formatIndex(block.blockFormatIndex(), 0, [&block] { return QTextFormat(block.blockFormat()); }));
+    body_.u32(formatIndex(block.charFormatIndex(), 0, [&block] { return QTextFormat(block.charFormat()); }));
+    body_.i32(listIndex(block.textList()));
+    uint32_t fragments = 0;
+    for (auto f = block.begin(); !f.atEnd(); ++f)
+        ++fragments;
+    body_.u32(fragments);
+    for (auto f = block.begin(); !f.atEnd(); ++f) {
+        const QTextFragment frag = f.fragment();
+        const uint32_t id = formatIndex(frag.charFormatIndex(), 0, [this, &frag] {
+            const QTextCharFormat cf = frag.charFormat();
+            if (cf.isImageFormat()) {
+                const QString name = cf.toImageFormat().name();
+                if (!images_.contains(name))
+                    images_.append(name);
+            }
+            return QTextFormat(cf);
+        });
+        body_.string(frag.text());
+        body_.u32(id);
+    }
+}
+
 void NativeWriter::writeItems(QTextFrame::iterator it, QTextFrame::iterator end)
 {
     const qsizetype countAt = body_.data().size();
@@ -77,54 +152,13 @@ void NativeWriter::writeItems(QTextFrame::iterator it, QTextFrame::iterator end)
     for (; it != end; ++it, ++count) {
         QTextFrame *frame = it.currentFrame();
         if (auto *table = qobject_cast<QTextTable *>(frame)) {
-            body_.u8(ItemTable);
-            body_.u32(formatIndex(table->format()));
-            body_.u32(uint32_t(table->rows()));
-            body_.u32(uint32_t(table->columns()));
-            QList<QTextTableCell> cells;
-            for (int r = 0; r < table->rows(); ++r)
-                for (int c = 0; c < table->columns(); ++c) {
-                    const QTextTableCell cell = table->cellAt(r, c);
-                    if (cell.isValid() && cell.row() == r && cell.column() == c)
-                        cells.append(cell);
-                }
-            body_.u32(uint32_t(cells.size()));
-            for (const QTextTableCell &cell : cells) {
-                body_.u32(uint32_t(cell.row()));
-                body_.u32(uint32_t(cell.column()));
-                body_.u32(uint32_t(cell.rowSpan()));
-                body_.u32(uint32_t(cell.columnSpan()));
-                QTextCharFormat cf = cell.format();
-                cf.clearProperty(QTextFormat::TableCellRowSpan);
-                cf.clearProperty(QTextFormat::TableCellColumnSpan);
-                body_.u32(formatIndex(cf));
-                writeItems(cell.begin(), cell.end());
-            }
+            writeTable(table);
         } else if (frame) {
             body_.u8(ItemFrame);
-            body_.u32(formatIndex(frame->frameFormat()));
+            body_.u32(formatIndex(frame->formatIndex(), 0, [frame] { return QTextFormat(frame->frameFormat()); }));
             writeItems(frame->begin(), frame->end());
         } else {
-            const QTextBlock block = it.currentBlock();
-            body_.u8(ItemBlock);
-            body_.u32(formatIndex(block.blockFormat()));
-            body_.u32(formatIndex(block.charFormat()));
-            body_.i32(listIndex(block.textList()));
-            uint32_t fragments = 0;
-            for (auto f = block.begin(); !f.atEnd(); ++f)
-                ++fragments;
-            body_.u32(fragments);
-            for (auto f = block.begin(); !f.atEnd(); ++f) {
-                const QTextFragment frag = f.fragment();
-                const QTextCharFormat cf = frag.charFormat();
-                if (cf.isImageFormat()) {
-                    const QString name = cf.toImageFormat().name();
-                    if (!images_.contains(name))
-                        images_.append(name);
-                }
-                body_.string(frag.text());
-                body_.u32(formatIndex(cf));
-            }
+            writeBlock(it.currentBlock());
         }
     }
     for (int i = 0; i < 4; ++i)

@@ -5,10 +5,13 @@
 #include <QHash>
 #include <QStringList>
 #include <QTextFrame>
+#include <functional>
 #include <optional>
 
 class QTextDocument;
+class QTextBlock;
 class QTextList;
+class QTextTable;
 
 namespace kv::reports {
 
@@ -23,13 +26,21 @@ private:
     }
     QByteArray run(const std::optional<PageSetup> &page);
     void writeItems(QTextFrame::iterator it, QTextFrame::iterator end);
+    void writeTable(QTextTable *table);
+    void writeBlock(const QTextBlock &block);
     uint32_t formatIndex(const QTextFormat &format);
+    // The same through the document's own format number, which equal
+    // formats share: each distinct format is encoded once, not once per
+    // block, fragment and cell. owner tells apart formats whose value
+    // depends on more than the number (the cells of one table).
+    uint32_t formatIndex(int documentIndex, quint64 owner, const std::function<QTextFormat()> &format);
     int32_t listIndex(QTextList *list);
 
     const QTextDocument &doc_;
     NativeOutput body_;
     NativeOutput formats_;
     QHash<QByteArray, uint32_t> formatIds_;
+    QHash<quint64, uint32_t> documentFormatIds_;
     QList<QTextList *> lists_;
     QStringList images_;
 };

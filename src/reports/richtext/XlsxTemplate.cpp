@@ -150,6 +150,34 @@ void recalcOnLoad(QString &workbook)
         workbook.insert(after, QStringLiteral("<calcPr fullCalcOnLoad=\"1\"/>"));
 }
 
+// The calculation chain lists the formula cells in the order Excel last
+// computed them; a formula cell overwritten with a value makes it stale and
+// Excel then offers to repair the book. Without the chain Excel builds a new
+// one, so the part goes with its relation and its content type.
+void dropCalcChain(ZipReader::Entries &entries)
+{
+    const QString part = QStringLiteral("xl/calcChain.xml");
+    const auto removeElement = [](QByteArray &xml, const QRegularExpression &re) {
+        QString text = QString::fromUtf8(xml);
+        if (text.remove(re).size() != qsizetype(xml.size()))
+            xml = text.toUtf8();
+    };
+    static const QRegularExpression rel(
+        QStringLiteral("<Relationship\\b[^>]*\\bTarget=\"(?:/xl/)?calcChain\\.xml\"[^>]*/>"));
+    static const QRegularExpression type(QStringLiteral("<Override\\b[^>]*\\bPartName=\"/xl/calcChain\\.xml\"[^>]*/>"));
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->first == part) {
+            it = entries.erase(it);
+            continue;
+        }
+        if (it->first == QLatin1String("xl/_rels/workbook.xml.rels"))
+            removeElement(it->second, rel);
+        else if (it->first == QLatin1String("[Content_Types].xml"))
+            removeElement(it->second, type);
+        ++it;
+    }
+}
+
 } // namespace
 
 bool XlsxTemplate::parseCell(const QString &address, int &column, int &row)
@@ -220,6 +248,7 @@ bool XlsxTemplate::fill(const QString &path, const QList<CellAssignment> &cells,
     QString newBook = book;
     recalcOnLoad(newBook);
     *workbook = newBook.toUtf8();
+    dropCalcChain(entries);
     ZipWriter out;
     for (const auto &[name, data] : entries)
         out.add(name, data);

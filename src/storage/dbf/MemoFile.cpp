@@ -13,6 +13,11 @@ constexpr uint32_t kHeaderSize = 512;
 constexpr uint32_t kTypePicture = 0; // binary contents
 constexpr uint32_t kTypeText = 1;
 constexpr uint32_t kMaxMemo = 256u * 1024u * 1024u;
+// Collected memos are written once they pass this size.
+constexpr size_t kTailLimit = 1u << 20;
+// The first read of a memo takes this much: its header and, for most
+// memos, its whole text in one call.
+constexpr size_t kFirstRead = 512;
 
 uint32_t be32(const unsigned char *p)
 {
@@ -72,9 +77,88 @@ void MemoFile::create(const QString &path, uint32_t blockSize)
 
 uint32_t MemoFile::nextFreeBlock() const
 {
+    if (holds_ > 0 && nextFreeKnown_)
+        return nextFree_;
     unsigned char b[4];
     file_.readExact(0, b, 4);
-    return be32(b);
+    nextFree_ = be32(b);
+    nextFreeKnown_ = holds_ > 0;
+    return nextFree_;
+}
+
+uint64_t MemoFile::fileSize() const
+{
+    if (holds_ > 0 && sizeKnown_)
+        return size_;
+    size_ = file_.size();
+    sizeKnown_ = holds_ > 0;
+    return size_;
+}
+
+void MemoFile::readAt(uint64_t at, void *buffer, size_t n) const
+{
+    char *out = static_cast<char *>(buffer);
+    if (!tail_.empty() && at + n > tailAt_) {
+        // The part before the collected memos comes from the file.
+        if (at < tailAt_) {
+            const size_t head = size_t(tailAt_ - at);
+            file_.readExact(at, out, head);
+            out += head;
+            n -= head;
+            at = tailAt_;
+        }
+        if (at + n > tailAt_ + tail_.size())
+            corrupt(file_.path(), QStringLiteral("чтение за концом файла"));
+        std::memcpy(out, tail_.data() + (at - tailAt_), n);
+        return;
+    }
+    file_.readExact(at, out, n);
+}
+
+void MemoFile::writeAt(uint64_t at, const char *data, size_t n)
+{
+    if (!tail_.empty() && at + n > tailAt_) {
+        if (at < tailAt_) {
+            const size_t head = size_t(tailAt_ - at);
+            file_.writeExact(at, data, head);
+            data += head;
+            n -= head;
+            at = tailAt_;
+        }
+        std::memcpy(tail_.data() + (at - tailAt_), data, n);
+        return;
+    }
+    file_.writeExact(at, data, n);
+}
+
+void MemoFile::hold()
+{
+    ++holds_;
+}
+
+void MemoFile::release()
+{
+    if (holds_ == 0 || --holds_ > 0)
+        return;
+    // What could not be flushed is dropped with the records that would
+    // have pointed to it.
+    tail_.clear();
+    nextFreeDirty_ = false;
+    sizeKnown_ = nextFreeKnown_ = false;
+}
+
+void MemoFile::flush()
+{
+    if (!tail_.empty()) {
+        file_.writeExact(tailAt_, tail_.data(), tail_.size());
+        tail_.clear();
+    }
+    if (nextFreeDirty_) {
+        unsigned char b[4];
+        putBe32(b, nextFree_);
+        file_.writeExact(0, b, 4);
+        nextFreeDirty_ = false;
+    }
 }
 
 std::string MemoFile::read(uint32_t block) const
@@ -83,26 +167,28 @@ std::string MemoFile::read(uint32_t block) const
         return {};
     if (format_ != Format::Fpt)
         return readDbt(block);
-    const uint64_t size = file_.size();
+    const uint64_t size = fileSize();
     const uint64_t at = uint64_t(block) * blockSize_;
-    if (at < kHeaderSize && blockSize_ >= 1 && at + 8 > size)
-        corrupt(file_.path(), QStringLiteral("ссылка на блок %1 за концом файла").arg(block));
     if (at + 8 > size)
         corrupt(file_.path(), QStringLiteral("ссылка на блок %1 за концом файла").arg(block));
-    unsigned char head[8];
-    file_.readExact(at, head, 8);
-    const uint32_t length = be32(head + 4);
+    // The header and the start of the text in one read.
+    unsigned char first[kFirstRead];
+    const size_t got = size_t(std::min<uint64_t>(kFirstRead, size - at));
+    readAt(at, first, got);
+    const uint32_t length = be32(first + 4);
     if (length > kMaxMemo || at + 8 + length > size)
         corrupt(file_.path(), QStringLiteral("длина мемо в блоке %1 выходит за конец файла").arg(block));
     std::string out(length, '\0');
-    if (length)
-        file_.readExact(at + 8, out.data(), length);
+    const size_t have = std::min<size_t>(length, got - 8);
+    std::memcpy(out.data(), first + 8, have);
+    if (have < length)
+        readAt(at + 8 + have, out.data() + have, length - have);
     return out;
 }
 
 std::string MemoFile::readDbt(uint32_t block) const
 {
-    const uint64_t size = file_.size();
+    const uint64_t size = fileSize();
     uint64_t at = uint64_t(block) * blockSize_;
     if (at >= size)
         corrupt(file_.path(), QStringLiteral("ссылка на блок %1 за концом файла").arg(block));
@@ -147,13 +233,13 @@ uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binar
     if (bytes.size() > kMaxMemo)
         throw DbfError(DbfError::Kind::Usage, QStringLiteral("Слишком длинный текст мемо-поля"));
     const uint32_t needBlocks = uint32_t((8 + bytes.size() + blockSize_ - 1) / blockSize_);
-    const uint64_t size = file_.size();
+    const uint64_t size = fileSize();
     uint32_t target = 0;
     if (oldBlock != 0) {
         const uint64_t at = uint64_t(oldBlock) * blockSize_;
         if (at >= kHeaderSize && at + 8 <= size) {
             unsigned char head[8];
-            file_.readExact(at, head, 8);
+            readAt(at, head, 8);
             const uint64_t oldLength = be32(head + 4);
             const uint64_t oldBlocks = (8 + oldLength + blockSize_ - 1) / blockSize_;
             if (needBlocks <= oldBlocks && at + 8 + oldLength <= size)
@@ -175,12 +261,29 @@ uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binar
     putBe32(reinterpret_cast<unsigned char *>(block.data()), binary ? kTypePicture : kTypeText);
     putBe32(reinterpret_cast<unsigned char *>(block.data()) + 4, uint32_t(bytes.size()));
     std::memcpy(block.data() + 8, bytes.data(), bytes.size());
-    file_.writeExact(uint64_t(target) * blockSize_, block.data(), block.size());
-    if (next != 0) {
+    const uint64_t at = uint64_t(target) * blockSize_;
+    if (next == 0) {
+        writeAt(at, block.data(), block.size());
+        return target;
+    }
+    if (holds_ == 0) {
+        file_.writeExact(at, block.data(), block.size());
         unsigned char b[4];
         putBe32(b, next + needBlocks);
         file_.writeExact(0, b, 4);
+        return target;
     }
+    // Held: the new blocks join the memos collected at the end of the file.
+    if (tail_.empty())
+        tailAt_ = size;
+    tail_.append(size_t(at - (tailAt_ + tail_.size())), '\0');
+    tail_.append(block);
+    size_ = at + block.size();
+    sizeKnown_ = true;
+    nextFree_ = next + needBlocks;
+    nextFreeKnown_ = nextFreeDirty_ = true;
+    if (tail_.size() >= kTailLimit)
+        flush();
     return target;
 }
 
@@ -189,6 +292,15 @@ uint32_t MemoFile::endOf(uint32_t block) const
     if (block == 0 || format_ != Format::Fpt)
         return block;
     const uint64_t at = uint64_t(block) * blockSize_;
+    if (!tail_.empty() && at >= tailAt_) {
+        // A collected memo: it is complete by construction.
+        unsigned char h[8];
+        if (at + 8 > tailAt_ + tail_.size())
+            return block;
+        readAt(at, h, 8);
+        return uint32_t(std::min<uint64_t>(
+            0xFFFFFFFFu, block + (8 + std::min<uint64_t>(be32(h + 4), kMaxMemo) + blockSize_ - 1) / blockSize_));
+    }
     unsigned char head[8];
     if (at < kHeaderSize || file_.readSome(at, head, 8) != 8)
         return block;
@@ -200,17 +312,21 @@ bool MemoFile::cutFrom(uint32_t endBlock)
 {
     if (format_ != Format::Fpt)
         return false;
+    flush();
     const uint32_t minBlock = (kHeaderSize + blockSize_ - 1) / blockSize_;
     endBlock = std::max(endBlock, minBlock);
     const uint64_t end = uint64_t(endBlock) * blockSize_;
-    const bool longer = file_.size() > end;
+    const bool longer = fileSize() > end;
     if (!longer && nextFreeBlock() <= endBlock)
         return false;
-    if (longer)
+    if (longer) {
         file_.truncate(end);
+        size_ = end;
+    }
     unsigned char b[4];
     putBe32(b, endBlock);
     file_.writeExact(0, b, 4);
+    nextFree_ = endBlock;
     return true;
 }
 

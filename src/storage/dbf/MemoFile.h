@@ -41,13 +41,36 @@ public:
     // records that were never committed. Returns whether anything was cut.
     bool cutFrom(uint32_t endBlock);
 
+    // While the file is held no one else writes it (the table is open
+    // exclusively, or its write lock is held): its size and free-block
+    // pointer are known without asking the kernel, and new memos collect in
+    // memory until flush(). Holds nest; flush before the last release,
+    // which forgets what was known.
+    void hold();
+    void release();
+    // Writes the memos collected in memory and the free-block pointer.
+    // Call before a record that may point to them is written.
+    void flush();
+
 private:
     uint32_t nextFreeBlock() const;
     std::string readDbt(uint32_t block) const;
+    uint64_t fileSize() const;
+    // Reads and writes by offset, the collected memos included.
+    void readAt(uint64_t at, void *buffer, size_t n) const;
+    void writeAt(uint64_t at, const char *data, size_t n);
 
     PosixFile file_;
     Format format_ = Format::Fpt;
     uint32_t blockSize_ = kDefaultBlockSize;
+    int holds_ = 0;
+    mutable uint64_t size_ = 0; // while held: the size, collected memos included
+    mutable bool sizeKnown_ = false;
+    mutable uint32_t nextFree_ = 0;
+    mutable bool nextFreeKnown_ = false;
+    bool nextFreeDirty_ = false;
+    uint64_t tailAt_ = 0; // where the collected memos go in the file
+    std::string tail_;
 };
 
 } // namespace kv::dbf

@@ -144,6 +144,9 @@ void Table::open(const QString &dbfPath, Mode mode)
                 : header_.dbase4Memo()           ? MemoFile::Format::Dbt4
                                                  : MemoFile::Format::Dbt;
             memo_ = MemoFile::open(memoPath, format, writable_);
+            // No one else writes the memo file of a table open exclusively.
+            if (mode == Mode::Exclusive)
+                memo_.hold();
         }
     } catch (...) {
         close();
@@ -300,6 +303,8 @@ void Table::beginWrite()
         if (markOnDisk_ || hasLeftovers())
             recoverInterruptedWrite();
         setWritingMark(true);
+        if (mode_ == Mode::Shared)
+            memo_.hold();
     } catch (...) {
         --writeDepth_;
         if (mode_ == Mode::Shared) {
@@ -320,6 +325,7 @@ void Table::endWrite()
         return;
     std::exception_ptr failure;
     try {
+        memo_.flush();
         flushAppends();
         if (cdx_)
             cdx_->flush();
@@ -331,6 +337,7 @@ void Table::endWrite()
         failure = std::current_exception();
     }
     if (mode_ == Mode::Shared) {
+        memo_.release();
         if (readDepth_ > 0 && readLocked_) {
             file_.lock(kUpdateLockByte, PosixFile::LockType::Read);
         } else {
@@ -390,6 +397,7 @@ void Table::flushAppends()
 {
     if (appendCount_ == 0)
         return;
+    memo_.flush(); // the memos before the records that point to them
     appendBuffer_.push_back('\x1A');
     file_.writeExact(recordOffset(appendFirst_), appendBuffer_.data(), appendBuffer_.size());
     appendBuffer_.clear();
@@ -400,6 +408,7 @@ void Table::flush()
 {
     if (!file_.isOpen() || !writable_)
         return;
+    memo_.flush();
     flushAppends();
     if (cdx_)
         cdx_->flush();
@@ -466,6 +475,7 @@ void Table::writeRecordBytes(uint32_t recno, const std::string &bytes)
         appendBuffer_.replace(size_t(recno - appendFirst_) * header_.recordLength, bytes.size(), bytes);
         return;
     }
+    memo_.flush();
     file_.writeExact(recordOffset(recno), bytes.data(), bytes.size());
     if (readAheadCount_ && recno >= readAheadFirst_ && recno < readAheadFirst_ + readAheadCount_)
         readAhead_.replace(size_t(recno - readAheadFirst_) * header_.recordLength, bytes.size(), bytes);
@@ -930,6 +940,8 @@ void Table::post()
         // another workstation may have changed since we read it.
         before = readRecordBytes(recno);
     }
+    const std::vector<std::optional<std::string>> oldKeys
+        = isNew ? std::vector<std::optional<std::string>>() : keysOf(before, recno);
     for (auto &[index, memo] : pendingMemos_) {
         if (!memo_.isOpen())
             throw DbfError(DbfError::Kind::Usage, QStringLiteral("У таблицы %1 нет мемо-файла").arg(path_));
@@ -948,6 +960,7 @@ void Table::post()
     } else if (isNew) {
         std::string bytes = record;
         bytes.push_back('\x1A');
+        memo_.flush();
         file_.writeExact(recordOffset(recno), bytes.data(), bytes.size());
         header_.recordCount = recno;
         headerDirty_ = true;
@@ -956,7 +969,7 @@ void Table::post()
     } else {
         writeRecordBytes(recno, record);
     }
-    updateKeys(before, record, recno, isNew);
+    updateKeys(oldKeys, record, recno, isNew);
     state_ = State::Browse;
     pendingMemos_.clear();
     record_ = record;

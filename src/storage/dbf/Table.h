@@ -280,7 +280,12 @@ private:
     bool passesFor(const Tag &tag, const std::string &record, uint32_t recno) const;
     // Visual FoxPro: the column's bit in _NullFlags is set.
     bool isNull(const std::string &record, int fieldIndex) const;
-    void updateKeys(const std::string &oldRecord, const std::string &newRecord, uint32_t recno, bool isNew);
+    // The keys a record has in each tag (none where it fails the tag's
+    // condition); taken before its memos are rewritten in place, which
+    // would change what the old record's key reads.
+    std::vector<std::optional<std::string>> keysOf(const std::string &record, uint32_t recno) const;
+    void updateKeys(const std::vector<std::optional<std::string>> &oldKeys, const std::string &newRecord,
+        uint32_t recno, bool isNew);
     std::string encodeSeekKey(const QVariant &key, bool padToKeyLength) const;
 
     // Visibility and tag-order walking.

@@ -234,21 +234,32 @@ bool Table::passesFor(const Tag &tag, const std::string &record, uint32_t recno)
     return tag.forExpr->isTrue(view);
 }
 
-void Table::updateKeys(const std::string &oldRecord, const std::string &newRecord, uint32_t recno, bool isNew)
+std::vector<std::optional<std::string>> Table::keysOf(const std::string &record, uint32_t recno) const
+{
+    std::vector<std::optional<std::string>> keys;
+    if (bulk_)
+        return keys;
+    for (const auto &tag : tags_)
+        keys.push_back(passesFor(*tag, record, recno) ? std::optional(keyFor(*tag, record, recno)) : std::nullopt);
+    return keys;
+}
+
+void Table::updateKeys(
+    const std::vector<std::optional<std::string>> &oldKeys, const std::string &newRecord, uint32_t recno, bool isNew)
 {
     if (bulk_)
         return; // every tag is rebuilt when the bulk load ends
-    for (const auto &tag : tags_) {
-        const bool hadKey = !isNew && passesFor(*tag, oldRecord, recno);
-        const bool hasKey = passesFor(*tag, newRecord, recno);
-        const std::string oldKey = hadKey ? keyFor(*tag, oldRecord, recno) : std::string();
-        const std::string newKey = hasKey ? keyFor(*tag, newRecord, recno) : std::string();
-        if (hadKey && hasKey && oldKey == newKey)
+    for (size_t i = 0; i < tags_.size(); ++i) {
+        const Tag &tag = *tags_[i];
+        const bool hadKey = !isNew && i < oldKeys.size() && oldKeys[i].has_value();
+        const bool hasKey = passesFor(tag, newRecord, recno);
+        const std::string newKey = hasKey ? keyFor(tag, newRecord, recno) : std::string();
+        if (hadKey && hasKey && *oldKeys[i] == newKey)
             continue;
         if (hadKey)
-            cdx_->deleteKey(tag->cdxIndex, oldKey, recno);
+            cdx_->deleteKey(tag.cdxIndex, *oldKeys[i], recno);
         if (hasKey)
-            cdx_->insertKey(tag->cdxIndex, newKey, recno);
+            cdx_->insertKey(tag.cdxIndex, newKey, recno);
     }
 }
 

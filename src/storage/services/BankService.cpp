@@ -37,7 +37,15 @@ BankCard BankService::card(int code)
     card.found = true;
     card.bik = t->text(QStringLiteral("BIK")).trimmed();
     card.ks = t->text(QStringLiteral("KS")).trimmed();
+    card.plainName = t->text(QStringLiteral("NAME")).trimmed();
+    card.tnp = t->text(QStringLiteral("TNP")).trimmed();
+    card.nnp = t->text(QStringLiteral("NNP")).trimmed();
     return card;
+}
+
+kv::dbf::Table &BankService::table()
+{
+    return table_.get();
 }
 
 QString BankService::columnText(const QVariant &code)

@@ -29,6 +29,10 @@ public:
     // The plain NAME shown in a list column holding a code ("" for 0 or blank).
     QString columnText(const QVariant &code);
 
+    // The open table in code order, for the import of the bank directory,
+    // which walks and writes every card.
+    kv::dbf::Table &table();
+
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
     void closeTables() { table_.close(); }

@@ -7,9 +7,9 @@
 
 namespace kvtest {
 
-inline kv::docs::PaymentOrder taxOrder(kv::storage::TDMform &dm, qint64 num, const QDate &date)
+inline kv::storage::PaymentOrder taxOrder(kv::storage::TDMform &dm, qint64 num, const QDate &date)
 {
-    kv::docs::PaymentOrder o;
+    kv::storage::PaymentOrder o;
     o.num = num;
     o.dat = date;
     o.sum = 1234.5;
@@ -23,9 +23,9 @@ inline kv::docs::PaymentOrder taxOrder(kv::storage::TDMform &dm, qint64 num, con
     return o;
 }
 
-inline kv::docs::PaymentOrder supplierOrder(qint64 num, const QDate &date, double sum)
+inline kv::storage::PaymentOrder supplierOrder(qint64 num, const QDate &date, double sum)
 {
-    kv::docs::PaymentOrder o;
+    kv::storage::PaymentOrder o;
     o.num = num;
     o.dat = date;
     o.sum = sum;

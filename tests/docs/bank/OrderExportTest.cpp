@@ -157,6 +157,38 @@ TEST_F(OrderExportTest, KvbankExportsByNumbersOrInterval)
     EXPECT_EQ(code, 2) << "neither numbers nor an interval";
 }
 
+// The export written order by order gives the very bytes of the file built
+// whole and checked whole, with the orders of one day in number order
+// whatever order they were stored in; an order refused at the end of the
+// walk leaves the earlier file as it was.
+TEST_F(OrderExportTest, StreamedFileEqualsTheFileBuiltWhole)
+{
+    auto &dm = *root.dm;
+    root.addOrder(kvtest::supplierOrder(10, QDate(2025, 3, 4), 75)); // stored after 12, dated the same day
+    const OrderExport::Selection march {1, {}, QDate(2025, 3, 1), QDate(2025, 3, 31)};
+    const QDateTime created(QDate(2025, 3, 31), QTime(10, 5, 0));
+    const QString out = root.path(QStringLiteral("TXT/out.txt"));
+    EXPECT_EQ(OrderExport::write(dm, OrderExport::interval(dm, march), {}, {}, created, out), 3u);
+    const QByteArray whole
+        = OrderExport::encode(OrderExport::build(dm, OrderExport::select(dm, march), {}, {}, created));
+    EXPECT_EQ(kvtest::readAll(out), whole);
+    const ExchangeFile back = ExchangeText::read(whole);
+    ASSERT_EQ(back.documents.size(), 3u);
+    EXPECT_EQ(back.documents[1].value(QStringLiteral("Номер")), QStringLiteral("10"));
+    EXPECT_EQ(back.documents[2].value(QStringLiteral("Номер")), QStringLiteral("12"));
+
+    auto bad = kvtest::supplierOrder(20, QDate(2025, 3, 30), 10);
+    bad.purpose = QStringLiteral("Оплата ═");
+    root.addOrder(bad);
+    EXPECT_THROW(
+        OrderExport::write(dm, OrderExport::interval(dm, march), {}, {}, created, out), kv::bank::ExchangeError);
+    EXPECT_EQ(kvtest::readAll(out), whole);
+    EXPECT_EQ(OrderExport::write(
+                  dm, OrderExport::interval(dm, {1, {}, QDate(2024, 1, 1), QDate(2024, 1, 31)}), {}, {}, created, out),
+        0u);
+    EXPECT_EQ(kvtest::readAll(out), whole);
+}
+
 TEST_F(OrderExportTest, TextOutsideWindows1251LeavesTheEarlierFileWhole)
 {
     auto o = kvtest::supplierOrder(20, QDate(2025, 5, 5), 10);

@@ -168,7 +168,7 @@ TEST(OrderCheckTest, SingleTaxPaymentFilledInOneStepPassesEveryCheck)
 {
     const auto payer = party("7707123458", "770701001", "044525225", "30101810400000000225");
     const auto payee = party("7727406020", "770801001", "017003983", "40102810445370000059");
-    kv::docs::PaymentOrder o;
+    kv::storage::PaymentOrder o;
     o.rsPlat = QStringLiteral("40702810938000012345");
     o.rsPol = kv::docs::SingleTaxPayment::kPayeeAccount;
     o.purpose = QStringLiteral("Единый налоговый платеж");
@@ -187,7 +187,7 @@ TEST(OrderCheckTest, BudgetPaymentWithMissingFieldsIsWarnedFieldByField)
 {
     const auto payer = party("7707123458", "", "044525225", "30101810400000000225");
     const auto payee = party("7727406020", "770801001", "044525225", "30101810400000000225");
-    kv::docs::PaymentOrder o;
+    kv::storage::PaymentOrder o;
     o.status = QStringLiteral("01");
     o.rsPlat = QStringLiteral("40702810938000012345");
     o.rsPol = QStringLiteral("40702810938000012345");

@@ -115,7 +115,7 @@ TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
     settle();
     EXPECT_EQ(subWindows(), 0);
     ASSERT_EQ(root.orderCount(), 1u);
-    const kv::docs::PaymentOrder stored = root.readOrder(1);
+    const kv::storage::PaymentOrder stored = root.readOrder(1);
     EXPECT_EQ(stored.num, 1);
     EXPECT_EQ(stored.orgPlat, 1);
     EXPECT_EQ(stored.orgPol, 5);

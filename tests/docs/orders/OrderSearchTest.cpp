@@ -61,7 +61,6 @@ protected:
         april = root.addOrder(3, QDate(2010, 4, 1), 1, 120, 5, QStringLiteral("Аренда за апрель"));
         root.addOrder(1, QDate(2010, 2, 1), 4, 150, 4, QStringLiteral("Бумага"));
         fields = InfoFind::loadFor(*root.dm, QStringLiteral("PP"));
-        root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), orders);
         EXPECT_TRUE(results.create(root.path(QStringLiteral("WORK/Find1.dbf"))));
     }
 
@@ -79,7 +78,7 @@ protected:
 
     std::vector<uint32_t> run(const SearchCriteria &c)
     {
-        OrderSearch::run(*root.dm, orders, 1, fields, c, results);
+        OrderSearch::run(*root.dm, 1, fields, c, results);
         std::vector<uint32_t> found;
         for (int i = 0; i < int(results.count()); ++i)
             found.push_back(results.documentRecNo(i));
@@ -88,7 +87,6 @@ protected:
 
     kvtest::OrdersRoot root;
     std::vector<InfoFind> fields;
-    kv::dbf::Table orders;
     FindResultTable results;
     uint32_t kontsTorg = 0, budget = 0, april = 0;
     const QDate q1Start {2010, 1, 1}, q1End {2010, 3, 31};

@@ -75,7 +75,7 @@ public:
     uint32_t addOrder(qint64 num, const QDate &date, int org = 1, double sum = 0, int payee = 0,
         const QString &purpose = QString(), bool executed = false)
     {
-        kv::docs::PaymentOrder o;
+        kv::storage::PaymentOrder o;
         o.num = num;
         o.dat = date;
         o.orgPlat = org;
@@ -87,18 +87,18 @@ public:
         o.vidPl = QStringLiteral("Электронно");
         return addOrder(o);
     }
-    uint32_t addOrder(const kv::docs::PaymentOrder &o)
+    uint32_t addOrder(const kv::storage::PaymentOrder &o)
     {
         kv::dbf::Table pp;
         dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), pp);
-        return kv::docs::PaymentOrderRecord::store(pp, o, 0);
+        return kv::storage::PaymentOrderRecord::store(pp, o, 0);
     }
-    kv::docs::PaymentOrder readOrder(uint32_t recNo)
+    kv::storage::PaymentOrder readOrder(uint32_t recNo)
     {
         kv::dbf::Table pp;
         dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), pp);
         pp.go(recNo);
-        return kv::docs::PaymentOrderRecord::read(pp);
+        return kv::storage::PaymentOrderRecord::read(pp);
     }
     uint32_t orderCount()
     {

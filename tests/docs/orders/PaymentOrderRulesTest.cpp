@@ -11,11 +11,11 @@
 
 using kv::docs::OrderInput;
 using kv::docs::OrderSettings;
-using kv::docs::PaymentOrder;
-using kv::docs::PaymentOrderRecord;
 using kv::docs::PaymentOrderRules;
-using kv::docs::PurposeText;
 using kv::docs::VatPhrase;
+using kv::storage::PaymentOrder;
+using kv::storage::PaymentOrderRecord;
+using kv::storage::PurposeText;
 
 namespace {
 

@@ -20,6 +20,7 @@ struct HostCall {
     QString kind;
     int ownOrg = 0;
     uint32_t recNo = 0;
+    QList<uint32_t> recNos; // the records handed to the export
     QString mode, currentValue;
     // A chooser's caller and the handler its pick goes to; the journal a
     // search serves.
@@ -135,6 +136,13 @@ public:
     {
         calls.push_back(HostCall::of(QStringLiteral("print"), kind, 0, recNo));
         return printResult;
+    }
+
+    void exportToBank(int org, const QList<uint32_t> &recNos) override
+    {
+        HostCall c = HostCall::of(QStringLiteral("export"), QStringLiteral("PP"), org);
+        c.recNos = recNos;
+        calls.push_back(c);
     }
 
     QMdiArea area;

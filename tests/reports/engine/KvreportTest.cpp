@@ -1,9 +1,11 @@
 // kvreport on the delivered definitions: every one runs to PDF and reads
 // back with pdftotext; two processes running one report at once both get
 // the whole result.
+#include "../LibreOffice.h"
 #include "ReportFixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace kvtest;
 
@@ -14,7 +16,7 @@ QString kvreport()
     return QStringLiteral(KV_BIN_DIR "/kvreport");
 }
 
-QString pdfText(const QString &pdf)
+QString layoutText(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -65,7 +67,7 @@ TEST_F(KvreportTest, EveryDeliveredReportRunsToPdf)
                       nullptr, &err),
             0)
             << err.toStdString();
-        const QString text = pdfText(pdf);
+        const QString text = layoutText(pdf);
         // the text variant has no title lines; the others start with it or a title template
         EXPECT_TRUE(text.simplified().contains(parts[2].simplified()) || text.contains(QStringLiteral("РЕЕСТР"))
             || text.contains(QStringLiteral("ИП Петров")))
@@ -73,10 +75,10 @@ TEST_F(KvreportTest, EveryDeliveredReportRunsToPdf)
         ++runs;
     }
     EXPECT_GE(runs, 5);
-    const QString register_ = pdfText(dir.path(QStringLiteral("r2.pdf")));
+    const QString register_ = layoutText(dir.path(QStringLiteral("r2.pdf")));
     EXPECT_TRUE(register_.contains(QStringLiteral("Итого по ведомости"))) << register_.toStdString();
     EXPECT_TRUE(register_.contains(QStringLiteral("ИП Петров")));
-    const QString budget = pdfText(dir.path(QStringLiteral("r3.pdf")));
+    const QString budget = layoutText(dir.path(QStringLiteral("r3.pdf")));
     EXPECT_TRUE(budget.contains(QStringLiteral("18201061201010000510")));
     EXPECT_FALSE(budget.contains(QStringLiteral("ИП Петров"))) << "only payments with a payer status";
 }
@@ -134,12 +136,16 @@ TEST_F(KvreportTest, PrintsOrdersAndCardsToPdf)
             nullptr, &err),
         0)
         << err.toStdString();
-    const QString text = pdfText(pdf);
+    const QString text = layoutText(pdf);
     for (const char *value : {"ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 2", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 1", "0401060",
              "Двести пятьдесят тысяч рублей", "250000=", "1500=", "Одна тысяча пятьсот рублей", "18201061201010000510",
              "Казначейство России (ФНС России)", "ООО \"Альфа\"", "03.03.2026", "02.03.2026", "7707123458",
              "Назначение платежа", "Банк получателя"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+
+    // The small field numbers of the boxes print too (those no value can be mistaken for).
+    for (int field : {43, 44, 45, 60, 61, 62, 71, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(field)))) << field;
 
     const struct {
         const char *what, *value;
@@ -149,9 +155,47 @@ TEST_F(KvreportTest, PrintsOrdersAndCardsToPdf)
         const QString out = dir.path(QStringLiteral("card.pdf"));
         ASSERT_EQ(exec({QStringLiteral("--print"), QString::fromUtf8(c.what), out}, nullptr, &err), 0)
             << err.toStdString();
-        EXPECT_TRUE(pdfText(out).contains(QString::fromUtf8(c.value)));
+        EXPECT_TRUE(layoutText(out).contains(QString::fromUtf8(c.value)));
     }
     EXPECT_EQ(exec({QStringLiteral("--print"), QStringLiteral("PP:99"), pdf}, nullptr, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("Не нахожу документ PP 99"))) << err.toStdString();
     EXPECT_EQ(exec({QStringLiteral("--print"), QStringLiteral("XX:1"), pdf}), 2);
+}
+
+// The printed order as RTF, opened by LibreOffice as a bookkeeper would open
+// it in a word processor: one A4 page per order with every value in place,
+// and the form with two on a sheet keeps both orders on one page.
+TEST_F(KvreportTest, PrintedOrderRtfOpensInLibreOfficeOnOnePage)
+{
+    if (!haveLibreOffice() || !havePdfToText())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    const struct {
+        const char *keys, *form, *name;
+        int orders;
+    } cases[] = {{"PP:2", nullptr, "one", 1}, {"PP:2,1", "12", "two", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString rtf = dir.path(QString::fromUtf8(c.name) + QStringLiteral(".rtf"));
+        QStringList args {
+            QStringLiteral("--print"), QString::fromUtf8(c.keys), QStringLiteral("--org"), QStringLiteral("1")};
+        if (c.form)
+            args << QStringLiteral("--form") << QString::fromUtf8(c.form);
+        QString err;
+        ASSERT_EQ(exec(args << rtf, nullptr, &err), 0) << err.toStdString();
+        const std::string log = sofficeConvert(dir, {rtf}, QStringLiteral("pdf"));
+        const QString pdf = dir.path(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << log;
+        const QString info = QString::fromStdString(kvtest::run("pdfinfo " + quote(pdf) + " 2>&1"));
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("595.")) && info.contains(QStringLiteral("841."))) << "A4 portrait";
+
+        const QString text = layoutText(pdf);
+        EXPECT_EQ(text.count(QStringLiteral("0401060")), c.orders) << text.toStdString();
+        for (const char *value : {"ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 2", "03.03.2026", "Двести пятьдесят тысяч рублей",
+                 "250000=", "Казначейство России (ФНС России)", "18201061201010000510", "7707123458", "Плательщик",
+                 "Получатель", "Банк плательщика", "Банк получателя", "Назначение платежа", "Отметки банка"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+        if (c.orders == 2)
+            EXPECT_TRUE(text.contains(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 1")));
+    }
 }

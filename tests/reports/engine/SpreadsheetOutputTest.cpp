@@ -124,4 +124,41 @@ TEST_F(SpreadsheetOutputTest, NewCellsAndRowsGoInOrder)
         QStringLiteral("<a & b> -3.5 x Количество поручений 7 10 #,##0.00"));
 }
 
+// A workbook saved by Excel carries a calculation chain of its formula
+// cells; once a formula cell is overwritten the chain goes, with its
+// relation and content type, so Excel builds a new one instead of offering
+// to repair the book. The book still opens, its other parts untouched.
+TEST_F(SpreadsheetOutputTest, StaleCalculationChainIsDropped)
+{
+    const QString book = dir.path(QStringLiteral("chain.xlsx"));
+    QFile::copy(root + QStringLiteral("/Sablon/itogi_platezhey.xlsx"), book);
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    const QString addChain = QStringLiteral(
+        "import sys, zipfile\n"
+        "src = zipfile.ZipFile(sys.argv[1]); parts = {n: src.read(n) for n in src.namelist()}; src.close()\n"
+        "parts['xl/calcChain.xml'] = b'<?xml version=\"1.0\"?><calcChain "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><c r=\"C8\" i=\"1\"/></calcChain>'\n"
+        "parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace(b'</Relationships>', "
+        "b'<Relationship Id=\"rIdChain\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" "
+        "Target=\"calcChain.xml\"/></Relationships>')\n"
+        "parts['[Content_Types].xml'] = parts['[Content_Types].xml'].replace(b'</Types>', "
+        "b'<Override PartName=\"/xl/calcChain.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>')\n"
+        "out = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+        "[out.writestr(n, d) for n, d in parts.items()]\n");
+    ASSERT_EQ(openpyxl(addChain, book), QString());
+    QString error;
+    ASSERT_TRUE(XlsxTemplate::fill(book, {{1, QStringLiteral("C8"), QStringLiteral("42")}}, &error))
+        << error.toStdString();
+    EXPECT_EQ(openpyxl(QStringLiteral("import sys, zipfile, openpyxl\n"
+                                      "z = zipfile.ZipFile(sys.argv[1])\n"
+                                      "print('xl/calcChain.xml' in z.namelist(), "
+                                      "b'calcChain' in z.read('xl/_rels/workbook.xml.rels'), "
+                                      "b'calcChain' in z.read('[Content_Types].xml'), z.testzip())\n"
+                                      "print(openpyxl.load_workbook(sys.argv[1]).worksheets[0]['C8'].value)\n"),
+                  book),
+        QStringLiteral("False False False None\n42"));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDate>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace kv::dbf;
@@ -490,4 +491,62 @@ TEST_F(TableFileTest, RecordsAppendedInABatchAreVisibleAndEditableBeforeItEnds)
     const QByteArray bytes = kvtest::readAll(path);
     EXPECT_EQ(bytes.back(), '\x1A');
     EXPECT_TRUE(other.check().isEmpty()) << other.check().join(QLatin1Char('\n')).toStdString();
+}
+
+// Memos written in a batch are collected in memory while the table is held;
+// they must read back at once (also through an index key on the memo) and
+// reach the file, in order, when the batch ends.
+TEST_F(TableFileTest, MemosOfABatchReadBackAtOnceAndReachTheFile)
+{
+    const auto textOf = [](int i) {
+        // Lengths around the first-read size and past it.
+        return QStringLiteral("запись %1 ").arg(i, 5, 10, QLatin1Char('0')) + QString(i % 900, QChar(0x0416));
+    };
+    for (const Table::Mode mode : {Table::Mode::Shared, Table::Mode::Exclusive}) {
+        SCOPED_TRACE(mode == Table::Mode::Shared ? "shared" : "exclusive");
+        QFile::remove(path);
+        QFile::remove(dir.path(QStringLiteral("pp.fpt")));
+        QFile::remove(dir.path(QStringLiteral("pp.cdx")));
+        Table::create(path, orderFields());
+        const int count = 3000; // more than one write-out of collected memos
+        {
+            Table t;
+            t.open(path, mode);
+            if (mode == Table::Mode::Exclusive) {
+                t.createTag(QStringLiteral("BYPRIM"), QStringLiteral("left(PRIM,12)"));
+                t.setOrder(QStringLiteral("BYPRIM"));
+            }
+            t.beginBatch();
+            for (int i = 1; i <= count; ++i) {
+                t.append();
+                t.setInteger(QStringLiteral("NUM"), i);
+                t.setText(QStringLiteral("PRIM"), textOf(i));
+                t.post();
+                EXPECT_EQ(t.text(QStringLiteral("PRIM")), textOf(i));
+            }
+            t.setNaturalOrder();
+            for (const int i : {1, count / 2, count - 1, count}) {
+                t.go(uint32_t(i));
+                EXPECT_EQ(t.text(QStringLiteral("PRIM")), textOf(i)) << i;
+            }
+            // Rewritten in place, in the file and among the collected memos.
+            for (const int i : {2, count - 2}) {
+                t.go(uint32_t(i));
+                t.setText(QStringLiteral("PRIM"), QStringLiteral("короче %1").arg(i));
+                t.post();
+            }
+            t.endBatch();
+        }
+        Table t;
+        t.open(path);
+        if (QFile::exists(dir.path(QStringLiteral("pp.cdx"))))
+            t.openIndex();
+        ASSERT_EQ(t.recordCount(), uint32_t(count));
+        for (int i = 1; i <= count; ++i) {
+            t.go(uint32_t(i));
+            const QString want = i == 2 || i == count - 2 ? QStringLiteral("короче %1").arg(i) : textOf(i);
+            ASSERT_EQ(t.text(QStringLiteral("PRIM")), want) << i;
+        }
+        EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
+    }
 }

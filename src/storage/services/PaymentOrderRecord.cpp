@@ -4,7 +4,7 @@
 #include "PurposeText.h"
 #include "Table.h"
 
-namespace kv::docs {
+namespace kv::storage {
 
 using kv::dbf::Table;
 
@@ -71,6 +71,9 @@ PaymentOrder PaymentOrderRecord::read(const Table &pp)
     o.noTwo = pp.logical(QStringLiteral("NOTWO"));
     o.insNds = int(pp.integer(QStringLiteral("INSNDS")));
     o.ok = pp.logical(QStringLiteral("OK"));
+    // Tables from before the structure upgrade have no such field.
+    if (pp.fieldIndex(QStringLiteral("DAT_EXEC")) >= 0)
+        o.executed = pp.date(QStringLiteral("DAT_EXEC"));
     return o;
 }
 
@@ -131,4 +134,4 @@ uint32_t PaymentOrderRecord::store(Table &pp, const PaymentOrder &o, uint32_t re
     return pp.recNo();
 }
 
-} // namespace kv::docs
+} // namespace kv::storage

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace kv::docs {
+namespace kv::storage {
 
 const std::array<const char *, PurposeText::kFields> &PurposeText::fieldNames()
 {
@@ -32,4 +32,4 @@ QString PurposeText::join(const Fields &fields)
     return paragraphs.join(QLatin1Char('\n'));
 }
 
-} // namespace kv::docs
+} // namespace kv::storage

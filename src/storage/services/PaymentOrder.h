@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-namespace kv::docs {
+namespace kv::storage {
 
 struct PaymentOrder {
     qint64 num = 0;
@@ -29,6 +29,7 @@ struct PaymentOrder {
     bool noTwo = false;
     int insNds = 0;
     bool ok = false;
+    QDate executed; // the day a bank statement showed it paid; the editor leaves it alone
 };
 
-} // namespace kv::docs
+} // namespace kv::storage

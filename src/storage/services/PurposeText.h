@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-namespace kv::docs {
+namespace kv::storage {
 
 class PurposeText {
 public:
@@ -21,4 +21,4 @@ public:
     static const std::array<const char *, kFields> &fieldNames();
 };
 
-} // namespace kv::docs
+} // namespace kv::storage

@@ -9,7 +9,7 @@ namespace kv::dbf {
 class Table;
 }
 
-namespace kv::docs {
+namespace kv::storage {
 
 class PaymentOrderRecord {
 public:
@@ -18,10 +18,10 @@ public:
     static PaymentOrder read(const kv::dbf::Table &pp);
     // Appends a record (recNo 0) or changes record recNo, writes every
     // field the editor owns and posts. Texts are stored trimmed and cut to
-    // their fields; WHAT1 and FL3 are left alone, AUTHOR is emptied. On an
+    // their fields; WHAT1, FL3 and DAT_EXEC are left alone, AUTHOR is emptied. On an
     // engine error the change is cancelled and the DbfError passed on, so
     // nothing is written. Returns the record number.
     static uint32_t store(kv::dbf::Table &pp, const PaymentOrder &order, uint32_t recNo);
 };
 
-} // namespace kv::docs
+} // namespace kv::storage
