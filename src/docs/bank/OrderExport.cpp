@@ -18,6 +18,19 @@ using kv::storage::PaymentOrder;
 
 namespace {
 
+// What the file's header says of the orders: the interval they span when none
+// was given, and the payer's accounts in the order met.
+void noteHeaderFacts(
+    const PaymentOrder &o, const QDate &from, const QDate &to, QDate &first, QDate &last, QStringList &accounts)
+{
+    if (!from.isValid() && (!first.isValid() || o.dat < first))
+        first = o.dat;
+    if (!to.isValid() && (!last.isValid() || o.dat > last))
+        last = o.dat;
+    if (!o.rsPlat.isEmpty() && !accounts.contains(o.rsPlat))
+        accounts << o.rsPlat;
+}
+
 void sortByDate(std::vector<PaymentOrder> &orders)
 {
     std::stable_sort(orders.begin(), orders.end(),
@@ -126,12 +139,7 @@ ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<Paym
     PartyCache parties(dm);
     file.documents.reserve(orders.size());
     for (const PaymentOrder &o : orders) {
-        if (!from.isValid() && (!first.isValid() || o.dat < first))
-            first = o.dat;
-        if (!to.isValid() && (!last.isValid() || o.dat > last))
-            last = o.dat;
-        if (!o.rsPlat.isEmpty() && !accounts.contains(o.rsPlat))
-            accounts << o.rsPlat;
+        noteHeaderFacts(o, from, to, first, last, accounts);
         const kv::docs::OrderParty &payer = parties.get(o.orgPlat, o.bankPlat, o.rsPlat);
         const kv::docs::OrderParty &payee = parties.get(o.orgPol, o.bankPol, o.rsPol);
         file.documents.push_back(OrderDocument::section(o, payer, payee));
@@ -182,12 +190,7 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
     ExchangeFile one;
     one.documents.resize(1);
     orders([&](const PaymentOrder &o) {
-        if (!from.isValid() && (!first.isValid() || o.dat < first))
-            first = o.dat;
-        if (!to.isValid() && (!last.isValid() || o.dat > last))
-            last = o.dat;
-        if (!o.rsPlat.isEmpty() && !accounts.contains(o.rsPlat))
-            accounts << o.rsPlat;
+        noteHeaderFacts(o, from, to, first, last, accounts);
         one.documents.front() = OrderDocument::section(
             o, parties.get(o.orgPlat, o.bankPlat, o.rsPlat), parties.get(o.orgPol, o.bankPol, o.rsPol));
         // The section alone as a file, read back and compared; what goes

@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QFileInfo>
 #include <QFont>
+#include <QTimer>
 #include <algorithm>
 
 namespace kv::docs {
@@ -169,8 +170,7 @@ void JournalListModel::settleLater() const
     if (settleQueued_ || (index_.pendingCount() < 0 && !index_.isStale()))
         return;
     settleQueued_ = true;
-    QMetaObject::invokeMethod(
-        const_cast<JournalListModel *>(this), &JournalListModel::settleCount, Qt::QueuedConnection);
+    QTimer::singleShot(0, const_cast<JournalListModel *>(this), &JournalListModel::settleCount);
 }
 
 void JournalListModel::settleCount()

@@ -599,16 +599,10 @@ void TFormDoc::FormActivate()
 {
     host_.setHelpTopic(kind_.helpTopic);
     showNewDocumentOwner();
-    if (listOpen_) {
-        const uint32_t keep = currentRecNo();
-        try {
-            if (model_->refresh())
-                positionOn(keep);
-        } catch (const std::exception &e) {
-            showError(QString::fromStdString(e.what()));
-        }
-    }
-    updateCounters();
+    if (listOpen_)
+        readChangedList();
+    else
+        updateCounters();
 }
 
 void TFormDoc::readChangedList()
