@@ -6,6 +6,7 @@
 #include "Table.h"
 
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
@@ -40,9 +41,13 @@ QString cdxPathOf(const QString &dbfPath)
     return QFileInfo::exists(lower) ? lower : p + QStringLiteral(".CDX");
 }
 
-// Rows numbered in one idle stretch (a few milliseconds of walking), and
-// the pause between stretches, which leaves the window answering at once.
+// Rows numbered in one idle stretch, walked in slices until a few
+// milliseconds have passed (an order that visits the records out of their
+// physical order walks far slower), and the pause between stretches, which
+// leaves the window answering at once.
 constexpr int kIdleRows = 4096;
+constexpr int kIdleSliceRows = 256;
+constexpr int kIdleStretchMs = 4;
 constexpr int kIdlePauseMs = 15;
 
 } // namespace
@@ -156,7 +161,11 @@ void JournalListModel::numberMore()
         settleCount(); // the walk goes on from rows as the list shows them
         try {
             journalSeekMode();
-            index_.extend(*table_, kIdleRows);
+            QElapsedTimer stretch;
+            stretch.start();
+            for (int rows = 0; rows < kIdleRows && !stretch.hasExpired(kIdleStretchMs); rows += kIdleSliceRows)
+                if (!index_.extend(*table_, kIdleSliceRows))
+                    break;
         } catch (const std::exception &) {
             return; // the rows are numbered when asked for, and errors shown then
         }

@@ -311,6 +311,7 @@ int JournalRowIndex::rowByKeyPlace(Table &table, uint32_t recNo)
     if (!byKeyPlace(row))
         return -1; // near a walk, which reaches it soon
     notePlacesShown(place + 1);
+    known_ = {place, recNo};
     return row;
 }
 
@@ -333,10 +334,30 @@ std::vector<uint32_t> JournalRowIndex::recordsByKeyPlace(Table &table, int first
     WalkMode mode(table, walkKeys_, false);
     const uint32_t place = head_.keys + uint32_t(first - head_.rows - frontPending_);
     out.reserve(size_t(rows));
-    for (bool ok = table.goKeyPosition(place); ok && int(out.size()) < rows; ok = table.next())
+    for (bool ok = goPlace(table, place); ok && int(out.size()) < rows; ok = table.next()) {
         out.push_back(walkKeys_ && table.isDeleted() ? 0 : table.recNo());
+        known_ = {place + uint32_t(out.size()) - 1, table.recNo()};
+    }
     notePlacesShown(place + uint32_t(out.size()));
     return out;
+}
+
+bool JournalRowIndex::goPlace(Table &table, uint32_t place)
+{
+    // The blocks around a record found are read from it in a few moves
+    // rather than by a walk along the leaf heads from the first key.
+    constexpr uint32_t kNear = 4 * kStep;
+    if (known_.recNo != 0 && (place > known_.place ? place - known_.place : known_.place - place) <= kNear) {
+        table.go(known_.recNo);
+        bool ok = !table.eof();
+        for (uint32_t at = known_.place; ok && at < place; ++at)
+            ok = table.next();
+        for (uint32_t at = known_.place; ok && at > place; --at)
+            ok = table.prev();
+        if (ok)
+            return true;
+    }
+    return table.goKeyPosition(place);
 }
 
 bool JournalRowIndex::extend(Table &table, int rows)

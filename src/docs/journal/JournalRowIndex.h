@@ -111,6 +111,8 @@ private:
     // The row of a record far between the walks from its key's place; -1
     // when it is not that far.
     int rowByKeyPlace(kv::dbf::Table &table, uint32_t recNo);
+    // Stands on the record of the key at the place (deleted records passed).
+    bool goPlace(kv::dbf::Table &table, uint32_t place);
     int keyRow(uint32_t place) const { return head_.rows + frontPending_ + int(place - head_.keys); }
 
     End head_, tail_;
@@ -131,6 +133,11 @@ private:
     int frontPending_ = 0; // rows in runs_
     int backPending_ = 0;
     uint32_t placesShown_ = 0; // rows of keys before this place were shown by place
+    struct KnownPlace {
+        uint32_t place = 0;
+        uint32_t recNo = 0;
+    };
+    KnownPlace known_; // the record of a key place met last
 };
 
 } // namespace kv::docs
