@@ -42,6 +42,8 @@ public:
     // Every organisation, deleted cards as the process shows them, in code
     // order or by name.
     std::vector<Entry> list(bool byName);
+    // The codes of the organisations with this INN, in code order.
+    std::vector<int> codesWithInn(const QString &inn);
 
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.

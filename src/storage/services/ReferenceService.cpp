@@ -38,4 +38,23 @@ QString ReferenceService::nameByCode(const QString &list, const QString &code)
     return nameAt(kCodeTag, listKey(list) + code.leftJustified(20, QLatin1Char(' '), true));
 }
 
+std::vector<ReferenceService::Entry> ReferenceService::entriesByCode(const QString &list)
+{
+    std::vector<Entry> entries;
+    kv::dbf::Table &t = table_.get();
+    t.setOrder(kCodeTag);
+    const QString key = listKey(list);
+    t.setRange(key, key);
+    try {
+        for (bool ok = t.first(); ok; ok = t.next())
+            entries.push_back({t.integer(QStringLiteral("NPP")), t.text(QStringLiteral("CODC")).trimmed(),
+                t.text(QStringLiteral("NAME")).trimmed()});
+    } catch (...) {
+        t.clearRange();
+        throw;
+    }
+    t.clearRange();
+    return entries;
+}
+
 } // namespace kv::storage

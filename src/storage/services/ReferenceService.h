@@ -5,6 +5,7 @@
 #include "OwnedTable.h"
 
 #include <QVariant>
+#include <vector>
 
 namespace kv::storage {
 
@@ -30,6 +31,14 @@ public:
     // none. Leaves exact comparison on and soft seek off for the process,
     // as the list columns that show codes expect.
     QString nameByCode(const QString &list, const QString &code);
+
+    struct Entry {
+        qint64 number = 0;
+        QString code; // trimmed
+        QString name; // trimmed
+    };
+    // The entries of a list in the order of their codes.
+    std::vector<Entry> entriesByCode(const QString &list);
 
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
