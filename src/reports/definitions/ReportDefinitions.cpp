@@ -18,6 +18,11 @@ Table &ReportDefinitions::massot()
     return massot_;
 }
 
+void ReportDefinitions::openCursor(Table &handle)
+{
+    open_(massot::kTable, massot::kTagOrder, handle);
+}
+
 Table &ReportDefinitions::psTable()
 {
     open_(ps::kTable, ps::kTag, ps_);

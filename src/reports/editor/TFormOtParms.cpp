@@ -121,7 +121,7 @@ QString TFormOtParms::programDir() const
 
 bool TFormOtParms::open(uint32_t recNo)
 {
-    dm_.OpenApDBF(QStringLiteral("DBF"), kTable, kTagOrder, table_);
+    dm_.reports().openCursor(table_);
     if (recNo < 1 || recNo > table_.recordCount())
         return false;
     table_.go(recNo);

@@ -2,6 +2,7 @@
 
 #include "EngineSettings.h"
 #include "SeekSettings.h"
+#include "TDMform.h"
 
 namespace kv::storage {
 
@@ -13,6 +14,11 @@ QString listKey(const QString &list)
 }
 
 } // namespace
+
+void ReferenceService::openCursor(kv::dbf::Table &handle, const QString &tag)
+{
+    dm_.OpenApDBF(QStringLiteral("DBF"), kTable, tag, handle);
+}
 
 QString ReferenceService::nameAt(const QString &tag, const QString &key)
 {
