@@ -202,7 +202,8 @@ TEST_F(KvreportTest, PrintedOrderRtfOpensInLibreOfficeOnOnePage)
                  "250000=", "Казначейство России (ФНС России)", "18201061201010000510", "7707123458", "Плательщик",
                  "Получатель", "Банк плательщика", "Банк получателя", "Назначение платежа", "Отметки банка"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
-        if (c.orders == 2)
+        if (c.orders == 2) {
             EXPECT_TRUE(text.contains(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 1")));
+        }
     }
 }
