@@ -123,8 +123,9 @@ ExportTimes timeExport(const QTemporaryDir &dir, int orders)
         dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), pp);
         pp.setRange(QStringLiteral("    1"), QStringLiteral("    199999999"));
         pp.setFastRead(true);
+        const kv::storage::PaymentOrderRecord::Fields fields(pp);
         for (bool more = pp.first(); more; more = pp.next())
-            seen += size_t(kv::storage::PaymentOrderRecord::read(pp).num > 0);
+            seen += size_t(kv::storage::PaymentOrderRecord::read(pp, fields).num > 0);
         pp.setFastRead(false);
         pp.clearRange();
     });

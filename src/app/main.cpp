@@ -14,9 +14,41 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// --help and --version answer in the terminal, before any window or display
+// is needed.
+bool answeredInTerminal(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {
+            std::printf("kamvel %s\n", qPrintable(kv::app::ProductInfo::version()));
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::printf("%s\n",
+                QStringLiteral("Использование: kamvel [--help] [--version]\n"
+                               "Программа работает с каталогом данных, в котором запущена "
+                               "(DBF, WORK, TXT, Sablon, ...).\n"
+                               "Команда kamvel-start [КАТАЛОГ] создает каталог данных при первом "
+                               "запуске и запускает программу в нем.")
+                    .toLocal8Bit()
+                    .constData());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (answeredInTerminal(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kamvel"));
     // The desktop entry installed with the program, for its icon and name.

@@ -21,6 +21,14 @@ desktop-file-validate "$dest/usr/share/applications/kamvel.desktop" || fail "the
 grep -q '^Exec=kamvel-start$' "$dest/usr/share/applications/kamvel.desktop" || fail "the desktop entry does not run the launcher"
 grep -q '^Icon=kamvel$' "$dest/usr/share/applications/kamvel.desktop" || fail "the desktop entry names no icon"
 
+# The program and the launcher answer in a terminal without a display, and
+# the launcher takes no option for the name of a data root to make.
+"$dest/usr/bin/kamvel" --version | grep -q '^kamvel ' || fail "kamvel --version does not answer"
+"$dest/usr/bin/kamvel" --help | grep -q 'kamvel-start' || fail "kamvel --help does not answer"
+(cd "$dest" && env -u DISPLAY -u WAYLAND_DISPLAY "$dest/usr/bin/kamvel-start" --help >/dev/null) \
+  || fail "kamvel-start --help fails"
+[ ! -e "$dest/--help" ] || fail "kamvel-start --help made a data root named --help"
+
 # Without its list of banks the installed data set gives an empty bank
 # table: proof that mkroot read the installed copy.
 rm "$dest/usr/share/kamvel/data/tables/SPR_BANK.csv"

@@ -155,6 +155,7 @@ void ExchangeText::read(const QByteArray &bytes, const Visitor &visit)
     const QStringView all(text);
 
     ExchangeSection header, section;
+    std::vector<QString> keysSeen;
     enum class In { Header, Account, Document } in = In::Header;
     int sectionLine = 0;
     bool ended = false;
@@ -198,7 +199,15 @@ void ExchangeText::read(const QByteArray &bytes, const Visitor &visit)
         } else if (eq <= 0) {
             fail(lineNo, QStringLiteral("ожидается строка вида Ключ=Значение: «%1»").arg(line.left(60)));
         } else {
-            (in == In::Header ? header : section).values.emplace_back(key.toString(), value.toString());
+            ExchangeSection &target = in == In::Header ? header : section;
+            const size_t at = target.values.size();
+            // The sections of a file repeat their keys in one order: the key
+            // of the same line of the section before is shared, not copied.
+            if (at >= keysSeen.size())
+                keysSeen.resize(at + 1);
+            if (keysSeen[at] != key)
+                keysSeen[at] = key.toString();
+            target.values.emplace_back(keysSeen[at], value.toString());
         }
     }
     if (in != In::Header)

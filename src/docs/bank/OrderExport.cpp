@@ -187,15 +187,17 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
     PartyCache parties(dm);
     QByteArray body;
     size_t count = 0;
-    ExchangeFile one;
-    one.documents.resize(1);
-    orders([&](const PaymentOrder &o) {
-        noteHeaderFacts(o, from, to, first, last, accounts);
-        one.documents.front() = OrderDocument::section(
-            o, parties.get(o.orgPlat, o.bankPlat, o.rsPlat), parties.get(o.orgPol, o.bankPol, o.rsPol));
-        // The section alone as a file, read back and compared; what goes
-        // into the file is its lines without the first and the last.
-        const QByteArray checked = encode(one);
+    // Sections are checked a batch at a time: one small file each, read
+    // back and compared; what goes into the file is its lines without the
+    // first and the last.
+    constexpr size_t kBatch = 64;
+    ExchangeFile batch;
+    batch.documents.reserve(kBatch);
+    const auto flush = [&] {
+        if (batch.documents.empty())
+            return;
+        const QByteArray checked = encode(batch);
+        batch.documents.clear();
         const qsizetype start = checked.indexOf("\r\n") + 2;
         const qsizetype length = lastLine(checked) - start;
         // Grown by doubling: appending alone reallocates (and copies the
@@ -203,8 +205,16 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
         if (body.size() + length > body.capacity())
             body.reserve(std::max(2 * body.capacity(), body.size() + length + (qsizetype(1) << 16)));
         body.append(checked.constData() + start, length);
+    };
+    orders([&](const PaymentOrder &o) {
+        noteHeaderFacts(o, from, to, first, last, accounts);
+        batch.documents.push_back(OrderDocument::section(
+            o, parties.get(o.orgPlat, o.bankPlat, o.rsPlat), parties.get(o.orgPol, o.bankPol, o.rsPol)));
         ++count;
+        if (batch.documents.size() == kBatch)
+            flush();
     });
+    flush();
     if (count == 0)
         return 0;
     ExchangeFile head;

@@ -54,9 +54,10 @@ public:
     // failure leaves any earlier file whole. Throws ExchangeError.
     static void save(const QString &path, const QByteArray &bytes);
 
-    // The whole export in one pass: each order's section is built, written
-    // and checked by reading its bytes back as soon as the order comes, so
-    // that neither the orders nor their sections are held; the header
+    // The whole export in one pass: each order's section is built as the
+    // order comes, and written and checked by reading its bytes back with
+    // the few sections before it, so that neither the orders nor their
+    // sections are held; the header
     // (interval from..to when given, else that of the orders' dates) is
     // checked the same way. The file is replaced only when every section
     // passed. Returns the number of orders written; with none the file is

@@ -685,7 +685,15 @@ QString Table::text(int index) const
 double Table::number(const QString &name) const
 {
     int index = -1;
-    const FieldDef &f = fieldOrThrow(name, &index);
+    fieldOrThrow(name, &index);
+    return number(index);
+}
+
+double Table::number(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        return 0;
+    const FieldDef &f = header_.layout.field(index);
     const char type = internal::logicalType(header_, f);
     const std::string raw = rawField(index);
     switch (type) {
@@ -709,10 +717,23 @@ qint64 Table::integer(const QString &name) const
     return qint64(std::llround(number(name)));
 }
 
+qint64 Table::integer(int index) const
+{
+    return qint64(std::llround(number(index)));
+}
+
 bool Table::logical(const QString &name) const
 {
     int index = -1;
-    const FieldDef &f = fieldOrThrow(name, &index);
+    fieldOrThrow(name, &index);
+    return logical(index);
+}
+
+bool Table::logical(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        return false;
+    const FieldDef &f = header_.layout.field(index);
     const std::string raw = rawField(index);
     if (f.type == 'L')
         return internal::logicalFromByte(raw.empty() ? ' ' : raw[0]);
@@ -726,6 +747,13 @@ QDate Table::date(const QString &name) const
 {
     int index = -1;
     fieldOrThrow(name, &index);
+    return date(index);
+}
+
+QDate Table::date(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        return QDate();
     int y, m, d;
     if (!ymdFromJulian(julianFromDtos(rawField(index)), y, m, d))
         return QDate();

@@ -161,9 +161,13 @@ public:
     QString text(const QString &name) const;
     QString text(int index) const;
     qint64 integer(const QString &name) const;
+    qint64 integer(int index) const;
     double number(const QString &name) const;
+    double number(int index) const;
     bool logical(const QString &name) const;
+    bool logical(int index) const;
     QDate date(const QString &name) const;
+    QDate date(int index) const;
     QVariant value(const QString &name) const;
     QVariant value(int index) const;
     QByteArray memoBytes(const QString &name) const;

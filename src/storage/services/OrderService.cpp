@@ -5,6 +5,8 @@
 #include "PaymentOrderRecord.h"
 #include "TDMform.h"
 
+#include <optional>
+
 namespace kv::storage {
 
 OrderService::OrderService(TDMform &dm, NumberingService &numbering)
@@ -74,8 +76,12 @@ int OrderService::count(int ownOrg, const QDate &from, const QDate &to)
 
 void OrderService::forEach(int ownOrg, const QDate &from, const QDate &to, const OrderVisitor &visit)
 {
-    walk(
-        ownOrg, from, to, true, [&](const kv::dbf::Table &t) { return visit(PaymentOrderRecord::read(t), t.recNo()); });
+    std::optional<PaymentOrderRecord::Fields> fields; // looked up at the first record
+    walk(ownOrg, from, to, true, [&](const kv::dbf::Table &t) {
+        if (!fields)
+            fields.emplace(t);
+        return visit(PaymentOrderRecord::read(t, *fields), t.recNo());
+    });
 }
 
 bool OrderService::hasExecutionDate()
