@@ -4,6 +4,7 @@
 //   bench_archive [--orders N]   (default 1 000 000)
 #include "ArchiveRestore.h"
 #include "ArchiveSave.h"
+#include "BenchClock.h"
 #include "RootConfig.h"
 #include "Table.h"
 #include "TestRoot.h"
@@ -20,14 +21,9 @@
 
 using kv::dbf::Table;
 
-namespace {
+using kvbench::seconds;
 
-double seconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace {
 
 std::string quote(const QString &s)
 {

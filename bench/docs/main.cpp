@@ -4,6 +4,7 @@
 // journal costs the rows it shows plus one walk of the index over its
 // range, never a load of the table.
 //   bench_docs [--orders N] [--orgs N]   (defaults 1 000 000 and 100 000)
+#include "BenchClock.h"
 #include "FilterMenu.h"
 #include "JournalListModel.h"
 #include "TDMform.h"
@@ -29,16 +30,11 @@
 using kv::dbf::Table;
 using kv::docs::TFormDoc;
 
+using kvbench::seconds;
+
 namespace {
 
 constexpr int kOwnOrganisations = 10;
-
-double seconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Lets the grid lay out and paint the rows it shows.
 void paint(QWidget *w)

@@ -4,6 +4,7 @@
 // directory into the banks' table; each at full size and at a tenth, so the
 // growth shows whether the work is linear.
 //   bench_exchange [--orders N] [--banks N]   (defaults 100 000 and 10 000)
+#include "BenchClock.h"
 #include "BikDirectory.h"
 #include "BikImport.h"
 #include "OrderExport.h"
@@ -22,14 +23,9 @@
 
 using kv::dbf::Table;
 
-namespace {
+using kvbench::seconds;
 
-double seconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace {
 
 // A root with two own organisations, twenty payees, their banks and
 // `orders` orders of organisation 1 over one year.

@@ -4,6 +4,7 @@
 // same document to PDF; seconds, milliseconds an order and the growth
 // between the two sizes (10 for a linear cost).
 //   bench_forms [--orders N]   (default 1 000)
+#include "BenchClock.h"
 #include "DocumentPrint.h"
 #include "LangRuntime.h"
 #include "PdfExport.h"
@@ -23,14 +24,9 @@
 
 using kv::dbf::Table;
 
-namespace {
+using kvbench::seconds;
 
-double seconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace {
 
 // The delivered root with `orders` orders of the own organisation, half of
 // them tax payments to the treasury, half to suppliers.

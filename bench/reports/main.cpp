@@ -4,6 +4,7 @@
 // at 10 000 and 100 000 orders of one organisation (in a table ten times
 // larger), with the growth between the two sizes and the peak memory.
 //   bench_reports [--orders N]   (orders of the organisation; default 100 000)
+#include "BenchClock.h"
 #include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportRun.h"
@@ -24,16 +25,11 @@
 
 using kv::dbf::Table;
 
+using kvbench::seconds;
+
 namespace {
 
 constexpr int kOrganisations = 10;
-
-double seconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Peak resident memory of the process in megabytes.
 double peakMegabytes()

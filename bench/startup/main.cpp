@@ -1,6 +1,7 @@
 // Start-up check and index repair on a data root as it grows: the check
 // must cost the same with a million payment orders as with a hundred, and
 // a full repair must grow linearly with the records.
+#include "BenchClock.h"
 #include "IndexRepair.h"
 #include "RootConfig.h"
 #include "StartupCheck.h"
@@ -18,14 +19,9 @@
 using namespace kv::storage;
 using kv::dbf::Table;
 
-namespace {
+using kvbench::seconds;
 
-double seconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace {
 
 // A root whose PP holds `orders` payment orders of ten own organisations.
 void fillRoot(const QString &root, uint32_t orders)
