@@ -32,9 +32,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -315,6 +317,8 @@ void TFormReport::run()
     o.ownOrganisation = kv::lang::LangRuntime::instance().ownOrganisation();
     o.askParameters = [this](std::vector<InfoParm> &p) { return callbacks_.askParameters(p, def_.title); };
     o.warning = callbacks_.showWarning;
+    // The document is written after the document window shows it.
+    o.saveDocument = false;
     o.cancelRequested = [this] {
         QCoreApplication::processEvents();
         if (!cancelAsked_)
@@ -355,13 +359,15 @@ void TFormReport::run()
         break;
     }
     if (!r.spreadsheetFile.isEmpty()) {
+        saveResult(*r.document, r.documentFile);
         callbacks_.openFile(r.spreadsheetFile);
-    } else if (r.textVariant) {
+    } else if (r.textVariant && !lookTxt_->isChecked()) {
+        saveResult(*r.document, r.documentFile);
         saveTextVariant(r.textFile);
-        if (lookTxt_->isChecked())
-            showResult(r.documentFile);
     } else {
-        showResult(r.documentFile);
+        if (r.textVariant)
+            saveTextVariant(r.textFile);
+        showResult(r.documentFile, std::move(r.document));
     }
     if (!r.madeFiles.isEmpty()) {
         madeFiles_ = r.madeFiles;
@@ -395,7 +401,16 @@ void TFormReport::saveTextVariant(const QString &textFile)
     dm_.reports().saveText(def_.recNo, massot::kNameTxt, chosen.left(100));
 }
 
-void TFormReport::showResult(const QString &documentFile)
+void TFormReport::saveResult(const QTextDocument &doc, const QString &documentFile)
+{
+    QString error;
+    if (!ReportRun::saveDocument(doc, documentFile, &error))
+        callbacks_.showError(error
+            + QStringLiteral("\nОтчет остается в окне документа, его можно сохранить командой \"Сохранить как\"."));
+    lastButton_->setEnabled(engine_->spreadsheetOutput() || QFileInfo::exists(engine_->lastDocumentFile()));
+}
+
+void TFormReport::showResult(const QString &documentFile, std::unique_ptr<QTextDocument> finished)
 {
     PrintFormCallbacks cb = callbacks_.printForm;
     if (!cb.registerTab)
@@ -408,6 +423,9 @@ void TFormReport::showResult(const QString &documentFile)
         form->setMargins(m.top(), m.bottom(), m.left(), m.right());
     form->setOrientation(def_.look.orient);
     form->setLoadFile(documentFile);
+    const bool fresh = finished != nullptr;
+    if (fresh)
+        form->setDocument(std::move(finished));
     form->setReadOnly(def_.editRep);
     form->ExecuteOt();
     result_ = form;
@@ -415,6 +433,15 @@ void TFormReport::showResult(const QString &documentFile)
         if (result_ == form)
             result_ = nullptr;
     });
+    if (!fresh)
+        return;
+    // The first page is painted before the file is written: a large
+    // register takes seconds to write, and the user waits for the page.
+    // Input waits too, so the file gets the document as the run made it.
+    const QPointer<TPrintForm> shown(form);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (shown)
+        saveResult(*shown->document(), documentFile);
 }
 
 void TFormReport::cancel()
