@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,6 +48,8 @@ namespace kv::reports {
 using namespace kv::common;
 
 namespace {
+
+constexpr int kEventsEveryMs = 50;
 
 QByteArray fileBytes(const QString &path)
 {
@@ -319,15 +322,24 @@ void TFormReport::run()
     o.warning = callbacks_.showWarning;
     // The document is written after the document window shows it.
     o.saveDocument = false;
-    o.cancelRequested = [this] {
-        QCoreApplication::processEvents();
+    // Events are let in and the progress shown a few times a second: once
+    // per order they cost a large register more than its walk.
+    QElapsedTimer events, shown;
+    o.cancelRequested = [this, &events] {
+        if (!events.isValid() || events.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents();
+            events.start();
+        }
         if (!cancelAsked_)
             return false;
         cancelAsked_ = false;
         return callbacks_.askCancel(
             QStringLiteral("Хотите прервать\nвыполнение отчета \n\"") + windowTitle() + QStringLiteral("\" ?"));
     };
-    o.progress = [this](qint64 done, qint64 total, const QString &status) {
+    o.progress = [this, &shown](qint64 done, qint64 total, const QString &status) {
+        if (shown.isValid() && shown.elapsed() < kEventsEveryMs && done < total)
+            return;
+        shown.start();
         progress_->setMaximum(int(std::min<qint64>(total, INT_MAX)));
         progress_->setValue(int(std::min<qint64>(done, INT_MAX)));
         status_->setText(status);
