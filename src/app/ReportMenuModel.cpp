@@ -1,7 +1,5 @@
 #include "ReportMenuModel.h"
 
-#include "Table.h"
-
 namespace kv::app {
 
 namespace {
@@ -30,13 +28,11 @@ bool isReport(const QString &kind)
 }
 } // namespace
 
-std::vector<ReportMenuItem> ReportMenuModel::build(kv::dbf::Table &t)
+std::vector<ReportMenuItem> ReportMenuModel::build(const std::vector<kv::reports::ReportDefinition> &definitions)
 {
     std::vector<Row> rows;
-    for (bool ok = t.first(); ok; ok = t.next())
-        rows.push_back({t.recNo(), t.text(QStringLiteral("ID_OT")).trimmed().toUpper(),
-            t.integer(QStringLiteral("ID_GR")), t.integer(QStringLiteral("NO_OT")),
-            t.logical(QStringLiteral("MAIN_MENU")), t.text(QStringLiteral("NAMEOT")).trimmed()});
+    for (const auto &d : definitions)
+        rows.push_back({d.recNo, d.kind, d.group, d.number, d.mainMenu, d.title});
 
     std::vector<ReportMenuItem> items;
     for (const Row &r : rows) {
@@ -66,30 +62,27 @@ QColor ReportMenuModel::storedColor(qint64 value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-ReportMenuStyle ReportMenuModel::style(kv::dbf::Table &t, uint32_t recNo, const QFont &base)
+ReportMenuStyle ReportMenuModel::style(const kv::reports::ReportDefinition &d, const QFont &base)
 {
     ReportMenuStyle s;
-    t.go(recNo);
-    if (t.eof())
-        return s;
-    s.showIcon = t.logical(QStringLiteral("SHOW_ICO"));
-    if (t.logical(QStringLiteral("BOLD_MENU"))) {
+    s.showIcon = d.menu.showIcon;
+    if (d.menu.ownFont) {
         QFont f = base;
-        const QString flags = t.text(QStringLiteral("STYLE_MENU"));
+        const QString &flags = d.menu.styleFlags;
         f.setBold(flags.mid(0, 1) == QLatin1String("1"));
         f.setItalic(flags.mid(1, 1) == QLatin1String("1"));
         f.setUnderline(flags.mid(2, 1) == QLatin1String("1"));
         f.setStrikeOut(flags.mid(3, 1) == QLatin1String("1"));
-        if (const qint64 size = t.integer(QStringLiteral("SIZE_MENU")); size > 0)
-            f.setPointSize(int(size));
-        if (const QString family = t.text(QStringLiteral("SRIFT_MENU")).trimmed(); !family.isEmpty())
-            f.setFamily(family);
+        if (d.menu.size > 0)
+            f.setPointSize(d.menu.size);
+        if (!d.menu.family.isEmpty())
+            f.setFamily(d.menu.family);
         s.font = f;
     }
-    if (t.logical(QStringLiteral("FONT_MENU"))) {
-        if (QColor c = storedColor(t.integer(QStringLiteral("COLOR_MENU"))); c.isValid())
+    if (d.menu.ownColours) {
+        if (QColor c = storedColor(d.menu.color); c.isValid())
             s.text = c;
-        if (QColor c = storedColor(t.integer(QStringLiteral("FON_MENU"))); c.isValid())
+        if (QColor c = storedColor(d.menu.background); c.isValid())
             s.background = c;
     }
     return s;

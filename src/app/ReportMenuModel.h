@@ -1,16 +1,14 @@
 #pragma once
 // The "Отчеты" menu as data: which report definitions are listed, how they
-// are grouped, and how an item is drawn. Built from MASSOT in its Ot1
-// order; the main window turns it into menu items.
+// are grouped, and how an item is drawn. Built from the definitions in
+// menu order; the main window turns it into menu items.
+#include "ReportDefinition.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <optional>
 #include <vector>
-
-namespace kv::dbf {
-class Table;
-}
 
 namespace kv::app {
 
@@ -33,10 +31,10 @@ struct ReportMenuStyle {
 
 class ReportMenuModel {
 public:
-    // The items of the menu; the table is opened with Ot1 by the caller.
-    static std::vector<ReportMenuItem> build(kv::dbf::Table &massot);
-    // The style of the record; `base` is the menu's own font.
-    static ReportMenuStyle style(kv::dbf::Table &massot, uint32_t recNo, const QFont &base);
+    // The items of the menu from the definitions in menu order.
+    static std::vector<ReportMenuItem> build(const std::vector<kv::reports::ReportDefinition> &definitions);
+    // The style of a definition's item; `base` is the menu's own font.
+    static ReportMenuStyle style(const kv::reports::ReportDefinition &definition, const QFont &base);
     // A colour as the settings and definitions store it: decimal, red in
     // the low byte; negative values are system colours (invalid here).
     static QColor storedColor(qint64 value);

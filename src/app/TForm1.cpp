@@ -18,6 +18,7 @@
 #include "ProductInfo.h"
 #include "ReferenceSections.h"
 #include "ReferenceService.h"
+#include "ReportDefinitions.h"
 #include "ReportEditing.h"
 #include "ReportMenu.h"
 #include "ReportMenuModel.h"
@@ -67,6 +68,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kv::app {
 
@@ -212,8 +214,7 @@ bool TForm1::RunStartupChecks(TFormPict &pict)
 
 bool TForm1::CheckUsers()
 {
-    dm_.OpenApDBF(kDbf, QStringLiteral("USERS"), QString(), dm_.TableUSE);
-    UserStore store(dm_.TableUSE);
+    UserStore store(dm_);
     user_ = CurrentUser {};
     protection_ = store.startupCheck(kv::storage::RootConfig(dm_.root()).adminPassword());
     bool ok = true;
@@ -225,7 +226,6 @@ bool TForm1::CheckUsers()
         login.setDefaultPassword(kv::storage::RootConfig(dm_.root()).adminPassword());
         ok = login.Execute(user_);
     }
-    dm_.TableUSE.close();
     setProtectionOn(protection_);
     return ok;
 }
@@ -430,14 +430,16 @@ QMenu *TForm1::reportsMenu() const
 void TForm1::BuildReportsMenu()
 {
     mReports_->clear();
-    dm_.OpenApDBF(kDbf, QStringLiteral("MASSOT"), QStringLiteral("Ot1"), dm_.TableOt);
-    const auto items = ReportMenuModel::build(dm_.TableOt);
-    const auto styled = [this](QAction *a, const ReportMenuItem &item) {
+    const std::vector<kv::reports::ReportDefinition> definitions = dm_.reports().list();
+    const auto items = ReportMenuModel::build(definitions);
+    const auto styled = [this, &definitions](QAction *a, const ReportMenuItem &item) {
         a->setObjectName(item.name);
         a->setData(item.tag);
-        if (item.tag == 0)
+        const auto d = std::find_if(definitions.begin(), definitions.end(),
+            [&item](const kv::reports::ReportDefinition &def) { return def.recNo == item.tag; });
+        if (item.tag == 0 || d == definitions.end())
             return;
-        const ReportMenuStyle s = ReportMenuModel::style(dm_.TableOt, item.tag, mReports_->font());
+        const ReportMenuStyle s = ReportMenuModel::style(*d, mReports_->font());
         if (s.showIcon)
             a->setIcon(pictures_->glyph(Glyph::Report));
         if (s.font)

@@ -23,9 +23,9 @@ TFormParoL::TFormParoL(
     kv::storage::TDMform &dm, CurrentUser &user, std::function<void(bool)> protectionChanged, QWidget *parent)
     : QWidget(parent)
     , ui_(std::make_unique<Ui::TFormParoL>())
-    , dm_(dm)
     , user_(user)
     , protectionChanged_(std::move(protectionChanged))
+    , users_(std::make_unique<UserStore>(dm))
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -48,7 +48,6 @@ TFormParoL::TFormParoL(
     connect(
         ui_->BitBtnHelp, &QPushButton::clicked, this, [] { MessageContext::openHelp(QStringLiteral("FormParol")); });
 
-    dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("USERS"), QString(), users_);
     load();
     applyRights();
 }
@@ -58,12 +57,10 @@ TFormParoL::~TFormParoL() = default;
 // The protection switch, the user's own data and the list of users.
 void TFormParoL::load()
 {
-    UserStore store(users_);
-    (store.protectionOn() ? ui_->RadioButton1 : ui_->RadioButton2)->setChecked(true);
+    (users_->protectionOn() ? ui_->RadioButton1 : ui_->RadioButton2)->setChecked(true);
     ui_->EditOwnName->setText(user_.name);
-    users_.go(user_.recNo);
-    ui_->EditOwnLevel->setText(
-        user_.recNo && !users_.eof() ? StatusCode::levelName(users_.text(QStringLiteral("STAT"))) : QString());
+    const QString status = users_->statusOf(user_.recNo);
+    ui_->EditOwnLevel->setText(status.isEmpty() ? QString() : StatusCode::levelName(status));
     ui_->EditFam->setText(user_.surname);
     ui_->EditIm->setText(user_.firstName);
     ui_->EditOtch->setText(user_.patronymic);
@@ -82,10 +79,9 @@ void TFormParoL::applyRights()
 bool TFormParoL::ModeOk()
 {
     const bool on = ui_->RadioButton1->isChecked();
-    UserStore(users_).setProtection(on);
+    users_->setProtection(on);
     if (protectionChanged_)
         protectionChanged_(on);
-    users_.close();
     close();
     return true;
 }
@@ -121,7 +117,7 @@ bool TFormParoL::OwnOk()
         return false;
     }
     if (answer == MsgButton::Yes)
-        UserStore(users_).updateOwn(
+        users_->updateOwn(
             user_, ui_->EditNew->text(), ui_->EditFam->text(), ui_->EditIm->text(), ui_->EditOtch->text());
     close();
     return answer == MsgButton::Yes;
@@ -138,7 +134,7 @@ void TFormParoL::clearNewPage()
 
 bool TFormParoL::NewUserOk()
 {
-    UserStore store(users_);
+    UserStore &store = *users_;
     const QString name = ui_->EditName->text().trimmed();
     if (name.isEmpty()) {
         ui_->EditName->setFocus();
@@ -179,16 +175,15 @@ bool TFormParoL::NewUserOk()
 void TFormParoL::FillList()
 {
     ui_->GridUsers->setRowCount(0);
-    for (bool ok = users_.first(); ok; ok = users_.next()) {
+    for (const UserStore::Entry &user : users_->entries()) {
         const int row = ui_->GridUsers->rowCount();
         ui_->GridUsers->insertRow(row);
-        auto *id = new QTableWidgetItem(QString::number(users_.integer(QStringLiteral("ID"))));
-        id->setData(Qt::UserRole, users_.recNo());
+        auto *id = new QTableWidgetItem(QString::number(user.id));
+        id->setData(Qt::UserRole, user.recNo);
         id->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ui_->GridUsers->setItem(row, 0, id);
-        ui_->GridUsers->setItem(row, 1, new QTableWidgetItem(users_.text(QStringLiteral("NAME")).trimmed()));
-        ui_->GridUsers->setItem(
-            row, 2, new QTableWidgetItem(StatusCode::levelName(users_.text(QStringLiteral("STAT")))));
+        ui_->GridUsers->setItem(row, 1, new QTableWidgetItem(user.name));
+        ui_->GridUsers->setItem(row, 2, new QTableWidgetItem(StatusCode::levelName(user.status)));
     }
     if (ui_->GridUsers->rowCount() > 0)
         ui_->GridUsers->selectRow(0);
@@ -205,7 +200,7 @@ bool TFormParoL::DeleteUser(int row)
     }
     if (!AskYesNo(ui_->BitBtnDel, QStringLiteral(" Хотите удалить пользователя \"%1\" ?").arg(name)))
         return false;
-    UserStore(users_).deleteUser(ui_->GridUsers->item(row, 0)->data(Qt::UserRole).toUInt());
+    users_->deleteUser(ui_->GridUsers->item(row, 0)->data(Qt::UserRole).toUInt());
     FillList();
     return true;
 }

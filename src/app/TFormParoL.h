@@ -4,7 +4,6 @@
 // sees only his own page; without a login that page is hidden.
 // The controls are laid out in TFormParoL.ui and reached by their names.
 #include "CurrentUser.h"
-#include "Table.h"
 
 #include <QWidget>
 #include <functional>
@@ -19,6 +18,8 @@ class TDMform;
 }
 
 namespace kv::app {
+
+class UserStore;
 
 class TFormParoL : public QWidget {
     Q_OBJECT
@@ -44,10 +45,9 @@ private:
     void clearNewPage();
 
     std::unique_ptr<Ui::TFormParoL> ui_;
-    kv::storage::TDMform &dm_;
     CurrentUser &user_;
     std::function<void(bool)> protectionChanged_;
-    kv::dbf::Table users_;
+    std::unique_ptr<UserStore> users_;
 };
 
 } // namespace kv::app

@@ -2,6 +2,7 @@
 
 #include "PasswordHash.h"
 #include "StatusCode.h"
+#include "TDMform.h"
 #include "Table.h"
 
 namespace kv::app {
@@ -14,6 +15,38 @@ const QString kName = QStringLiteral("NAME");
 const QString kParol = QStringLiteral("PAROL");
 const QString kStat = QStringLiteral("STAT");
 } // namespace
+
+UserStore::UserStore(kv::storage::TDMform &dm)
+    : own_(std::make_unique<Table>())
+    , t_(*own_)
+{
+    dm.OpenApDBF(QStringLiteral("DBF"), kTable, QString(), t_);
+}
+
+UserStore::UserStore(Table &users)
+    : t_(users)
+{
+}
+
+UserStore::~UserStore() = default;
+
+std::vector<UserStore::Entry> UserStore::entries()
+{
+    std::vector<Entry> list;
+    for (bool ok = t_.first(); ok; ok = t_.next())
+        list.push_back({t_.integer(kId), t_.text(kName).trimmed(), t_.text(kStat), t_.recNo()});
+    return list;
+}
+
+QString UserStore::statusOf(uint32_t recNo)
+{
+    if (recNo == 0)
+        return QString();
+    t_.go(recNo);
+    if (t_.eof() || t_.isDeleted())
+        return QString();
+    return t_.text(kStat);
+}
 
 QString UserStore::stored(const QString &password) const
 {

@@ -1,25 +1,47 @@
 #pragma once
 // The rules of the users table: the built-in administrator and the
 // protection switch kept in the first record, login names and passwords,
-// adding and deleting users. Works on an open USERS table object.
+// adding and deleting users. Opens the USERS table of the data root itself,
+// or works on one the caller has open.
 #include "CurrentUser.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace kv::dbf {
 class Table;
+}
+
+namespace kv::storage {
+class TDMform;
 }
 
 namespace kv::app {
 
 class UserStore {
 public:
-    explicit UserStore(kv::dbf::Table &users)
-        : t_(users)
-    {
-    }
+    static inline const QString kTable = QStringLiteral("USERS");
+
+    // Opens the users table through the data module (which knows its
+    // password); the table closes with the store.
+    explicit UserStore(kv::storage::TDMform &dm);
+    explicit UserStore(kv::dbf::Table &users);
+    ~UserStore();
+
+    // One line of the list of users.
+    struct Entry {
+        qint64 id = 0;
+        QString name;
+        QString status; // the stored status code (its level first)
+        uint32_t recNo = 0;
+    };
+    // Every user in physical order.
+    std::vector<Entry> entries();
+    // The stored status code of the user at this record; "" when gone.
+    QString statusOf(uint32_t recNo);
 
     // The check at every start: an empty table gets the administrator
     // (ID 1, "admin", the default password, protection on); a table with
@@ -62,6 +84,7 @@ private:
     QString stored(const QString &password) const;
     CurrentUser read() const;
 
+    std::unique_ptr<kv::dbf::Table> own_;
     kv::dbf::Table &t_;
 };
 

@@ -91,6 +91,11 @@ const std::vector<TFunction> &applicationFunctions()
             appfn::defreport},
         {QStringLiteral("MARKORG"), QStringLiteral("ЕСТЬОРГ"), 9, 1, 1, QStringLiteral("Организация отмечена в списке"),
             appfn::markorg},
+        // Appended after the others: compiled programs keep their numbers.
+        {QStringLiteral("PPSUM"), QStringLiteral("СУММАПП"), 6, 1, 3,
+            QStringLiteral("Сумма платежных поручений за интервал"), appfn::ppsum},
+        {QStringLiteral("PPCOUNT"), QStringLiteral("КОЛПП"), 6, 1, 3,
+            QStringLiteral("Количество платежных поручений за интервал"), appfn::ppcount},
     };
     return table;
 }

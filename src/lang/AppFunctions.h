@@ -48,5 +48,7 @@ Value reporttitul(const FunctionArgs &a);
 Value defkey(const FunctionArgs &a);
 Value defreport(const FunctionArgs &a);
 Value markorg(const FunctionArgs &a);
+Value ppsum(const FunctionArgs &a);
+Value ppcount(const FunctionArgs &a);
 
 } // namespace kv::lang::appfn

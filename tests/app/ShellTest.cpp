@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "ChildLookup.h"
 #include "ReferenceSections.h"
+#include "ReportDefinitions.h"
 #include "ReportMenuModel.h"
 #include "SettingsService.h"
 #include "SetupRecord.h"
@@ -60,8 +61,7 @@ TEST(ReportMenu, BuiltFromDefinitions)
     addReport(t, "SP", 4, 6, 7, true, QStringLiteral("Платежи в бюджет"));
     addReport(t, "SP", 4, 7, 6, false, QStringLiteral("Не в меню"));
     addReport(t, "RAS", 0, 8, 8, true, QStringLiteral("Алгоритм"));
-    t.setOrder(QStringLiteral("Ot1"));
-    const auto items = ReportMenuModel::build(t);
+    const auto items = ReportMenuModel::build(root.dm->reports().list());
     // Ot1 order: by NPP.
     EXPECT_EQ(captions(items),
         (QStringList {QStringLiteral("Пустая группа"), QStringLiteral("Налоги"), QStringLiteral("Реестр платежей")}));
@@ -87,7 +87,9 @@ TEST(ReportMenu, ItemStyle)
     t.setInteger(QStringLiteral("COLOR_MENU"), 255); // red in the low byte
     t.setInteger(QStringLiteral("FON_MENU"), 0xCCFFFF); // light yellow
     t.post();
-    const ReportMenuStyle s = ReportMenuModel::style(t, t.recNo(), QFont());
+    const auto definition = root.dm->reports().read(t.recNo());
+    ASSERT_TRUE(definition.has_value());
+    const ReportMenuStyle s = ReportMenuModel::style(*definition, QFont());
     ASSERT_TRUE(s.font.has_value());
     EXPECT_FALSE(s.font->bold());
     EXPECT_TRUE(s.font->italic());

@@ -26,9 +26,12 @@ protected:
 TEST_F(AppFunctionsTest, TableHasEveryFunctionInItsPlace)
 {
     const auto &t = applicationFunctions();
-    ASSERT_EQ(t.size(), 42u);
+    ASSERT_EQ(t.size(), 44u);
     EXPECT_EQ(t[6].maxArgs, 100);
     EXPECT_EQ(t[41].russianName, QStringLiteral("ЕСТЬОРГ"));
+    // Functions added later come after the described ones.
+    EXPECT_EQ(t[42].name, QStringLiteral("PPSUM"));
+    EXPECT_EQ(t[43].russianName, QStringLiteral("КОЛПП"));
     for (const TFunction &f : t)
         EXPECT_NE(f.impl, nullptr) << f.name.toStdString();
     // Application names match exactly: no abbreviation.

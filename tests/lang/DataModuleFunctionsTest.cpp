@@ -142,6 +142,51 @@ TEST_F(DataModuleFunctionsTest, SetDateSetsTheReportPeriod)
     EXPECT_EQ(dm->dateTo(), QDate(2005, 4, 7));
 }
 
+TEST_F(DataModuleFunctionsTest, OrdersOfAnIntervalAreSummedAndCounted)
+{
+    auto &pp = dm->TablePp;
+    struct Row {
+        int org;
+        QDate date;
+        double sum;
+        bool deleted;
+    } rows[] = {
+        {7, QDate(2005, 1, 5), 100.10, false},
+        {7, QDate(2005, 1, 5), 200.20, false},
+        {7, QDate(2005, 1, 5), 1000, true},
+        {7, QDate(2005, 1, 6), 5, false},
+        {8, QDate(2005, 1, 5), 50, false},
+        {7, QDate(2005, 2, 1), 0.01, false},
+    };
+    for (const Row &r : rows) {
+        pp.append();
+        pp.setNumber(QStringLiteral("ORG_PLAT"), r.org);
+        pp.setDate(QStringLiteral("DAT"), r.date);
+        pp.setNumber(QStringLiteral("SUM"), r.sum);
+        pp.post();
+        if (r.deleted)
+            pp.deleteRecord();
+    }
+    LangRuntime::instance().setOwnOrganisation(7);
+    struct {
+        const char *program;
+        const char *expected;
+    } cases[] = {
+        {"PPSUM({05.01.2005})", "N:300.3"},
+        {"КОЛПП({05.01.2005})", "N:2"},
+        {"СУММАПП({05.01.2005}, {06.01.2005})", "N:305.3"},
+        {"PPCOUNT({01.01.2005}, {31.01.2005})", "N:3"},
+        {"PPSUM({01.01.2005}, {28.02.2005})", "N:305.31"},
+        {"PPSUM({05.01.2005}, {05.01.2005}, 8)", "N:50"},
+        {"PPSUM({07.01.2005})", "N:0"},
+        {"PPSUM({06.01.2005}, {05.01.2005})", "N:0"}, // a reversed interval selects nothing
+        {"PPCOUNT(CTOD(''))", "N:0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(eval(QString::fromUtf8(c.program)), c.expected) << c.program;
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
 TEST_F(DataModuleFunctionsTest, TablesOfOtherDocumentKindsFailWhenMissing)
 {
     for (const char *p : {"CASHREMAIN({01.01.2005})", "BANKARRIVAL({01.01.2005})", "COUNTCOM(1)", "GOCOM(1, 2)"}) {

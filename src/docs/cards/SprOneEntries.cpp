@@ -2,6 +2,7 @@
 
 #include "EngineSettings.h"
 #include "ReferenceKeys.h"
+#include "ReferenceService.h"
 #include "SeekSettings.h"
 #include "TDMform.h"
 
@@ -20,7 +21,7 @@ SprOneEntries::SprOneEntries(kv::storage::TDMform &dm, const SprOneSection &sect
     : section_(section)
     , order_(section.codeTag())
 {
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPRONE"), order_, table_);
+    dm.reference().openCursor(table_, order_);
     applyRange();
     table_.first();
 }

@@ -1,6 +1,6 @@
 #include "CodeListBox.h"
 
-#include "Table.h"
+#include "ReferenceService.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -30,22 +30,19 @@ void CodeListBox::setUp(QComboBox *box, int rows, int width)
         box->lineEdit()->setMaxLength(20);
 }
 
-void CodeListBox::fill(QComboBox *box, kv::dbf::Table &one)
+void CodeListBox::fill(QComboBox *box, kv::storage::ReferenceService &reference)
 {
     auto *model = qobject_cast<QStandardItemModel *>(box->model());
-    if (!model || !one.isOpen())
+    if (!model)
         return;
     const QString kept = box->currentText();
-    const QString key = box->objectName().toUpper().leftJustified(15, QLatin1Char(' '));
     model->removeRows(0, model->rowCount());
-    one.setRange(key, key);
-    for (bool ok = one.first(); ok; ok = one.next()) {
-        auto *code = new QStandardItem(one.text(QStringLiteral("CODC")).trimmed());
-        auto *name = new QStandardItem(one.text(QStringLiteral("NAME")).trimmed());
+    for (const auto &entry : reference.entriesByCode(box->objectName().toUpper())) {
+        auto *code = new QStandardItem(entry.code);
+        auto *name = new QStandardItem(entry.name);
         name->setToolTip(name->text());
         model->appendRow({code, name});
     }
-    one.clearRange();
     if (auto *view = qobject_cast<QTableView *>(box->view()))
         view->resizeColumnToContents(0);
     box->setCurrentIndex(-1);

@@ -7,8 +7,8 @@
 
 class QComboBox;
 
-namespace kv::dbf {
-class Table;
+namespace kv::storage {
+class ReferenceService;
 }
 
 namespace kv::docs {
@@ -18,9 +18,8 @@ public:
     // Two-column popup of `rows` visible rows and `width` pixels.
     static void setUp(QComboBox *box, int rows, int width);
     // Entries of the section named like the box (upper case, padded to 15
-    // characters), read from SPRONE ordered by tag ONE_2. The box's text is
-    // kept.
-    static void fill(QComboBox *box, kv::dbf::Table &one);
+    // characters), in the order of their codes. The box's text is kept.
+    static void fill(QComboBox *box, kv::storage::ReferenceService &reference);
 };
 
 } // namespace kv::docs

@@ -31,12 +31,7 @@ void SingleTaxPayment::fill(PaymentOrder &o, const QString &payerInn)
 bool SingleTaxPayment::fill(kv::storage::TDMform &dm, PaymentOrder &o, const QString &payerInn)
 {
     fill(o, payerInn);
-    kv::dbf::Table orgs;
-    dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_ORG"), QStringLiteral("Org1"), orgs);
-    for (bool more = orgs.first(); more; more = orgs.next()) {
-        if (orgs.text(QStringLiteral("INN")).trimmed() != kPayeeInn)
-            continue;
-        const int code = int(orgs.integer(QStringLiteral("COD")));
+    for (const int code : dm.organisations().codesWithInn(kPayeeInn)) {
         const kv::storage::OrganisationCard card = dm.organisations().card(code);
         for (size_t n = 0; n < card.accounts.size(); ++n) {
             if (card.accounts[n] != kPayeeAccount)

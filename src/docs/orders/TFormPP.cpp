@@ -243,9 +243,8 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
     if (mode_ != QLatin1String("k"))
         setWindowTitle(QStringLiteral(" Новое платежное поручение"));
 
-    dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPRONE"), QStringLiteral("ONE_2"), one_);
     for (QComboBox *box : {ui_->StatPlat, ui_->BasePlat, ui_->TypePlat})
-        CodeListBox::fill(box, one_);
+        CodeListBox::fill(box, dm_.reference());
     ui_->rve->clear();
 
     const QDate today = QDate::currentDate();
@@ -694,7 +693,7 @@ bool TFormPP::eventFilter(QObject *watched, QEvent *event)
         else if (watched == ui_->StatPlat || watched == ui_->BasePlat || watched == ui_->TypePlat) {
             auto *box = static_cast<QComboBox *>(watched);
             if (!isPopupOpen(box))
-                CodeListBox::fill(box, one_);
+                CodeListBox::fill(box, dm_.reference());
             if ((box == ui_->BasePlat || box == ui_->TypePlat)
                 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
                 QTimer::singleShot(0, box, [box] {

@@ -91,7 +91,6 @@ private:
     kv::storage::TDMform &dm_;
     std::unique_ptr<Ui::FormPP> ui_;
     OrderSettings settings_;
-    kv::dbf::Table one_;
     // The order being edited: the controls show it, and the codes of the
     // payee and the banks, which no control holds, live only here.
     kv::storage::PaymentOrder order_;

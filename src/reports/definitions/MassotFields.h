@@ -47,6 +47,11 @@ inline const QString kLookTxt = QStringLiteral("LOOKTXT"), kNameTxt = QStringLit
                      kTypeDat = QStringLiteral("TYPEDAT"), kIdSystem = QStringLiteral("ID_SYSTEM"),
                      kFile = QStringLiteral("FILE"), kActive = QStringLiteral("ACTIVE"), kId = QStringLiteral("ID"),
                      kInfo = QStringLiteral("INFO");
+inline const QString kMainMenu = QStringLiteral("MAIN_MENU"), kShowIco = QStringLiteral("SHOW_ICO"),
+                     kBoldMenu = QStringLiteral("BOLD_MENU"), kStyleMenu = QStringLiteral("STYLE_MENU"),
+                     kSizeMenu = QStringLiteral("SIZE_MENU"), kSriftMenu = QStringLiteral("SRIFT_MENU"),
+                     kFontMenu = QStringLiteral("FONT_MENU"), kColorMenu = QStringLiteral("COLOR_MENU"),
+                     kFonMenu = QStringLiteral("FON_MENU");
 
 } // namespace kv::reports::massot
 

@@ -30,6 +30,18 @@ struct ReportDefinition {
     QString pathCopy;
     ReportDefine look;
 
+    // The item in the "Отчеты" menu: listed at all, its icon, font and colours.
+    bool mainMenu = false;
+    struct MenuLook {
+        bool showIcon = false;
+        bool ownFont = false; // the font below replaces the menu's
+        QString styleFlags; // "1" or "0" for bold, italic, underline, strike-out
+        int size = 0;
+        QString family;
+        bool ownColours = false;
+        qint64 color = 0, background = 0; // red in the low byte; negative: a system colour
+    } menu;
+
     bool isReport() const { return id.trimmed().compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0; }
     bool isSeparator() const { return title == QLatin1String("-"); }
 };

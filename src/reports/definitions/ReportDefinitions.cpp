@@ -18,6 +18,11 @@ Table &ReportDefinitions::massot()
     return massot_;
 }
 
+void ReportDefinitions::openCursor(Table &handle)
+{
+    open_(massot::kTable, massot::kTagOrder, handle);
+}
+
 Table &ReportDefinitions::psTable()
 {
     open_(ps::kTable, ps::kTag, ps_);
@@ -63,6 +68,16 @@ ReportDefinition ReportDefinitions::current()
     d.sort = int(t.integer(kSort));
     d.pathCopy = t.text(kPathCopy).trimmed();
     d.look = ReportLook::SetReport(t);
+    d.mainMenu = flag(kMainMenu);
+    const auto number = [&](const QString &f) { return has(f) ? t.integer(f) : 0; };
+    d.menu.showIcon = flag(kShowIco);
+    d.menu.ownFont = flag(kBoldMenu);
+    d.menu.styleFlags = memo(kStyleMenu);
+    d.menu.size = int(number(kSizeMenu));
+    d.menu.family = memo(kSriftMenu).trimmed();
+    d.menu.ownColours = flag(kFontMenu);
+    d.menu.color = number(kColorMenu);
+    d.menu.background = number(kFonMenu);
     return d;
 }
 

@@ -23,6 +23,10 @@ public:
     ReportDefinitions(const ReportDefinitions &) = delete;
     ReportDefinitions &operator=(const ReportDefinitions &) = delete;
 
+    // Opens a handle of the caller's on MASSOT in menu order, for the
+    // editing windows that move over and change the records themselves.
+    void openCursor(kv::dbf::Table &handle);
+
     // The definition at a record number; none when there is no such record.
     std::optional<ReportDefinition> read(uint32_t recNo);
     // Every definition in menu order.

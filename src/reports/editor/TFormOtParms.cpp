@@ -40,12 +40,8 @@ using kv::common::DigitsToInt;
 
 namespace {
 
-const QString kMainMenu = QStringLiteral("MAIN_MENU"), kBoldMenu = QStringLiteral("BOLD_MENU"),
-              kSelfMenu = QStringLiteral("SELF_MENU"), kSpeed = QStringLiteral("SPEED"),
-              kLineBefor = QStringLiteral("LINEBEFOR"), kShowIco = QStringLiteral("SHOW_ICO"),
-              kAcc = QStringLiteral("ACC"), kItog = QStringLiteral("ITOG"), kSriftMenu = QStringLiteral("SRIFT_MENU"),
-              kSizeMenu = QStringLiteral("SIZE_MENU"), kStyleMenu = QStringLiteral("STYLE_MENU"),
-              kColorMenu = QStringLiteral("COLOR_MENU"), kFonMenu = QStringLiteral("FON_MENU");
+const QString kSelfMenu = QStringLiteral("SELF_MENU"), kSpeed = QStringLiteral("SPEED"),
+              kLineBefor = QStringLiteral("LINEBEFOR"), kAcc = QStringLiteral("ACC"), kItog = QStringLiteral("ITOG");
 
 // An entry of the colour list: its colour, and for the text entries the
 // font and the fill.
@@ -125,7 +121,7 @@ QString TFormOtParms::programDir() const
 
 bool TFormOtParms::open(uint32_t recNo)
 {
-    dm_.OpenApDBF(QStringLiteral("DBF"), kTable, kTagOrder, table_);
+    dm_.reports().openCursor(table_);
     if (recNo < 1 || recNo > table_.recordCount())
         return false;
     table_.go(recNo);

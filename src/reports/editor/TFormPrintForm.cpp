@@ -1,6 +1,7 @@
 #include "TFormPrintForm.h"
 
 #include "MassotFields.h"
+#include "ReportDefinitions.h"
 #include "TDMform.h"
 
 #include <QCheckBox>
@@ -83,7 +84,7 @@ bool TFormPrintForm::open(const QString &kind, uint32_t docRecNo)
     QString caption;
     kv::storage::TDMform::GetName(kind_, caption);
     setWindowTitle(caption);
-    dm_.OpenApDBF(QStringLiteral("DBF"), kTable, kTagOrder, table_);
+    dm_.reports().openCursor(table_);
     table_.setFilter(QStringLiteral("ID_SYSTEM=\"%1\"").arg(systemKey(kind_).remove(QLatin1Char('"'))));
     fill(0);
     if (grid_->rowCount() == 0) {

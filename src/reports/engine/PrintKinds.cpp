@@ -7,14 +7,10 @@ namespace kv::reports {
 const PrintKind *PrintKinds::find(const QString &kind)
 {
     static const std::array<PrintKind, 4> kinds = {{
-        {QStringLiteral("PP"), QStringLiteral("PP"), QStringLiteral("pp1"), QStringLiteral("ПЛПОР"),
-            QStringLiteral("Платежные поручения")},
-        {QStringLiteral("ORG"), QStringLiteral("SPR_ORG"), QStringLiteral("org1"), QStringLiteral("ORG"),
-            QStringLiteral("Карточка предприятия")},
-        {QStringLiteral("BANK"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), QStringLiteral("BANK"),
-            QStringLiteral("Карточка банка")},
-        {QStringLiteral("KBK"), QStringLiteral("KBK"), QStringLiteral("kbk1"), QStringLiteral("KBK"),
-            QStringLiteral("Код бюджетной классификации")},
+        {QStringLiteral("PP"), QStringLiteral("ПЛПОР"), QStringLiteral("Платежные поручения")},
+        {QStringLiteral("ORG"), QStringLiteral("ORG"), QStringLiteral("Карточка предприятия")},
+        {QStringLiteral("BANK"), QStringLiteral("BANK"), QStringLiteral("Карточка банка")},
+        {QStringLiteral("KBK"), QStringLiteral("KBK"), QStringLiteral("Код бюджетной классификации")},
     }};
     for (const PrintKind &k : kinds)
         if (k.kind.compare(kind.trimmed(), Qt::CaseInsensitive) == 0)

@@ -1,16 +1,14 @@
 #include "PrintedRecord.h"
+#include "BankService.h"
 #include "CodeLookup.h"
+#include "KbkService.h"
 #include "LangRuntime.h"
+#include "OrderService.h"
+#include "OrganisationService.h"
 #include "PrintKinds.h"
 #include "TDMform.h"
 
 namespace kv::reports {
-
-namespace {
-
-const QString kDir = QStringLiteral("DBF");
-
-} // namespace
 
 PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
     : dm_(dm)
@@ -20,24 +18,27 @@ PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
         runtime.registerExtraTable(name, &t);
         registered_ << name;
     };
-    if (kind.kind == QLatin1String("PP"))
+    if (kind.kind == QLatin1String("PP")) {
         table_ = &dm.TablePp;
-    else if (kind.kind == QLatin1String("ORG"))
+        dm.orders().openCursor(*table_);
+    } else if (kind.kind == QLatin1String("ORG")) {
         table_ = &dm.TableOrg;
-    else if (kind.kind == QLatin1String("BANK"))
+        dm.organisations().openCursor(*table_);
+    } else if (kind.kind == QLatin1String("BANK")) {
         table_ = &dm.TableBank;
-    else {
+        dm.banks().openCursor(*table_);
+    } else {
         table_ = &dm.TableKbk;
+        dm.kbk().openCursor(*table_);
         reg(QStringLiteral("KBK"), dm.TableKbk);
         reg(QStringLiteral("КБК"), dm.TableKbk);
     }
-    dm.OpenApDBF(kDir, kind.table, kind.tag, *table_);
     order_ = kind.kind == QLatin1String("PP");
     if (order_) {
-        dm.OpenApDBF(kDir, QStringLiteral("SPR_ORG"), QStringLiteral("org1"), payer_);
-        dm.OpenApDBF(kDir, QStringLiteral("SPR_ORG"), QStringLiteral("org1"), payee_);
-        dm.OpenApDBF(kDir, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), payerBank_);
-        dm.OpenApDBF(kDir, QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), payeeBank_);
+        dm.organisations().openCursor(payer_);
+        dm.organisations().openCursor(payee_);
+        dm.banks().openCursor(payerBank_);
+        dm.banks().openCursor(payeeBank_);
         reg(QStringLiteral("ПЛАТЕЛЬЩИК"), payer_);
         reg(QStringLiteral("ПОЛУЧАТЕЛЬ"), payee_);
         reg(QStringLiteral("БАНКПЛАТ"), payerBank_);

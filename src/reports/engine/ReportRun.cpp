@@ -1,4 +1,5 @@
 #include "ReportRun.h"
+#include "BankService.h"
 #include "CodeKey.h"
 #include "DefinitionCodec.h"
 #include "DefinitionError.h"
@@ -10,6 +11,7 @@
 #include "FormCopies.h"
 #include "FormCopyFill.h"
 #include "MassotFields.h"
+#include "OrderService.h"
 #include "OrganisationService.h"
 #include "ParameterVariable.h"
 #include "ReportDefinitions.h"
@@ -824,8 +826,8 @@ ReportRunResult RunContext::execute()
                 marked += QString::number(org.code) + QLatin1Char(',');
         }
         runtime.markedOrganisations() = marked;
-        dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), dm_.TablePp);
-        dm_.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), dm_.TableBank);
+        dm_.orders().openCursor(dm_.TablePp);
+        dm_.banks().openCursor(dm_.TableBank);
         prepareInterval();
 
         sortChoices_ = run_.sortChoices();

@@ -33,6 +33,10 @@ public:
     // which walks and writes every card.
     kv::dbf::Table &table();
 
+    // Opens a handle of the caller's on the table in code order: the
+    // language reads the fields of printed and walked records through it.
+    void openCursor(kv::dbf::Table &handle) { table_.openInto(handle); }
+
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
     void closeTables() { table_.close(); }

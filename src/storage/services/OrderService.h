@@ -57,6 +57,10 @@ public:
     // deleted or already carries that day.
     bool markExecuted(uint32_t recNo, const QDate &day);
 
+    // Opens a handle of the caller's on the table in number order: the
+    // language reads the fields of printed and walked orders through it.
+    void openCursor(kv::dbf::Table &handle) { table_.openInto(handle); }
+
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
     void closeTables() { table_.close(); }

@@ -104,4 +104,15 @@ std::vector<OrganisationService::Entry> OrganisationService::list(bool byName)
     return out;
 }
 
+std::vector<int> OrganisationService::codesWithInn(const QString &inn)
+{
+    std::vector<int> codes;
+    kv::dbf::Table &t = table_.get();
+    const QString wanted = inn.trimmed();
+    for (bool ok = t.first(); ok; ok = t.next())
+        if (t.text(QStringLiteral("INN")).trimmed() == wanted)
+            codes.push_back(int(t.integer(QStringLiteral("COD"))));
+    return codes;
+}
+
 } // namespace kv::storage

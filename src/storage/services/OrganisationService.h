@@ -42,6 +42,12 @@ public:
     // Every organisation, deleted cards as the process shows them, in code
     // order or by name.
     std::vector<Entry> list(bool byName);
+    // The codes of the organisations with this INN, in code order.
+    std::vector<int> codesWithInn(const QString &inn);
+
+    // Opens a handle of the caller's on the table in code order: the
+    // language reads the fields of printed and walked records through it.
+    void openCursor(kv::dbf::Table &handle) { table_.openInto(handle); }
 
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.

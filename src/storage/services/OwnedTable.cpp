@@ -11,6 +11,11 @@ OwnedTable::OwnedTable(TDMform &dm, QString name, QString tag)
 {
 }
 
+void OwnedTable::openInto(kv::dbf::Table &handle) const
+{
+    dm_.OpenApDBF(QStringLiteral("DBF"), name_, tag_, handle);
+}
+
 kv::dbf::Table &OwnedTable::get()
 {
     dm_.OpenApDBF(QStringLiteral("DBF"), name_, tag_, table_);

@@ -17,6 +17,8 @@ public:
     // The open table in the order of its tag. Throws MissingTableError for a
     // missing file and the engine's errors as the open service does.
     kv::dbf::Table &get();
+    // Opens the same table and tag into a handle of the caller's.
+    void openInto(kv::dbf::Table &handle) const;
     void close() { table_.close(); }
 
 private:

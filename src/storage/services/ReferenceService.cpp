@@ -2,6 +2,7 @@
 
 #include "EngineSettings.h"
 #include "SeekSettings.h"
+#include "TDMform.h"
 
 namespace kv::storage {
 
@@ -13,6 +14,11 @@ QString listKey(const QString &list)
 }
 
 } // namespace
+
+void ReferenceService::openCursor(kv::dbf::Table &handle, const QString &tag)
+{
+    dm_.OpenApDBF(QStringLiteral("DBF"), kTable, tag, handle);
+}
 
 QString ReferenceService::nameAt(const QString &tag, const QString &key)
 {
@@ -36,6 +42,25 @@ QString ReferenceService::nameByCode(const QString &list, const QString &code)
     kv::dbf::EngineSettings::instance().exact = true;
     kv::dbf::EngineSettings::instance().softSeek = false;
     return nameAt(kCodeTag, listKey(list) + code.leftJustified(20, QLatin1Char(' '), true));
+}
+
+std::vector<ReferenceService::Entry> ReferenceService::entriesByCode(const QString &list)
+{
+    std::vector<Entry> entries;
+    kv::dbf::Table &t = table_.get();
+    t.setOrder(kCodeTag);
+    const QString key = listKey(list);
+    t.setRange(key, key);
+    try {
+        for (bool ok = t.first(); ok; ok = t.next())
+            entries.push_back({t.integer(QStringLiteral("NPP")), t.text(QStringLiteral("CODC")).trimmed(),
+                t.text(QStringLiteral("NAME")).trimmed()});
+    } catch (...) {
+        t.clearRange();
+        throw;
+    }
+    t.clearRange();
+    return entries;
 }
 
 } // namespace kv::storage

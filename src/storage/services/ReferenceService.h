@@ -5,6 +5,7 @@
 #include "OwnedTable.h"
 
 #include <QVariant>
+#include <vector>
 
 namespace kv::storage {
 
@@ -16,7 +17,8 @@ public:
     static inline const QString kSectionsTable = QStringLiteral("SYSFILE");
 
     explicit ReferenceService(TDMform &dm)
-        : table_(dm, kTable, kNumberTag)
+        : dm_(dm)
+        , table_(dm, kTable, kNumberTag)
         , sections_(dm, kSectionsTable, QString())
     {
     }
@@ -31,6 +33,18 @@ public:
     // as the list columns that show codes expect.
     QString nameByCode(const QString &list, const QString &code);
 
+    struct Entry {
+        qint64 number = 0;
+        QString code; // trimmed
+        QString name; // trimmed
+    };
+    // The entries of a list in the order of their codes.
+    std::vector<Entry> entriesByCode(const QString &list);
+
+    // Opens a handle of the caller's on the reference in the order of `tag`,
+    // for the list windows that move over and edit entries themselves.
+    void openCursor(kv::dbf::Table &handle, const QString &tag);
+
     // Lets go of the files, which a restore or a repair replaces; the next
     // call opens them again.
     void closeTables()
@@ -42,6 +56,7 @@ public:
 private:
     QString nameAt(const QString &tag, const QString &key);
 
+    TDMform &dm_;
     OwnedTable table_, sections_;
 };
 

@@ -81,6 +81,13 @@ TEST_F(KvreportTest, EveryDeliveredReportRunsToPdf)
     const QString budget = layoutText(dir.path(QStringLiteral("r3.pdf")));
     EXPECT_TRUE(budget.contains(QStringLiteral("18201061201010000510")));
     EXPECT_FALSE(budget.contains(QStringLiteral("ИП Петров"))) << "only payments with a payer status";
+    // The daily turnover walks the days and sums each day's orders.
+    const QString turnover = layoutText(dir.path(QStringLiteral("r7.pdf")));
+    const QRegularExpression day(QStringLiteral("03\\.03\\.2026.*\\s1\\s+250[\\s\\x{a0}]?000[.,]00"));
+    EXPECT_TRUE(day.match(turnover).hasMatch()) << turnover.toStdString();
+    // March 2026 has 22 working days; three orders of 252 200,00 in all.
+    const QRegularExpression total(QStringLiteral("Итого по ведомости\\s+22\\s+3\\s+252[\\s\\x{a0}]?200[.,]00"));
+    EXPECT_TRUE(total.match(turnover).hasMatch()) << turnover.toStdString();
 }
 
 TEST_F(KvreportTest, ByTitleAndBadInput)
@@ -195,7 +202,8 @@ TEST_F(KvreportTest, PrintedOrderRtfOpensInLibreOfficeOnOnePage)
                  "250000=", "Казначейство России (ФНС России)", "18201061201010000510", "7707123458", "Плательщик",
                  "Получатель", "Банк плательщика", "Банк получателя", "Назначение платежа", "Отметки банка"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
-        if (c.orders == 2)
+        if (c.orders == 2) {
             EXPECT_TRUE(text.contains(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № 1")));
+        }
     }
 }
