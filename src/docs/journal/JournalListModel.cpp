@@ -6,6 +6,7 @@
 #include "Table.h"
 
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
@@ -40,9 +41,13 @@ QString cdxPathOf(const QString &dbfPath)
     return QFileInfo::exists(lower) ? lower : p + QStringLiteral(".CDX");
 }
 
-// Rows numbered in one idle stretch (a few milliseconds of walking), and
-// the pause between stretches, which leaves the window answering at once.
+// Rows numbered in one idle stretch, walked in slices until a few
+// milliseconds have passed (an order that visits the records out of their
+// physical order walks far slower), and the pause between stretches, which
+// leaves the window answering at once.
 constexpr int kIdleRows = 4096;
+constexpr int kIdleSliceRows = 256;
+constexpr int kIdleStretchMs = 4;
 constexpr int kIdlePauseMs = 15;
 
 } // namespace
@@ -153,9 +158,14 @@ void JournalListModel::numberMore()
         return;
     // A record being edited would be posted by the walk's first move.
     if (!table_->isEditing()) {
+        settleCount(); // the walk goes on from rows as the list shows them
         try {
             journalSeekMode();
-            index_.extend(*table_, kIdleRows);
+            QElapsedTimer stretch;
+            stretch.start();
+            for (int rows = 0; rows < kIdleRows && !stretch.hasExpired(kIdleStretchMs); rows += kIdleSliceRows)
+                if (!index_.extend(*table_, kIdleSliceRows))
+                    break;
         } catch (const std::exception &) {
             return; // the rows are numbered when asked for, and errors shown then
         }
@@ -167,7 +177,7 @@ void JournalListModel::numberMore()
 
 void JournalListModel::settleLater() const
 {
-    if (settleQueued_ || (index_.pendingCount() < 0 && !index_.isStale()))
+    if (settleQueued_ || (!index_.hasPendingRemoval() && !index_.isStale()))
         return;
     settleQueued_ = true;
     QTimer::singleShot(0, const_cast<JournalListModel *>(this), &JournalListModel::settleCount);
@@ -183,14 +193,21 @@ void JournalListModel::settleCount()
         }
         return;
     }
-    const int lowered = index_.pendingCount();
-    if (lowered < 0)
+    if (!index_.hasPendingRemoval())
         return;
-    const int from = index_.pendingFrom();
-    beginRemoveRows(QModelIndex(), from, from + (index_.count() - lowered) - 1);
-    index_.acceptCount();
     dropCache();
-    endRemoveRows();
+    // From the last run up, so that the rows of each run are still where
+    // the list showed them.
+    while (index_.hasPendingRemoval()) {
+        const JournalRowIndex::Removal run = index_.pendingRemoval();
+        if (run.count <= 0) {
+            index_.acceptRemoval();
+            continue;
+        }
+        beginRemoveRows(QModelIndex(), run.row, run.row + run.count - 1);
+        index_.acceptRemoval();
+        endRemoveRows();
+    }
     emit countCorrected();
 }
 
@@ -237,7 +254,7 @@ int JournalListModel::rowOf(uint32_t recNo)
 int JournalListModel::settledRowOf(uint32_t recNo)
 {
     const int row = index_.rowOf(*table_, recNo);
-    if (index_.pendingCount() < 0)
+    if (!index_.hasPendingRemoval())
         return row;
     // The walk lowered the count: rows numbered from the end move up.
     settleCount();
@@ -288,6 +305,27 @@ const JournalListModel::Row *JournalListModel::rowData(int row) const
     return inBlock < it->rows.size() ? &it->rows[inBlock] : nullptr;
 }
 
+JournalListModel::Row JournalListModel::readRow() const
+{
+    Row row;
+    row.recNo = table_->recNo();
+    row.cells.resize(columns_.size());
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (!JournalCellText::isLookup(columns_[c]))
+            row.cells[c] = cellText_.text(*table_, columns_[c]);
+    if (rules_ && rules_->ruleCount() > 0) {
+        bool any = false;
+        std::vector<CellLook> looks(columns_.size());
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            rules_->apply(*table_, int(c) + 1, looks[c]);
+            any = any || looks[c].changed;
+        }
+        if (any)
+            row.looks = std::move(looks);
+    }
+    return row;
+}
+
 JournalListModel::Block JournalListModel::readBlock(int blockIndex) const
 {
     Block block;
@@ -297,37 +335,37 @@ JournalListModel::Block JournalListModel::readBlock(int blockIndex) const
     const int n = std::min(JournalRowIndex::kStep, index_.count() - first);
     try {
         journalSeekMode();
-        if (!index_.moveTo(*table_, first))
-            return block;
         block.rows.reserve(size_t(n));
         // Record numbers, rule looks and plain texts while the table stands
         // on each record; looked-up names afterwards, since the lookups
         // may switch the engine's seek settings.
-        for (int i = 0; i < n; ++i) {
-            if (i > 0 && !table_->next())
-                break;
-            Row row;
-            row.recNo = table_->recNo();
-            row.cells.resize(columns_.size());
-            for (size_t c = 0; c < columns_.size(); ++c)
-                if (!JournalCellText::isLookup(columns_[c]))
-                    row.cells[c] = cellText_.text(*table_, columns_[c]);
-            if (rules_ && rules_->ruleCount() > 0) {
-                bool any = false;
-                std::vector<CellLook> looks(columns_.size());
-                for (size_t c = 0; c < columns_.size(); ++c) {
-                    rules_->apply(*table_, int(c) + 1, looks[c]);
-                    any = any || looks[c].changed;
+        if (index_.byKeyPlace(first)) {
+            // Far between the walks: a row a key; a deleted record's row
+            // stays blank until the walks remove it.
+            for (const uint32_t recNo : index_.recordsByKeyPlace(*table_, first, n)) {
+                if (recNo == 0) {
+                    block.rows.emplace_back().cells.resize(columns_.size());
+                    continue;
                 }
-                if (any)
-                    row.looks = std::move(looks);
+                table_->go(recNo);
+                block.rows.push_back(readRow());
             }
-            block.rows.push_back(std::move(row));
+            journalSeekMode();
+        } else {
+            if (!index_.moveTo(*table_, first))
+                return block;
+            for (int i = 0; i < n; ++i) {
+                if (i > 0 && !table_->next())
+                    break;
+                block.rows.push_back(readRow());
+            }
         }
         for (size_t c = 0; c < columns_.size(); ++c) {
             if (!JournalCellText::isLookup(columns_[c]))
                 continue;
             for (Row &row : block.rows) {
+                if (row.recNo == 0)
+                    continue;
                 table_->go(row.recNo);
                 row.cells[c] = cellText_.text(*table_, columns_[c]);
             }

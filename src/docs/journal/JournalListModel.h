@@ -124,6 +124,8 @@ private:
     };
 
     const Row *rowData(int row) const;
+    // The row of the record the table stands on.
+    Row readRow() const;
     Block readBlock(int blockIndex) const;
     void rebuild();
     void dropCache();

@@ -55,14 +55,71 @@ void JournalRowIndex::clear()
     *this = JournalRowIndex();
 }
 
-int JournalRowIndex::pendingCount() const
-{
-    return trueCount() < count_ ? trueCount() : -1;
-}
-
-void JournalRowIndex::acceptCount()
+void JournalRowIndex::acceptAll()
 {
     count_ = std::max(0, trueCount());
+    runs_.clear();
+    lastRunLoose_ = false;
+    frontPending_ = backPending_ = 0;
+}
+
+JournalRowIndex::Removal JournalRowIndex::pendingRemoval() const
+{
+    Removal r;
+    if (backPending_ > 0)
+        r = {count_ - tail_.rows - backPending_, backPending_};
+    else if (!runs_.empty())
+        r = runs_.back();
+    // Never more rows than the list has, whatever went wrong.
+    r.count = std::min(r.count, count_);
+    r.row = std::clamp(r.row, 0, count_ - r.count);
+    return r;
+}
+
+void JournalRowIndex::acceptRemoval()
+{
+    const Removal r = pendingRemoval();
+    if (backPending_ > 0) {
+        backPending_ = 0;
+    } else if (!runs_.empty()) {
+        frontPending_ -= runs_.back().count;
+        runs_.pop_back();
+        lastRunLoose_ = false;
+    }
+    count_ -= r.count;
+}
+
+void JournalRowIndex::noteDeleted(const End &self)
+{
+    if (&self == &tail_) {
+        ++backPending_;
+        return;
+    }
+    // The head has passed keys up to this one: its row, as the list shows
+    // it, follows the rows numbered and the runs before them.
+    const uint32_t place = self.keys - 1;
+    const int row = head_.rows + frontPending_;
+    const bool loose = place >= placesShown_;
+    if (!runs_.empty() && (runs_.back().row + runs_.back().count == row || (loose && lastRunLoose_)))
+        ++runs_.back().count;
+    else
+        runs_.push_back({row, 1});
+    lastRunLoose_ = loose;
+    ++frontPending_;
+}
+
+void JournalRowIndex::notePlacesShown(uint32_t end)
+{
+    placesShown_ = std::max(placesShown_, end);
+    lastRunLoose_ = false; // rows after it may be shown now
+}
+
+void JournalRowIndex::noteKeysMissing(uint32_t keys)
+{
+    // Rows counted for keys that are not there go with the tail's.
+    if (keys < keys_)
+        backPending_ += int(keys_ - keys);
+    keys_ = keys;
 }
 
 void JournalRowIndex::build(Table &table)
@@ -83,7 +140,7 @@ void JournalRowIndex::build(Table &table)
         walkWhole(table);
         return;
     }
-    acceptCount();
+    acceptAll();
     if (head_.rows > 0)
         table.go(head_.anchors.front());
 }
@@ -119,7 +176,7 @@ void JournalRowIndex::walkEnd(Table &table, End &self, const End &other, bool fo
         const uint32_t recNo = table.recNo();
         if (other.keys > 0 && recNo == other.lastKey) {
             met_ = true;
-            keys_ = self.keys + other.keys;
+            noteKeysMissing(self.keys + other.keys);
             return;
         }
         if (self.keys + other.keys >= keys_) {
@@ -135,6 +192,7 @@ void JournalRowIndex::walkEnd(Table &table, End &self, const End &other, bool fo
             fast_ = probeNear_ >= kProbe * 9 / 10;
         if (walkKeys_ && table.isDeleted()) {
             ++hidden_;
+            noteDeleted(self);
         } else {
             if (self.rows % kStep == 0) {
                 self.anchorIndex.emplace(recNo, int(self.anchors.size()));
@@ -153,7 +211,7 @@ void JournalRowIndex::walkEnd(Table &table, End &self, const End &other, bool fo
         return;
     }
     met_ = true;
-    keys_ = self.keys;
+    noteKeysMissing(self.keys);
 }
 
 bool JournalRowIndex::moveTo(Table &table, int row)
@@ -224,17 +282,82 @@ int JournalRowIndex::rowOf(Table &table, uint32_t recNo)
 {
     if (count_ == 0 || recNo == 0 || stale_)
         return -1;
-    // A record between the walks: both are extended until one reaches it,
-    // each by a growing stretch.
+    // A record between the walks: far from both, its key's place gives
+    // its row; near one, both are extended until one reaches it, each by a
+    // growing stretch.
     for (int stretch = 16 * kStep;; stretch = std::min(stretch, INT_MAX / 4) * 2) {
         const int row = nearRow(table, recNo);
         if (row != kUnknown)
             return row;
         if (met_ || stale_)
             return -1;
+        if (stretch == 16 * kStep)
+            if (const int byPlace = rowByKeyPlace(table, recNo); byPlace >= 0)
+                return byPlace;
         walkEnd(table, head_, tail_, true, std::min<int64_t>(INT_MAX, int64_t(head_.rows) + stretch));
         walkEnd(table, tail_, head_, false, std::min<int64_t>(INT_MAX, int64_t(tail_.rows) + stretch));
     }
+}
+
+int JournalRowIndex::rowByKeyPlace(Table &table, uint32_t recNo)
+{
+    table.go(recNo);
+    if (table.eof())
+        return -1;
+    const uint32_t place = table.keyPosition();
+    if (place < head_.keys || place >= keys_ - tail_.keys)
+        return -1;
+    const int row = keyRow(place);
+    if (!byKeyPlace(row))
+        return -1; // near a walk, which reaches it soon
+    notePlacesShown(place + 1);
+    known_ = {place, recNo};
+    return row;
+}
+
+bool JournalRowIndex::byKeyPlace(int row) const
+{
+    if (met_ || stale_ || row < 0)
+        return false;
+    const int first = row / kStep * kStep;
+    return first >= head_.rows + frontPending_ + kWalkAhead
+        && first + kStep <= count_ - tail_.rows - backPending_ - kWalkAhead;
+}
+
+std::vector<uint32_t> JournalRowIndex::recordsByKeyPlace(Table &table, int first, int rows)
+{
+    std::vector<uint32_t> out;
+    if (!byKeyPlace(first))
+        return out;
+    Table::ReadSession session(table);
+    // Every key a row: deleted records are passed, not skipped.
+    WalkMode mode(table, walkKeys_, false);
+    const uint32_t place = head_.keys + uint32_t(first - head_.rows - frontPending_);
+    out.reserve(size_t(rows));
+    for (bool ok = goPlace(table, place); ok && int(out.size()) < rows; ok = table.next()) {
+        out.push_back(walkKeys_ && table.isDeleted() ? 0 : table.recNo());
+        known_ = {place + uint32_t(out.size()) - 1, table.recNo()};
+    }
+    notePlacesShown(place + uint32_t(out.size()));
+    return out;
+}
+
+bool JournalRowIndex::goPlace(Table &table, uint32_t place)
+{
+    // The blocks around a record found are read from it in a few moves
+    // rather than by a walk along the leaf heads from the first key.
+    constexpr uint32_t kNear = 4 * kStep;
+    if (known_.recNo != 0 && (place > known_.place ? place - known_.place : known_.place - place) <= kNear) {
+        table.go(known_.recNo);
+        bool ok = !table.eof();
+        for (uint32_t at = known_.place; ok && at < place; ++at)
+            ok = table.next();
+        for (uint32_t at = known_.place; ok && at > place; --at)
+            ok = table.prev();
+        if (ok)
+            return true;
+    }
+    return table.goKeyPosition(place);
 }
 
 bool JournalRowIndex::extend(Table &table, int rows)

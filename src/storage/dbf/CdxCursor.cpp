@@ -180,6 +180,35 @@ bool CdxFile::Cursor::seekEntry(std::string_view key, uint32_t recno)
     return d->land(tree, exact ? p : CdxTree::Pos {});
 }
 
+uint64_t CdxFile::Cursor::position(std::string_view low)
+{
+    if (!d->valid)
+        return 0;
+    CdxTree tree = d->tree();
+    if (!d->current()) {
+        bool exact = false;
+        const CdxTree::Pos p = d->relocate(tree, exact);
+        if (!d->land(tree, p))
+            return 0;
+    }
+    Cursor from(*d->file, d->tag);
+    if (!(low.empty() ? from.first() : from.seek(low)))
+        return 0;
+    const uint64_t n = d->backwards() ? tree.countBetween(d->pos, from.d->pos) : tree.countBetween(from.d->pos, d->pos);
+    return n > 0 ? n - 1 : 0;
+}
+
+bool CdxFile::Cursor::seekPosition(std::string_view low, uint64_t place)
+{
+    Cursor from(*d->file, d->tag);
+    if (!(low.empty() ? from.first() : from.seek(low))) {
+        d->valid = false;
+        return false;
+    }
+    CdxTree tree = d->tree();
+    return d->land(tree, tree.advance(from.d->pos, place, d->backwards()));
+}
+
 bool CdxFile::Cursor::valid() const
 {
     return d->valid;

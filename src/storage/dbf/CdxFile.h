@@ -108,6 +108,14 @@ public:
         bool seekLast(std::string_view key);
         // The entry with this key and record number exactly.
         bool seekEntry(std::string_view key, uint32_t recno);
+        // Entries in tag order from the first whose key does not come
+        // before `low` (the first entry when empty) up to this one, this one
+        // not counted: the entry's place in that range. Read from the leaf
+        // heads as countRange does. 0 when the cursor stands on no entry.
+        uint64_t position(std::string_view low);
+        // Stands on the entry at that place of the range begun by `low`;
+        // false past the end.
+        bool seekPosition(std::string_view low, uint64_t place);
 
         bool valid() const;
         const std::string &key() const;

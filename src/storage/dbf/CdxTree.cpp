@@ -322,6 +322,35 @@ CdxTree::Pos CdxTree::last()
     return n->count() ? Pos {n->offset, n->count() - 1} : lastFrom(n->left, n);
 }
 
+CdxTree::LeafHead CdxTree::HeadReader::at(uint32_t offset)
+{
+    if (offset == kNoPage)
+        return {};
+    if (++steps_ > tree_.cache_.end() / kPage)
+        tree_.corrupt(QStringLiteral("ссылки между листами зациклены"));
+    if (offset % kPage != 0 || offset < kHeaderSize || uint64_t(offset) + kPage > tree_.cache_.end())
+        tree_.corrupt(QStringLiteral("ссылка на узел %1 вне файла").arg(offset));
+    if (const CdxNode *c = tree_.cache_.cached(offset)) {
+        if (!c->leaf())
+            tree_.corrupt(QStringLiteral("ссылка с листа на внутренний узел %1").arg(offset));
+        return {true, uint32_t(c->count()), c->left, c->right};
+    }
+    // Leaves built together lie side by side: read their heads in blocks,
+    // ahead in the direction of the walk.
+    constexpr uint32_t kBlock = 64 * 1024;
+    if (block_.empty() || offset < blockStart_ || offset + 12 > blockStart_ + block_.size()) {
+        const uint32_t end = tree_.cache_.end();
+        blockStart_ = forward_ ? offset
+                               : std::max<uint32_t>(kHeaderSize, offset + kPage > kBlock ? offset + kPage - kBlock : 0);
+        block_.resize(std::min<uint32_t>(kBlock, end - blockStart_));
+        tree_.cache_.read(blockStart_, block_.data(), block_.size());
+    }
+    const uint8_t *head = block_.data() + (offset - blockStart_);
+    if (!(le16(head) & kAttrLeaf))
+        tree_.corrupt(QStringLiteral("ссылка с листа на внутренний узел %1").arg(offset));
+    return {true, le16(head + 2), le32(head + 4), le32(head + 8)};
+}
+
 uint64_t CdxTree::countBetween(Pos a, Pos b)
 {
     if (!a.valid() || !b.valid())
@@ -330,39 +359,49 @@ uint64_t CdxTree::countBetween(Pos a, Pos b)
         return b.index >= a.index ? b.index - a.index + 1 : 0;
     const CdxNode &start = load(a.leaf);
     uint64_t n = start.count() - a.index;
-    uint32_t offset = start.right;
-    // Leaves built together lie side by side: read their heads in blocks.
-    constexpr uint32_t kBlock = 64 * 1024;
-    std::vector<uint8_t> block;
-    uint32_t blockStart = 0;
-    for (uint32_t steps = 0; offset != b.leaf; ++steps) {
-        if (offset == kNoPage)
+    HeadReader heads(*this, true);
+    for (uint32_t offset = start.right; offset != b.leaf;) {
+        const LeafHead head = heads.at(offset);
+        if (!head.valid)
             return 0; // b is not to the right of a
-        if (steps > cache_.end() / kPage)
-            corrupt(QStringLiteral("ссылки между листами зациклены"));
-        if (offset % kPage != 0 || offset < kHeaderSize || uint64_t(offset) + kPage > cache_.end())
-            corrupt(QStringLiteral("ссылка на узел %1 вне файла").arg(offset));
-        uint32_t right = kNoPage;
-        if (const CdxNode *c = cache_.cached(offset)) {
-            if (!c->leaf())
-                corrupt(QStringLiteral("ссылка с листа на внутренний узел %1").arg(offset));
-            n += c->count();
-            right = c->right;
-        } else {
-            if (block.empty() || offset < blockStart || offset + 12 > blockStart + block.size()) {
-                blockStart = offset;
-                block.resize(std::min<uint32_t>(kBlock, cache_.end() - offset));
-                cache_.read(offset, block.data(), block.size());
-            }
-            const uint8_t *head = block.data() + (offset - blockStart);
-            if (!(le16(head) & kAttrLeaf))
-                corrupt(QStringLiteral("ссылка с листа на внутренний узел %1").arg(offset));
-            n += le16(head + 2);
-            right = le32(head + 8);
-        }
-        offset = right;
+        n += head.count;
+        offset = head.right;
     }
     return n + b.index + 1;
+}
+
+CdxTree::Pos CdxTree::advance(Pos from, uint64_t n, bool backwards)
+{
+    if (!from.valid())
+        return {};
+    const CdxNode &start = load(from.leaf);
+    HeadReader heads(*this, !backwards);
+    if (!backwards) {
+        if (from.index + n < start.count())
+            return {from.leaf, size_t(from.index + n)};
+        n -= start.count() - from.index;
+        for (uint32_t offset = start.right;;) {
+            const LeafHead head = heads.at(offset);
+            if (!head.valid)
+                return {};
+            if (n < head.count)
+                return {offset, size_t(n)};
+            n -= head.count;
+            offset = head.right;
+        }
+    }
+    if (n <= from.index)
+        return {from.leaf, size_t(from.index - n)};
+    n -= from.index + 1;
+    for (uint32_t offset = start.left;;) {
+        const LeafHead head = heads.at(offset);
+        if (!head.valid)
+            return {};
+        if (n < head.count)
+            return {offset, size_t(head.count - 1 - n)};
+        n -= head.count;
+        offset = head.left;
+    }
 }
 
 const CdxNode &CdxTree::leafAt(Pos p)

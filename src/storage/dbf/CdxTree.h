@@ -41,6 +41,9 @@ public:
     // the leaves of a and b are decoded: of those between, the page head
     // gives the entry count and the link to the next.
     uint64_t countBetween(Pos a, Pos b);
+    // The entry n places after `from` (before it when backwards), found the
+    // same way; invalid when the tree ends first.
+    Pos advance(Pos from, uint64_t n, bool backwards);
 
     // Every entry in order, found through the child links.
     void forEach(const std::function<void(const uint8_t *key, uint32_t recno)> &visit);
@@ -51,6 +54,31 @@ private:
         size_t index;
     };
     using Path = std::vector<Step>;
+
+    struct LeafHead {
+        bool valid = false;
+        uint32_t count = 0;
+        uint32_t left = kNoPage;
+        uint32_t right = kNoPage;
+    };
+    // Reads the heads of the leaves a walk along the leaf links passes.
+    class HeadReader {
+    public:
+        HeadReader(CdxTree &tree, bool forward)
+            : tree_(tree)
+            , forward_(forward)
+        {
+        }
+        // Invalid for kNoPage; throws when the link leads outside the leaves.
+        LeafHead at(uint32_t offset);
+
+    private:
+        CdxTree &tree_;
+        bool forward_;
+        std::vector<uint8_t> block_;
+        uint32_t blockStart_ = 0;
+        uint32_t steps_ = 0;
+    };
 
     CdxNode &load(uint32_t offset);
     CdxNode &childOf(const CdxNode &parent, size_t i, size_t depth);

@@ -138,6 +138,13 @@ public:
     // record count in natural order. Equals visibleCount() when no filter is
     // set and no record of the range is deleted.
     uint32_t keyCount();
+    // The place of the current record's key among those keys (0 for the
+    // first), read from the leaf pages like keyCount(); the record number
+    // less one in natural order. keyCount() at the end of the table.
+    uint32_t keyPosition();
+    // Stands on the record of the key at that place, deleted or filtered
+    // out or not; false and eof past the last key.
+    bool goKeyPosition(uint32_t place);
 
     // Editing. Setting a field starts an edit of the current record; post()
     // writes it and maintains every tag. append() starts a new blank record.

@@ -347,4 +347,37 @@ uint32_t Table::keyCount()
     return uint32_t(std::min<uint64_t>(n, 0xFFFFFFFFu));
 }
 
+uint32_t Table::keyPosition()
+{
+    finishEdit();
+    ReadLock lock(*this);
+    if (eof_)
+        return order_ < 0 ? header_.recordCount : keyCount();
+    if (order_ < 0)
+        return recno_ - 1;
+    syncCursor();
+    const uint64_t place = cursor_->position(range_ ? range_->low : std::string());
+    return uint32_t(std::min<uint64_t>(place, 0xFFFFFFFFu));
+}
+
+bool Table::goKeyPosition(uint32_t place)
+{
+    finishEdit();
+    ReadLock lock(*this);
+    uint32_t r = 0;
+    if (order_ < 0) {
+        r = place < header_.recordCount ? place + 1 : 0;
+    } else if (cursor_->seekPosition(range_ ? range_->low : std::string(), place)
+        && (!range_ || CdxFile::compareKeys(tags_[size_t(order_)]->info, cursor_->key(), range_->high, true) <= 0)) {
+        r = cursor_->recno();
+    }
+    if (r < 1 || r > header_.recordCount) {
+        setEof();
+        return false;
+    }
+    loadRecord(r);
+    cursorSynced_ = order_ >= 0;
+    return true;
+}
+
 } // namespace kv::dbf

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 using kv::docs::JournalListModel;
@@ -156,6 +157,74 @@ TEST_F(JournalLazyNumberingTest, RecordsBetweenTheWalksAreFoundBothWays)
     EXPECT_EQ(model->count(), int(expected.size()));
     for (size_t i = 0; i < expected.size(); i += 37)
         ASSERT_EQ(model->rowOf(expected[i]), int(i));
+}
+
+// A search typed before the numbering has reached the middle: the record's
+// row comes from its key's place, the rows around it are the records next
+// to it in the order (a deleted record's row blank until the numbering
+// takes it away), the current row keeps its record while the rows before it
+// are taken away, and the count ends exact.
+TEST_F(JournalLazyNumberingTest, SearchIntoTheMiddleBeforeNumberingKeepsItsRecord)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(int)> deleted;
+        int target; // number of the order searched
+    };
+    const Case cases[] = {
+        {"none deleted", [](int) { return false; }, 3000},
+        {"scattered before and after", [](int n) { return n % 7 == 0; }, 3001},
+        {"a run just before", [](int n) { return n >= 2900 && n < 3000; }, 3000},
+        {"a run just after", [](int n) { return n > 3000 && n <= 3100; }, 3000},
+        {"every other", [](int n) { return n % 2 == 0; }, 4001},
+    };
+    int org = 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++org;
+        fill(6000, c.deleted, org);
+        const std::vector<uint32_t> expected = shown(org);
+        const int n = int(expected.size());
+        openModel(org);
+        ASSERT_FALSE(model->countIsExact());
+        QTableView view;
+        view.setModel(model.get());
+        view.resize(400, 300);
+        view.show();
+
+        const int row
+            = model->seek(scopeOf(org) + QStringLiteral("2024") + QString::number(c.target).rightJustified(10));
+        ASSERT_GE(row, 0);
+        EXPECT_FALSE(model->countIsExact()) << "the search walked the list";
+        const uint32_t found = model->recNoAt(row);
+        const auto at = std::find(expected.begin(), expected.end(), found);
+        ASSERT_NE(at, expected.end());
+        const int truth = int(at - expected.begin());
+        model->table().go(found);
+        EXPECT_EQ(model->table().integer(QStringLiteral("NUM")), c.target);
+
+        // The records shown around it, blanks left out, are its neighbours.
+        std::vector<uint32_t> around;
+        int before = 0;
+        for (int r = std::max(0, row - 100); r <= std::min(model->count() - 1, row + 100); ++r)
+            if (const uint32_t recNo = model->recNoAt(r)) {
+                around.push_back(recNo);
+                before += r < row;
+            }
+        ASSERT_GE(truth, before);
+        for (size_t k = 0; k < around.size(); ++k)
+            ASSERT_EQ(around[k], expected[size_t(truth - before) + k]) << k;
+
+        view.setCurrentIndex(model->index(row, 0));
+        idle();
+        ASSERT_TRUE(model->countIsExact());
+        EXPECT_EQ(model->count(), n);
+        EXPECT_EQ(view.currentIndex().row(), truth);
+        EXPECT_EQ(view.currentIndex().data(JournalListModel::RecNoRole).toUInt(), found);
+        for (int r = 0; r < n; ++r)
+            ASSERT_EQ(model->recNoAt(r), expected[size_t(r)]) << r;
+        EXPECT_EQ(model->rowOf(found), truth);
+    }
 }
 
 TEST_F(JournalLazyNumberingTest, FilteredListIsExactAtOnce)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kv::dbf;
 
@@ -84,6 +85,36 @@ TEST_P(KeyCountTest, LeafCountEqualsWalk)
     EXPECT_EQ(t.visibleCount(), walkCount(t));
     t.cancel();
     t.endBatch();
+}
+
+// The place of a key read from the leaf pages is its place in the walk,
+// and going to a place lands on the record walked there.
+TEST_P(KeyCountTest, KeyPositionEqualsWalk)
+{
+    const RangeCase &c = GetParam();
+    Table t;
+    t.open(*path_);
+    t.openIndex();
+    t.setOrder(QString::fromLatin1(c.tag));
+    if (!c.low.isNull() || !c.high.isNull())
+        t.setRange(c.low, c.high);
+    std::vector<uint32_t> walked;
+    for (bool ok = t.first(); ok; ok = t.next())
+        walked.push_back(t.recNo());
+    for (size_t i = 0; i < walked.size(); i += 1 + i % 5) {
+        t.go(walked[i]);
+        ASSERT_EQ(t.keyPosition(), uint32_t(i));
+        t.go(1);
+        ASSERT_TRUE(t.goKeyPosition(uint32_t(i)));
+        ASSERT_EQ(t.recNo(), walked[i]);
+        // The walk goes on from the record reached.
+        if (i + 1 < walked.size()) {
+            ASSERT_TRUE(t.next());
+            ASSERT_EQ(t.recNo(), walked[i + 1]);
+        }
+    }
+    EXPECT_FALSE(t.goKeyPosition(uint32_t(walked.size())));
+    EXPECT_TRUE(t.eof());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, KeyCountTest,
