@@ -1,35 +1,70 @@
-// The register of payment orders against the number of orders: the report
-// run to a finished document (walk, work table, sort, output pass with
-// totals) beside the same selection as a bare filtered scan of the engine,
+// The register of payment orders against the number of orders, as the
+// user meets it: "Выполнить" in the report window until the document window
+// has painted the first page (walk, work table, sort, output pass with
+// totals, hand-over, first layout), and until the document file is written
+// as well; beside the same selection as a bare filtered scan of the engine,
 // at 10 000 and 100 000 orders of one organisation (in a table ten times
 // larger), with the growth between the two sizes and the peak memory.
 //   bench_reports [--orders N]   (orders of the organisation; default 100 000)
-#include "BenchClock.h"
 #include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportRun.h"
 #include "RootConfig.h"
 #include "TDMform.h"
+#include "TFormReport.h"
+#include "TPrintForm.h"
 #include "TestRoot.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 using kv::dbf::Table;
-
-using kvbench::seconds;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kOrganisations = 10;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double seconds(const std::function<void()> &work)
+{
+    const auto start = Clock::now();
+    work();
+    return secondsBetween(start, Clock::now());
+}
+
+// Notes when a widget has painted for the first time: the paint is let
+// through inside the filter, and the time is taken after it.
+class FirstPaint : public QObject {
+public:
+    std::optional<Clock::time_point> at;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || at)
+            return false;
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        at = Clock::now();
+        return true;
+    }
+};
 
 // Peak resident memory of the process in megabytes.
 double peakMegabytes()
@@ -105,8 +140,8 @@ void fillRoot(const QString &root, uint32_t perOrg)
 }
 
 struct Figures {
-    double report = 0, scan = 0, layout = 0;
-    qint64 rows = 0, scanned = 0;
+    double firstPage = 0, saved = 0, scan = 0;
+    qint64 scanned = 0;
 };
 
 Figures measure(const QString &root)
@@ -117,20 +152,37 @@ Figures measure(const QString &root)
     dm.InitDbSet();
     kv::lang::LangRuntime::instance().setOwnOrganisation(1);
     kv::lang::LangRuntime::instance().setDataModule(&dm);
-    const auto def = *dm.reports().read(1);
-    kv::reports::ReportRunOptions o;
-    o.from = QDate(2026, 1, 1);
-    o.to = QDate(2026, 12, 31);
-    o.ownOrganisation = 1;
-    kv::reports::ReportRunResult result;
-    f.report = seconds([&] {
-        kv::reports::ReportRun run(dm, def);
-        result = run.run(o);
-    });
-    // The document window lays a document out lazily, a page at a time;
-    // laying out every page is shown apart, as the upper bound.
-    f.layout = seconds([&] { result.document->pageCount(); });
-    f.rows = result.selected;
+    const QDate from(2026, 1, 1), to(2026, 12, 31);
+    {
+        FirstPaint painted;
+        kv::reports::ReportWindowCallbacks callbacks;
+        callbacks.registerTab = [](QWidget *) {};
+        callbacks.showError = [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); };
+        callbacks.showWarning = callbacks.showError;
+        callbacks.printForm.registerTab = [&](QWidget *w) {
+            if (auto *form = qobject_cast<kv::reports::TPrintForm *>(w)) {
+                form->resize(1000, 700);
+                form->editor()->viewport()->installEventFilter(&painted);
+            }
+        };
+        auto *window = new kv::reports::TFormReport(dm, callbacks);
+        window->Execute(1);
+        window->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(from);
+        window->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(to);
+        QCoreApplication::processEvents();
+        const auto start = Clock::now();
+        window->run();
+        const auto end = Clock::now();
+        // A window shown without painting paints on the next events.
+        for (int i = 0; i < 100 && !painted.at && window->resultWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!painted.at || !window->resultWindow())
+            std::fprintf(stderr, "the document window did not paint\n");
+        f.firstPage = secondsBetween(start, painted.at.value_or(end));
+        f.saved = secondsBetween(start, end);
+        delete window->resultWindow();
+        delete window;
+    }
     // The same selection by hand: range on the organisation, the date test.
     Table pp;
     pp.open(root + QStringLiteral("/DBF/PP.dbf"));
@@ -142,7 +194,7 @@ Figures measure(const QString &root)
         double sum = 0;
         for (bool ok = pp.first(); ok; ok = pp.next()) {
             const QDate d = pp.date(QStringLiteral("DAT"));
-            if (d < o.from || d > o.to)
+            if (d < from || d > to)
                 continue;
             ++f.scanned;
             sum += pp.number(QStringLiteral("SUM"));
@@ -160,7 +212,7 @@ Figures measure(const QString &root)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     uint32_t orders = 100000;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--orders") == 0)
@@ -178,14 +230,12 @@ int main(int argc, char *argv[])
         large = measure(dir.path());
     }
     const double afterLarge = peakMegabytes();
-    std::printf("register_%u_orders ours=%.3f scan=%.3f ratio=%.1f rows=%lld\n", orders / 10, small.report, small.scan,
-        small.report / small.scan, static_cast<long long>(small.rows));
-    std::printf("register_%u_orders ours=%.3f scan=%.3f ratio=%.1f rows=%lld\n", orders, large.report, large.scan,
-        large.report / large.scan, static_cast<long long>(large.rows));
-    std::printf("register_growth_x10 ours=%.2f scan=%.2f (goal: at most 12)\n", large.report / small.report,
-        large.scan / small.scan);
-    std::printf(
-        "register_full_layout %u_orders=%.3f %u_orders=%.3f\n", orders / 10, small.layout, orders, large.layout);
+    for (const auto &[count, f] : {std::pair {orders / 10, small}, std::pair {orders, large}})
+        std::printf("register_%u_orders first_page=%.3f saved=%.3f scan=%.3f ratio=%.1f rows=%lld\n", count,
+            f.firstPage, f.saved, f.scan, f.firstPage / f.scan, static_cast<long long>(f.scanned));
+    std::printf("register_growth_x10 first_page=%.2f saved=%.2f scan=%.2f (goal: at most 12)\n",
+        large.firstPage / small.firstPage, large.saved / small.saved, large.scan / small.scan);
+    std::printf("register_first_page_goal %u_orders=%.3f (goal: at most 5 s)\n", orders, large.firstPage);
     std::printf("register_peak_memory_mb small=%.0f large=%.0f\n", afterSmall, afterLarge);
     return 0;
 }

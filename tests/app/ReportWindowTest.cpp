@@ -7,6 +7,7 @@
 #include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportMenu.h"
+#include "ReportRun.h"
 #include "TForm1.h"
 #include "TFormParms.h"
 #include "TFormReport.h"
@@ -15,6 +16,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -236,4 +240,58 @@ TEST(ReportWindow, EditedNoteIsStoredWithTheDefinition)
                     ->toPlainText()
                     .contains(QStringLiteral("Сверить с выпиской банка")));
     EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The finished register goes from the run straight to the document window
+// and is written to its file once the window shows it: the file holds the
+// shown document and "Последний отчет" finds it. When the file cannot be
+// written the user is told, and the shown document stays.
+TEST(ReportWindow, ShownRegisterIsWrittenAfterwardsAndOutlivesAFailedWrite)
+{
+    OrdersRoot root;
+    kvtest::BalloonAnswerer answer;
+    TForm1 main(*root.dm);
+    main.resize(1200, 850);
+    main.show();
+    main.SetOwnOrganisation(1);
+    main.BuildReportsMenu();
+    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TFormReport *report = active<TFormReport>(main);
+    ASSERT_NE(report, nullptr);
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 3, 1));
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(QDate(2026, 3, 31));
+    const QString file = kv::reports::ReportRun(*root.dm, report->definition()).lastDocumentFile();
+    QFile::remove(file);
+    auto *run = report->findChild<QPushButton *>(QStringLiteral("BitBtnRun"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    TPrintForm *doc = active<TPrintForm>(main);
+    ASSERT_NE(doc, nullptr);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_EQ(bytes, kv::reports::DocumentFile::encode(*doc->document(), kv::reports::DocumentKind::Native));
+    // Read back, the file gives the shown document again.
+    QTextDocument back;
+    QString error;
+    ASSERT_TRUE(kv::reports::DocumentFile::load(file, back, &error)) << error.toStdString();
+    EXPECT_EQ(kv::reports::DocumentFile::encode(back, kv::reports::DocumentKind::Native), bytes);
+    EXPECT_EQ(back.toPlainText(), doc->document()->toPlainText());
+    EXPECT_TRUE(report->findChild<QPushButton *>(QStringLiteral("BitBtnLast"))->isEnabled());
+    EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(QLatin1Char('|')).toStdString();
+    doc->parentWidget()->close();
+
+    // A directory in the file's place: the write fails.
+    saved.close();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    QTest::mouseClick(run, Qt::LeftButton);
+    doc = active<TPrintForm>(main);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->document()->toPlainText().contains(QStringLiteral("ИП Петров")));
+    ASSERT_EQ(answer.texts.size(), 1);
+    EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("Не удается записать файл"))) << answer.texts[0].toStdString();
+    EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("Сохранить как"))) << answer.texts[0].toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }

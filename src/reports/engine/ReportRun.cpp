@@ -207,6 +207,12 @@ QString ReportRun::templateFile(const QString &stored) const
     return kv::dbf::resolvePathCase(path);
 }
 
+bool ReportRun::saveDocument(const QTextDocument &doc, const QString &path, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    return DocumentFile::save(path, DocumentKind::Native, doc, error);
+}
+
 bool ReportRun::spreadsheetOutput() const
 {
     const QString stored
@@ -969,14 +975,17 @@ ReportRunResult RunContext::execute()
 
 void RunContext::finish()
 {
-    QDir().mkpath(QFileInfo(result_.documentFile).path());
     QString error;
-    DocumentFile::save(result_.documentFile, DocumentKind::Native, *result_.document, &error);
+    if (o_.saveDocument && !ReportRun::saveDocument(*result_.document, result_.documentFile, &error) && o_.warning)
+        o_.warning(error);
     if (textVariant_) {
         result_.textFile = run_.textFile();
+        QDir().mkpath(QFileInfo(result_.textFile).path());
         QFile out(result_.textFile);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(PlainTextExport::text(*result_.document, PlainTextExport::kLineWidth).toUtf8());
+        const bool written = out.open(QIODevice::WriteOnly)
+            && out.write(PlainTextExport::text(*result_.document, PlainTextExport::kLineWidth).toUtf8()) >= 0;
+        if (!written && o_.warning)
+            o_.warning(QStringLiteral("Не удается записать файл ") + result_.textFile);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+class QTextDocument;
+
 namespace kv::storage {
 class TDMform;
 }
@@ -40,6 +42,9 @@ public:
     bool checkTemplates(const std::function<void(const QString &)> &warn) const;
 
     ReportRunResult run(const ReportRunOptions &options);
+    // Writes a run's document to its file (documentFile of the result) in
+    // the native format; false with the reason in Russian.
+    static bool saveDocument(const QTextDocument &doc, const QString &path, QString *error);
     // Whether the totals template is a workbook (.xlsx or .xls).
     bool spreadsheetOutput() const;
     // The dated workbook of an interval under doc/: the template's name,

@@ -37,8 +37,12 @@ struct ReportRunOptions {
     std::function<bool()> cancelRequested;
     // Progress of the walk or the output pass, with the status text.
     std::function<void(qint64 done, qint64 total, const QString &status)> progress;
-    // Warnings that do not stop the run (a missing totals template).
+    // Warnings that do not stop the run (a missing totals template, a
+    // document file that could not be written).
     std::function<void(const QString &)> warning;
+    // Whether the run writes its document to documentFile. The report
+    // window shows the document first and writes it afterwards.
+    bool saveDocument = true;
 };
 
 struct ReportRunResult {

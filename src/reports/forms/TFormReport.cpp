@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,9 +33,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -45,6 +48,8 @@ namespace kv::reports {
 using namespace kv::common;
 
 namespace {
+
+constexpr int kEventsEveryMs = 50;
 
 QByteArray fileBytes(const QString &path)
 {
@@ -315,15 +320,26 @@ void TFormReport::run()
     o.ownOrganisation = kv::lang::LangRuntime::instance().ownOrganisation();
     o.askParameters = [this](std::vector<InfoParm> &p) { return callbacks_.askParameters(p, def_.title); };
     o.warning = callbacks_.showWarning;
-    o.cancelRequested = [this] {
-        QCoreApplication::processEvents();
+    // The document is written after the document window shows it.
+    o.saveDocument = false;
+    // Events are let in and the progress shown a few times a second: once
+    // per order they cost a large register more than its walk.
+    QElapsedTimer events, shown;
+    o.cancelRequested = [this, &events] {
+        if (!events.isValid() || events.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents();
+            events.start();
+        }
         if (!cancelAsked_)
             return false;
         cancelAsked_ = false;
         return callbacks_.askCancel(
             QStringLiteral("Хотите прервать\nвыполнение отчета \n\"") + windowTitle() + QStringLiteral("\" ?"));
     };
-    o.progress = [this](qint64 done, qint64 total, const QString &status) {
+    o.progress = [this, &shown](qint64 done, qint64 total, const QString &status) {
+        if (shown.isValid() && shown.elapsed() < kEventsEveryMs && done < total)
+            return;
+        shown.start();
         progress_->setMaximum(int(std::min<qint64>(total, INT_MAX)));
         progress_->setValue(int(std::min<qint64>(done, INT_MAX)));
         status_->setText(status);
@@ -355,13 +371,15 @@ void TFormReport::run()
         break;
     }
     if (!r.spreadsheetFile.isEmpty()) {
+        saveResult(*r.document, r.documentFile);
         callbacks_.openFile(r.spreadsheetFile);
-    } else if (r.textVariant) {
+    } else if (r.textVariant && !lookTxt_->isChecked()) {
+        saveResult(*r.document, r.documentFile);
         saveTextVariant(r.textFile);
-        if (lookTxt_->isChecked())
-            showResult(r.documentFile);
     } else {
-        showResult(r.documentFile);
+        if (r.textVariant)
+            saveTextVariant(r.textFile);
+        showResult(r.documentFile, std::move(r.document));
     }
     if (!r.madeFiles.isEmpty()) {
         madeFiles_ = r.madeFiles;
@@ -395,7 +413,16 @@ void TFormReport::saveTextVariant(const QString &textFile)
     dm_.reports().saveText(def_.recNo, massot::kNameTxt, chosen.left(100));
 }
 
-void TFormReport::showResult(const QString &documentFile)
+void TFormReport::saveResult(const QTextDocument &doc, const QString &documentFile)
+{
+    QString error;
+    if (!ReportRun::saveDocument(doc, documentFile, &error))
+        callbacks_.showError(error
+            + QStringLiteral("\nОтчет остается в окне документа, его можно сохранить командой \"Сохранить как\"."));
+    lastButton_->setEnabled(engine_->spreadsheetOutput() || QFileInfo::exists(engine_->lastDocumentFile()));
+}
+
+void TFormReport::showResult(const QString &documentFile, std::unique_ptr<QTextDocument> finished)
 {
     PrintFormCallbacks cb = callbacks_.printForm;
     if (!cb.registerTab)
@@ -408,6 +435,9 @@ void TFormReport::showResult(const QString &documentFile)
         form->setMargins(m.top(), m.bottom(), m.left(), m.right());
     form->setOrientation(def_.look.orient);
     form->setLoadFile(documentFile);
+    const bool fresh = finished != nullptr;
+    if (fresh)
+        form->setDocument(std::move(finished));
     form->setReadOnly(def_.editRep);
     form->ExecuteOt();
     result_ = form;
@@ -415,6 +445,15 @@ void TFormReport::showResult(const QString &documentFile)
         if (result_ == form)
             result_ = nullptr;
     });
+    if (!fresh)
+        return;
+    // The first page is painted before the file is written: a large
+    // register takes seconds to write, and the user waits for the page.
+    // Input waits too, so the file gets the document as the run made it.
+    const QPointer<TPrintForm> shown(form);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (shown)
+        saveResult(*shown->document(), documentFile);
 }
 
 void TFormReport::cancel()

@@ -19,6 +19,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTextDocument;
 class QTextEdit;
 
 namespace kv::storage {
@@ -66,7 +67,12 @@ private:
     void buildUi();
     void loadOrganisations();
     void setBusy(bool busy);
-    void showResult(const QString &documentFile);
+    // Opens the document window on a finished document (written to its
+    // file once the window shows it) or, without one, on the file.
+    void showResult(const QString &documentFile, std::unique_ptr<QTextDocument> finished = nullptr);
+    // Writes a finished document to its file; a failure is told, the
+    // document stays where it is.
+    void saveResult(const QTextDocument &doc, const QString &documentFile);
     void saveTextVariant(const QString &textFile);
     void takeEditedNote();
     // Stores an edited note and removes its file; false when the note

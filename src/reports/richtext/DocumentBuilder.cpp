@@ -114,27 +114,27 @@ QTextTable *DocumentBuilder::insertRows(const TableData &data, int from, int to,
     cursor_.movePosition(QTextCursor::End);
     QTextTable *table = cursor_.insertTable(to - from, data.columns(), format);
     // Fill first, merge afterwards: a merge rebuilds the table's grid, text
-    // insertion does not.
+    // insertion does not. The cells of a new table are one block each, in
+    // row order, so one cursor walks them; the first block of a cell holds
+    // the cell's format as its block character format.
+    QTextCursor &cc = cursor_;
     for (int r = from; r < to; ++r)
         for (int c = 0; c < data.columns(); ++c) {
+            if (r > from || c > 0)
+                cc.movePosition(QTextCursor::NextBlock);
             const CellData &cd = data.cell(r, c);
-            if (cd.text.isEmpty() && !cd.background.isValid() && cd.align == Qt::AlignLeft)
-                continue;
-            QTextTableCell cell = table->cellAt(r - from, c);
             if (cd.background.isValid()) {
-                QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                QTextCharFormat cf = cc.blockCharFormat();
                 cf.setBackground(cd.background);
-                cell.setFormat(cf);
+                cc.setBlockCharFormat(cf);
             }
-            QTextCursor cc = cell.firstCursorPosition();
             if (cd.align != Qt::AlignLeft) {
                 QTextBlockFormat bf;
                 bf.setAlignment(cd.align);
                 cc.setBlockFormat(bf);
             }
-            if (!cd.text.isEmpty()) {
+            if (!cd.text.isEmpty())
                 cc.insertText(safeText(cd.text), cd.format);
-            }
         }
     for (int r = from; r < to; ++r)
         for (int c = 0; c < data.columns(); ++c) {

@@ -299,8 +299,12 @@ void TPrintForm::replaceDocument(QTextDocument *doc)
 
 void TPrintForm::prepare()
 {
-    // 2: the load file, by extension.
-    if (!loadFile_.isEmpty() && QFileInfo::exists(loadFile_)) {
+    // 2: the handed document, or else the load file by extension.
+    if (handed_) {
+        replaceDocument(handed_.release());
+        if (!loadFile_.isEmpty())
+            currentFile_ = QFileInfo(loadFile_).absoluteFilePath();
+    } else if (!loadFile_.isEmpty() && QFileInfo::exists(loadFile_)) {
         const int kind = loadKindOf(loadFile_);
         if (kind >= 0) {
             auto *doc = new QTextDocument(editor_);

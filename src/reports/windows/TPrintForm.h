@@ -40,6 +40,9 @@ public:
     // What the caller sets before showing the window.
     void setTitle(const QString &title) { setWindowTitle(title); }
     void setLoadFile(const QString &path) { loadFile_ = path; }
+    // Shows a finished document instead of reading the load file; the load
+    // file stays the file the document belongs to. The window owns it.
+    void setDocument(std::unique_ptr<QTextDocument> doc) { handed_ = std::move(doc); }
     void setCurrentFileName(const QString &path) { callerCurrentFile_ = path; }
     void setSaveBackFile(const QString &path) { saveBackFile_ = path; }
     void setMargins(double top, double bottom, double left, double right);
@@ -116,6 +119,7 @@ private:
     FindReplaceDialog *replaceDialog_ = nullptr;
 
     QString loadFile_;
+    std::unique_ptr<QTextDocument> handed_;
     QString callerCurrentFile_;
     QString currentFile_;
     QString saveBackFile_;
