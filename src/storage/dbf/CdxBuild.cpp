@@ -55,7 +55,7 @@ SortPlan planSort(const uint8_t *keys, size_t count, size_t keyLength)
     SortPlan plan;
     for (size_t b = 0; b < keyLength; ++b)
         if (count > 0 && high[b] > low[b])
-            plan.columns.push_back({b, low[b], std::bit_width(unsigned(high[b] - low[b]))});
+            plan.columns.push_back({b, low[b], int(std::bit_width(unsigned(high[b] - low[b])))});
     int bits = 64;
     for (size_t c = 0; c < plan.columns.size(); ++c) {
         if (bits + plan.columns[c].bits > 64) {
