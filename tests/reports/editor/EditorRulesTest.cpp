@@ -25,6 +25,15 @@ QStringList namesOf(const std::vector<InfoColumn> &fields)
     return out;
 }
 
+// A parameter with a name and a type, the rest empty.
+InfoParm parameter(const QString &name, const QString &type)
+{
+    InfoParm p;
+    p.name = name;
+    p.type = type;
+    return p;
+}
+
 TEST(EntryNaming, NewFieldsTakeTheSmallestFreeNumber)
 {
     std::vector<InfoColumn> fields;
@@ -46,7 +55,7 @@ TEST(EntryNaming, NewFieldsTakeTheSmallestFreeNumber)
 
 TEST(EntryNaming, NewParameterNamesItsPromptTheSame)
 {
-    std::vector<InfoParm> parms {{QString(), QStringLiteral("Новый1"), QStringLiteral("C")}};
+    std::vector<InfoParm> parms {parameter(QStringLiteral("Новый1"), QStringLiteral("C"))};
     const InfoParm p = EntryNaming::newParm(parms);
     EXPECT_EQ(p.name, "Новый2");
     EXPECT_EQ(p.msg, "Новый2");
@@ -173,7 +182,7 @@ TEST(MaterialList, AddChooseRenameDelete)
 
 TEST(AlgorithmCheck, ReportsTheLineOfTheFault)
 {
-    std::vector<InfoParm> parms {{QString(), QStringLiteral("Порог"), QStringLiteral("N")}};
+    std::vector<InfoParm> parms {parameter(QStringLiteral("Порог"), QStringLiteral("N"))};
     std::vector<InfoColumn> fields(1);
     fields[0].name = QStringLiteral("Сумма");
     EXPECT_TRUE(AlgorithmCheck::check(
