@@ -6,6 +6,7 @@
 // at 10 000 and 100 000 orders of one organisation (in a table ten times
 // larger), with the growth between the two sizes and the peak memory.
 //   bench_reports [--orders N]   (orders of the organisation; default 100 000)
+#include "BenchClock.h"
 #include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportRun.h"
@@ -39,13 +40,6 @@ constexpr int kOrganisations = 10;
 double secondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
-}
-
-double seconds(const std::function<void()> &work)
-{
-    const auto start = Clock::now();
-    work();
-    return secondsBetween(start, Clock::now());
 }
 
 // Notes when a widget has painted for the first time: the paint is let
@@ -188,7 +182,7 @@ Figures measure(const QString &root)
     pp.open(root + QStringLiteral("/DBF/PP.dbf"));
     pp.openIndex();
     pp.setOrder(QStringLiteral("pp1"));
-    f.scan = seconds([&] {
+    f.scan = kvbench::seconds([&] {
         pp.setRange(QStringLiteral("    1"), QStringLiteral("    1"));
         pp.setFastRead(true);
         double sum = 0;

@@ -9,6 +9,7 @@
 // engine gave the expected answers; exits 1 when one did not. Keys that
 // libxbase64's NDX indexes lose (a defect of the library) are reported in the
 // CHECK line without failing the run; every other answer of it must agree.
+#include "BenchClock.h"
 #include "Dataset.h"
 #include "Engine.h"
 
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -121,20 +121,13 @@ struct Run {
     std::string error;
 };
 
-double timed(const std::function<void()> &f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 Run runEngine(Engine &engine, const Dataset &data)
 {
     Run run;
     run.name = engine.name();
     const char *const opNames[OpCount] = {"append", "seek", "filter count", "filter walk", "reindex"};
     auto step = [&](Op op, const std::function<void()> &f) {
-        run.seconds[op] = timed(f);
+        run.seconds[op] = kvbench::seconds(f);
         std::fprintf(stderr, "%s: %s %.3f s\n", run.name.c_str(), opNames[op], *run.seconds[op]);
     };
     try {

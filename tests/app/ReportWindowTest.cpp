@@ -94,6 +94,21 @@ template <class T> T *active(TForm1 &main)
     return w ? qobject_cast<T *>(w->widget()) : nullptr;
 }
 
+// The main window on the own organisation 1 with the register's report
+// window opened from the menu; nullptr when either is missing.
+TFormReport *openRegister(TForm1 &main)
+{
+    main.resize(1200, 850);
+    main.show();
+    main.SetOwnOrganisation(1);
+    main.BuildReportsMenu();
+    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
+    if (!item)
+        return nullptr;
+    item->trigger();
+    return active<TFormReport>(main);
+}
+
 void shoot(QWidget *w, const QString &name)
 {
     const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
@@ -114,15 +129,7 @@ void registerAndParameters()
     OrdersRoot root;
     kvtest::BalloonAnswerer answer;
     TForm1 main(*root.dm);
-    main.resize(1200, 850);
-    main.show();
-    main.SetOwnOrganisation(1);
-    main.BuildReportsMenu();
-
-    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    TFormReport *report = active<TFormReport>(main);
+    TFormReport *report = openRegister(main);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->windowTitle(), QStringLiteral("Реестр платежных поручений"));
     report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 3, 1));
@@ -201,14 +208,7 @@ TEST(ReportWindow, EditedNoteIsStoredWithTheDefinition)
     OrdersRoot root;
     kvtest::BalloonAnswerer answer;
     TForm1 main(*root.dm);
-    main.resize(1200, 850);
-    main.show();
-    main.SetOwnOrganisation(1);
-    main.BuildReportsMenu();
-    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    TFormReport *report = active<TFormReport>(main);
+    TFormReport *report = openRegister(main);
     ASSERT_NE(report, nullptr);
     auto *note = report->findChild<QTextEdit *>(QStringLiteral("EditNote"));
     QTest::mouseDClick(note->viewport(), Qt::LeftButton);
@@ -233,7 +233,7 @@ TEST(ReportWindow, EditedNoteIsStoredWithTheDefinition)
     EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Сверить с выпиской банка")))
         << doc.toPlainText().toStdString();
 
-    item->trigger();
+    menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"))->trigger();
     report = active<TFormReport>(main);
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->findChild<QTextEdit *>(QStringLiteral("EditNote"))
@@ -251,14 +251,7 @@ TEST(ReportWindow, ShownRegisterIsWrittenAfterwardsAndOutlivesAFailedWrite)
     OrdersRoot root;
     kvtest::BalloonAnswerer answer;
     TForm1 main(*root.dm);
-    main.resize(1200, 850);
-    main.show();
-    main.SetOwnOrganisation(1);
-    main.BuildReportsMenu();
-    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    TFormReport *report = active<TFormReport>(main);
+    TFormReport *report = openRegister(main);
     ASSERT_NE(report, nullptr);
     report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 3, 1));
     report->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(QDate(2026, 3, 31));

@@ -11,9 +11,9 @@ OwnedTable::OwnedTable(TDMform &dm, QString name, QString tag)
 {
 }
 
-void OwnedTable::openInto(kv::dbf::Table &handle) const
+void OwnedTable::openInto(kv::dbf::Table &handle, const QString &tag) const
 {
-    dm_.OpenApDBF(QStringLiteral("DBF"), name_, tag_, handle);
+    dm_.OpenApDBF(QStringLiteral("DBF"), name_, tag, handle);
 }
 
 kv::dbf::Table &OwnedTable::get()

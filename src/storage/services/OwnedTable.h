@@ -17,8 +17,10 @@ public:
     // The open table in the order of its tag. Throws MissingTableError for a
     // missing file and the engine's errors as the open service does.
     kv::dbf::Table &get();
-    // Opens the same table and tag into a handle of the caller's.
-    void openInto(kv::dbf::Table &handle) const;
+    // Opens the same table into a handle of the caller's, in the owned
+    // handle's tag or in another.
+    void openInto(kv::dbf::Table &handle) const { openInto(handle, tag_); }
+    void openInto(kv::dbf::Table &handle, const QString &tag) const;
     void close() { table_.close(); }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "EngineSettings.h"
 #include "SeekSettings.h"
-#include "TDMform.h"
 
 namespace kv::storage {
 
@@ -17,7 +16,7 @@ QString listKey(const QString &list)
 
 void ReferenceService::openCursor(kv::dbf::Table &handle, const QString &tag)
 {
-    dm_.OpenApDBF(QStringLiteral("DBF"), kTable, tag, handle);
+    table_.openInto(handle, tag);
 }
 
 QString ReferenceService::nameAt(const QString &tag, const QString &key)

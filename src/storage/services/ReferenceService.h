@@ -17,8 +17,7 @@ public:
     static inline const QString kSectionsTable = QStringLiteral("SYSFILE");
 
     explicit ReferenceService(TDMform &dm)
-        : dm_(dm)
-        , table_(dm, kTable, kNumberTag)
+        : table_(dm, kTable, kNumberTag)
         , sections_(dm, kSectionsTable, QString())
     {
     }
@@ -56,7 +55,6 @@ public:
 private:
     QString nameAt(const QString &tag, const QString &key);
 
-    TDMform &dm_;
     OwnedTable table_, sections_;
 };
 
