@@ -18,23 +18,38 @@ const QString kDocumentEnd = QStringLiteral("КонецДокумента");
 const QString kAccountStart = QStringLiteral("СекцияРасчСчет");
 const QString kAccountEnd = QStringLiteral("КонецРасчСчет");
 const QString kFileEnd = QStringLiteral("КонецФайла");
+const QString kAccountKind = QStringLiteral("РасчСчет"); // the kind given to account sections
+
+QString documentName(const ExchangeSection &doc)
+{
+    return QStringLiteral("%1 № %2 от %3")
+        .arg(doc.kind, doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")));
+}
+
+// Where a value stands, for the message when it cannot be encoded: a fixed
+// name, or a document, named from its own values only when needed.
+struct Where {
+    QString fixed;
+    const ExchangeSection *document = nullptr;
+    QString text() const;
+};
 
 class Encoder {
 public:
     explicit Encoder(qsizetype expected) { out_.reserve(expected); }
 
-    void line(const QString &text, const QString &where, const QString &key)
+    void line(QStringView text, const Where &where, QStringView key)
     {
         put(text, where, key);
         out_.append("\r\n");
     }
     // key=value; a value is one line of the file: a line break inside
     // (CR LF, CR or LF) becomes one blank.
-    void pair(const QString &key, const QString &value, const QString &where)
+    void pair(QStringView key, QStringView value, const Where &where)
     {
         put(key, where, key);
         out_.append('=');
-        const QChar *c = value.constData();
+        const QChar *c = value.data();
         const qsizetype n = value.size();
         qsizetype from = 0;
         for (qsizetype i = 0; i < n; ++i) {
@@ -49,7 +64,7 @@ public:
         put(QStringView(c + from, n - from), where, key);
         out_.append("\r\n");
     }
-    void section(const ExchangeSection &s, const QString &where)
+    void section(const ExchangeSection &s, const Where &where)
     {
         for (const auto &[key, value] : s.values)
             pair(key, value, where);
@@ -57,29 +72,22 @@ public:
     QByteArray take() { return std::move(out_); }
 
 private:
-    void put(QStringView text, const QString &where, const QString &key)
+    void put(QStringView text, const Where &where, QStringView key)
     {
-        const CodePage &cp = CodePage::cp1251();
         const qsizetype start = out_.size();
         out_.resize(start + text.size());
-        char *d = out_.data() + start;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            const char b = cp.encodeChar(c);
-            if (b == '?' && c != QLatin1Char('?'))
-                throw ExchangeError(QStringLiteral("%1: в поле «%2» знак «%3» нельзя записать в кодировке Windows-1251")
-                                        .arg(where, key, QString(c)));
-            d[i] = b;
-        }
+        const qsizetype lacking = CodePage::cp1251().encodeInto(text, out_.data() + start);
+        if (lacking >= 0)
+            throw ExchangeError(QStringLiteral("%1: в поле «%2» знак «%3» нельзя записать в кодировке Windows-1251")
+                                    .arg(where.text(), key.toString(), QString(text[lacking])));
     }
 
     QByteArray out_;
 };
 
-QString documentName(const ExchangeSection &doc)
+QString Where::text() const
 {
-    return QStringLiteral("%1 № %2 от %3")
-        .arg(doc.kind, doc.value(QStringLiteral("Номер")), doc.value(QStringLiteral("Дата")));
+    return document ? documentName(*document) : fixed;
 }
 
 // The code page the header names; Windows-1251 when it names none.
@@ -107,36 +115,53 @@ QByteArray ExchangeText::write(const ExchangeFile &file)
 {
     // About 1 KiB per document: one growth of the buffer, not dozens.
     Encoder out(qsizetype(file.documents.size() + file.accounts.size() + 1) * 1024);
-    out.line(kSignature, QStringLiteral("Заголовок"), kSignature);
-    out.section(file.header, QStringLiteral("Заголовок"));
+    const Where header {QStringLiteral("Заголовок")};
+    out.line(kSignature, header, kSignature);
+    out.section(file.header, header);
     for (const ExchangeSection &account : file.accounts) {
-        out.line(kAccountStart, QStringLiteral("Счет"), kAccountStart);
-        out.section(account, QStringLiteral("Счет ") + account.value(QStringLiteral("РасчСчет")));
-        out.line(kAccountEnd, QStringLiteral("Счет"), kAccountEnd);
+        out.line(kAccountStart, {QStringLiteral("Счет")}, kAccountStart);
+        out.section(account, {QStringLiteral("Счет ") + account.value(QStringLiteral("РасчСчет"))});
+        out.line(kAccountEnd, {QStringLiteral("Счет")}, kAccountEnd);
     }
     for (const ExchangeSection &doc : file.documents) {
-        const QString where = documentName(doc);
-        out.line(kDocumentStart + QLatin1Char('=') + doc.kind, where, kDocumentStart);
+        const Where where {QString(), &doc};
+        out.pair(kDocumentStart, doc.kind, where);
         out.section(doc, where);
         out.line(kDocumentEnd, where, kDocumentEnd);
     }
-    out.line(kFileEnd, QStringLiteral("Конец"), kFileEnd);
+    out.line(kFileEnd, {QStringLiteral("Конец")}, kFileEnd);
     return out.take();
 }
 
 ExchangeFile ExchangeText::read(const QByteArray &bytes)
 {
     ExchangeFile file;
-    read(bytes, [&](Part part, ExchangeSection &section) {
+    // The sections of a file repeat their keys in one order: the key of the
+    // same line of the section before is shared, not copied.
+    std::vector<QString> keysSeen;
+    const auto copy = [&](const SectionView &view, QString kind) {
+        ExchangeSection section {std::move(kind), view.line, {}};
+        section.values.reserve(view.values.size());
+        for (size_t at = 0; at < view.values.size(); ++at) {
+            const auto &[key, value] = view.values[at];
+            if (at >= keysSeen.size())
+                keysSeen.resize(at + 1);
+            if (keysSeen[at] != key)
+                keysSeen[at] = key.toString();
+            section.values.emplace_back(keysSeen[at], value.toString());
+        }
+        return section;
+    };
+    read(bytes, [&](Part part, const SectionView &view) {
         switch (part) {
         case Part::Header:
-            file.header = std::move(section);
+            file.header = copy(view, QString());
             break;
         case Part::Account:
-            file.accounts.push_back(std::move(section));
+            file.accounts.push_back(copy(view, kAccountKind));
             break;
         case Part::Document:
-            file.documents.push_back(std::move(section));
+            file.documents.push_back(copy(view, view.kind.toString()));
             break;
         }
     });
@@ -145,17 +170,22 @@ ExchangeFile ExchangeText::read(const QByteArray &bytes)
 
 void ExchangeText::read(const QByteArray &bytes, const Visitor &visit)
 {
+    QString text;
+    read(bytes, visit, text);
+}
+
+void ExchangeText::read(const QByteArray &bytes, const Visitor &visit, QString &text)
+{
     QByteArrayView body(bytes);
     if (body.startsWith("\xef\xbb\xbf"))
         body = body.sliced(3); // a byte-order mark some banks put before the signature
     if (!body.startsWith(kSignature.toLatin1()))
         fail(1, QStringLiteral("это не файл обмена с банком (первая строка должна быть %1)").arg(kSignature));
-    const QString text = codePageOf(QByteArray::fromRawData(body.data(), body.size()))
-                             .decode(std::string_view(body.data(), size_t(body.size())));
+    codePageOf(QByteArray::fromRawData(body.data(), body.size()))
+        .decodeInto(std::string_view(body.data(), size_t(body.size())), text);
     const QStringView all(text);
 
-    ExchangeSection header, section;
-    std::vector<QString> keysSeen;
+    SectionView header, section;
     enum class In { Header, Account, Document } in = In::Header;
     int sectionLine = 0;
     bool ended = false;
@@ -184,7 +214,9 @@ void ExchangeText::read(const QByteArray &bytes, const Visitor &visit)
             const bool document = key == kDocumentStart;
             if (document && value.isEmpty())
                 fail(lineNo, QStringLiteral("не указан вид документа"));
-            section = ExchangeSection {document ? value.toString() : QStringLiteral("РасчСчет"), lineNo, {}};
+            section.kind = document ? value : QStringView(kAccountKind);
+            section.line = lineNo;
+            section.values.clear(); // keeps its room: no allocation per section
             sectionLine = lineNo;
             in = document ? In::Document : In::Account;
         } else if (key == kDocumentEnd || key == kAccountEnd) {
@@ -199,15 +231,7 @@ void ExchangeText::read(const QByteArray &bytes, const Visitor &visit)
         } else if (eq <= 0) {
             fail(lineNo, QStringLiteral("ожидается строка вида Ключ=Значение: «%1»").arg(line.left(60)));
         } else {
-            ExchangeSection &target = in == In::Header ? header : section;
-            const size_t at = target.values.size();
-            // The sections of a file repeat their keys in one order: the key
-            // of the same line of the section before is shared, not copied.
-            if (at >= keysSeen.size())
-                keysSeen.resize(at + 1);
-            if (keysSeen[at] != key)
-                keysSeen[at] = key.toString();
-            target.values.emplace_back(keysSeen[at], value.toString());
+            (in == In::Header ? header : section).values.emplace_back(key, value);
         }
     }
     if (in != In::Header)

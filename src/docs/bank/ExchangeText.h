@@ -4,7 +4,10 @@
 #include "ExchangeSection.h"
 
 #include <QByteArray>
+#include <QStringView>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kv::bank {
 
@@ -22,10 +25,20 @@ public:
 
     // The same reading, handing each account and document section over as
     // soon as its end is read and the header once the file is read, so that
-    // a long file is never held parsed in memory as a whole.
+    // a long file is never held parsed in memory as a whole. The section
+    // handed over views the decoded text: nothing is copied, and the views
+    // are valid only during the call.
     enum class Part { Header, Account, Document };
-    using Visitor = std::function<void(Part part, ExchangeSection &section)>;
+    struct SectionView {
+        QStringView kind;
+        int line = 0;
+        std::vector<std::pair<QStringView, QStringView>> values;
+    };
+    using Visitor = std::function<void(Part part, const SectionView &section)>;
     static void read(const QByteArray &bytes, const Visitor &visit);
+    // The same, decoding into `text`, whose room is kept between calls: a
+    // writer that checks batch after batch does not allocate for each.
+    static void read(const QByteArray &bytes, const Visitor &visit, QString &text);
 };
 
 } // namespace kv::bank

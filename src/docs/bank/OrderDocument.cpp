@@ -50,7 +50,17 @@ void addParty(ExchangeSection &s, const PartyKeys &k, const kv::docs::OrderParty
 
 QString OrderDocument::dateText(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    if (!date.isValid())
+        return QString();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(QStringLiteral("dd.MM.yyyy"));
+    // By hand: QDate::toString goes through the locale, slow for a date
+    // written into every order of an export.
+    const char text[10] = {char('0' + d / 10), char('0' + d % 10), '.', char('0' + m / 10), char('0' + m % 10), '.',
+        char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+    return QString::fromLatin1(text, 10);
 }
 
 QDate OrderDocument::parseDate(const QString &text)

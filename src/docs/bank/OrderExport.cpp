@@ -33,8 +33,11 @@ void noteHeaderFacts(
 
 void sortByDate(std::vector<PaymentOrder> &orders)
 {
-    std::stable_sort(orders.begin(), orders.end(),
-        [](const PaymentOrder &a, const PaymentOrder &b) { return std::tie(a.dat, a.num) < std::tie(b.dat, b.num); });
+    const auto before
+        = [](const PaymentOrder &a, const PaymentOrder &b) { return std::tie(a.dat, a.num) < std::tie(b.dat, b.num); };
+    if (std::is_sorted(orders.begin(), orders.end(), before))
+        return; // the usual case: a day's orders come numbered in turn
+    std::stable_sort(orders.begin(), orders.end(), before);
 }
 
 // Parties read once per organisation, bank and account: an export of many
@@ -79,6 +82,48 @@ ExchangeSection headerOf(const QDate &first, const QDate &last, const QStringLis
 qsizetype lastLine(const QByteArray &bytes)
 {
     return bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2;
+}
+
+// The bytes of the file, checked by reading them back; the text is decoded
+// into `scratch`, kept by a caller that checks batch after batch.
+QByteArray encodeChecked(const ExchangeFile &file, QString &scratch)
+{
+    const QByteArray bytes = ExchangeText::write(file);
+    // The whole file is read back, each section compared as soon as it is
+    // read and then let go: the check costs one pass, not a second copy of
+    // the file in memory.
+    const auto same = [](const ExchangeSection &a, const ExchangeText::SectionView &b) {
+        if (a.kind != b.kind || a.values.size() != b.values.size())
+            return false;
+        for (size_t i = 0; i < a.values.size(); ++i)
+            if (a.values[i].first != b.values[i].first || a.values[i].second != b.values[i].second)
+                return false;
+        return true;
+    };
+    bool equal = true;
+    size_t documents = 0, accounts = 0;
+    ExchangeText::read(
+        bytes,
+        [&](ExchangeText::Part part, const ExchangeText::SectionView &back) {
+            switch (part) {
+            case ExchangeText::Part::Header:
+                equal = equal && same(file.header, back);
+                break;
+            case ExchangeText::Part::Account:
+                equal = equal && accounts < file.accounts.size() && same(file.accounts[accounts], back);
+                ++accounts;
+                break;
+            case ExchangeText::Part::Document:
+                equal = equal && documents < file.documents.size() && same(file.documents[documents], back);
+                ++documents;
+                break;
+            }
+        },
+        scratch);
+    if (!equal || documents != file.documents.size() || accounts != file.accounts.size())
+        throw ExchangeError(
+            QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
+    return bytes;
 }
 
 } // namespace
@@ -150,33 +195,8 @@ ExchangeFile OrderExport::build(kv::storage::TDMform &dm, const std::vector<Paym
 
 QByteArray OrderExport::encode(const ExchangeFile &file)
 {
-    const QByteArray bytes = ExchangeText::write(file);
-    // The whole file is read back, each section compared as soon as it is
-    // read and then let go: the check costs one pass, not a second copy of
-    // the file in memory.
-    auto same
-        = [](const ExchangeSection &a, const ExchangeSection &b) { return a.kind == b.kind && a.values == b.values; };
-    bool equal = true;
-    size_t documents = 0, accounts = 0;
-    ExchangeText::read(bytes, [&](ExchangeText::Part part, ExchangeSection &back) {
-        switch (part) {
-        case ExchangeText::Part::Header:
-            equal = equal && same(file.header, back);
-            break;
-        case ExchangeText::Part::Account:
-            equal = equal && accounts < file.accounts.size() && same(file.accounts[accounts], back);
-            ++accounts;
-            break;
-        case ExchangeText::Part::Document:
-            equal = equal && documents < file.documents.size() && same(file.documents[documents], back);
-            ++documents;
-            break;
-        }
-    });
-    if (!equal || documents != file.documents.size() || accounts != file.accounts.size())
-        throw ExchangeError(
-            QStringLiteral("Файл для банка не прошел проверку чтением: значения изменились при записи"));
-    return bytes;
+    QString scratch;
+    return encodeChecked(file, scratch);
 }
 
 size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, const QDate &from, const QDate &to,
@@ -185,26 +205,30 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
     QDate first = from, last = to;
     QStringList accounts;
     PartyCache parties(dm);
-    QByteArray body;
+    // Each checked batch is kept as it came (its lines without the first and
+    // the last go into the file) and written in turn: copying them all into
+    // one growing buffer cost more than building them.
+    struct Piece {
+        QByteArray bytes;
+        qsizetype start, length;
+    };
+    std::vector<Piece> body;
+    QString scratch;
     size_t count = 0;
     // Sections are checked a batch at a time: one small file each, read
-    // back and compared; what goes into the file is its lines without the
-    // first and the last.
+    // back and compared.
     constexpr size_t kBatch = 64;
     ExchangeFile batch;
     batch.documents.reserve(kBatch);
     const auto flush = [&] {
         if (batch.documents.empty())
             return;
-        const QByteArray checked = encode(batch);
+        QByteArray checked = encodeChecked(batch, scratch);
         batch.documents.clear();
         const qsizetype start = checked.indexOf("\r\n") + 2;
         const qsizetype length = lastLine(checked) - start;
-        // Grown by doubling: appending alone reallocates (and copies the
-        // whole body) far more often.
-        if (body.size() + length > body.capacity())
-            body.reserve(std::max(2 * body.capacity(), body.size() + length + (qsizetype(1) << 16)));
-        body.append(checked.constData() + start, length);
+        checked.squeeze(); // held until the end: no room to spare
+        body.push_back({std::move(checked), start, length});
     };
     orders([&](const PaymentOrder &o) {
         noteHeaderFacts(o, from, to, first, last, accounts);
@@ -222,8 +246,12 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
     const QByteArray checked = encode(head);
     const qsizetype end = lastLine(checked);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(checked.constData(), end) != end || out.write(body) != body.size()
-        || out.write(checked.constData() + end, checked.size() - end) != checked.size() - end || !out.commit())
+    bool written = out.open(QIODevice::WriteOnly) && out.write(checked.constData(), end) == end;
+    for (size_t i = 0; written && i < body.size(); ++i) {
+        written = out.write(body[i].bytes.constData() + body[i].start, body[i].length) == body[i].length;
+        body[i].bytes = QByteArray(); // written: let go
+    }
+    if (!written || out.write(checked.constData() + end, checked.size() - end) != checked.size() - end || !out.commit())
         throw ExchangeError(QStringLiteral("Не могу записать файл %1: %2").arg(path, out.errorString()));
     return count;
 }

@@ -452,16 +452,35 @@ const CodePage &CodePage::latin1()
 
 QString CodePage::decode(std::string_view bytes) const
 {
-    QString out(qsizetype(bytes.size()), Qt::Uninitialized);
+    QString out;
+    decodeInto(bytes, out);
+    return out;
+}
+
+void CodePage::decodeInto(std::string_view bytes, QString &out) const
+{
+    out.resize(qsizetype(bytes.size()));
     QChar *d = out.data();
     for (size_t i = 0; i < bytes.size(); ++i)
         d[i] = QChar(toUnicode_[static_cast<unsigned char>(bytes[i])]);
-    return out;
 }
 
 char CodePage::encodeChar(QChar c) const
 {
     return char(fromUnicode_[c.unicode()]);
+}
+
+qsizetype CodePage::encodeInto(QStringView text, char *out) const
+{
+    qsizetype lacking = -1;
+    const QChar *chars = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const unsigned char b = fromUnicode_[chars[i].unicode()];
+        out[i] = char(b);
+        if (b == '?' && chars[i] != QLatin1Char('?') && lacking < 0)
+            lacking = i;
+    }
+    return lacking;
 }
 
 std::string CodePage::encode(const QString &text) const

@@ -21,9 +21,15 @@ public:
 
     Id id() const { return id_; }
     QString decode(std::string_view bytes) const;
+    // The same into a string whose room is reused.
+    void decodeInto(std::string_view bytes, QString &out) const;
     // Characters the code page lacks become '?'.
     std::string encode(const QString &text) const;
     char encodeChar(QChar c) const;
+    // Encodes the characters into out (text.size() bytes, '?' for those the
+    // code page lacks); returns the place of the first lacking character, or
+    // -1 when every one was held. One call per text, not per character.
+    qsizetype encodeInto(QStringView text, char *out) const;
     QChar decodeChar(unsigned char b) const { return QChar(toUnicode_[b]); }
 
     // Case mapping on encoded bytes (Cyrillic included), for index keys.

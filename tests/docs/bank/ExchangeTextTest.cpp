@@ -4,6 +4,7 @@
 #include "ExchangeText.h"
 #include "CodePage.h"
 #include "ExchangeError.h"
+#include "OrderDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,38 @@ TEST(ExchangeTextTest, WritesWindows1251WithCrLfAndReadsItBack)
     EXPECT_EQ(back.documents[0].kind, QStringLiteral("Платежное поручение"));
     EXPECT_EQ(back.documents[0].values, smallFile().documents[0].values);
     EXPECT_EQ(back.header.value(QStringLiteral("ВерсияФормата")), QStringLiteral("1.03"));
+}
+
+TEST(ExchangeTextTest, ValuesBecomeOneTrimmedLineAndComeBackSo)
+{
+    const struct {
+        const char *given, *stored; // nullptr: nothing is left, the key is left out
+    } cases[] = {
+        {"Оплата по счету 5", "Оплата по счету 5"},
+        {"  Оплата\t", "Оплата"},
+        {"строка 1\r\nстрока 2\nстрока 3\rконец", "строка 1  строка 2 строка 3 конец"},
+        {"\r\n", nullptr},
+        {"   ", nullptr},
+    };
+    for (const auto &c : cases) {
+        ExchangeFile f = smallFile();
+        f.documents[0].add(QStringLiteral("НазначениеПлатежа"), QString::fromUtf8(c.given));
+        const ExchangeSection back = ExchangeText::read(ExchangeText::write(f)).documents.at(0);
+        EXPECT_EQ(back.has(QStringLiteral("НазначениеПлатежа")), c.stored != nullptr) << c.given;
+        if (c.stored) {
+            EXPECT_EQ(back.value(QStringLiteral("НазначениеПлатежа")), QString::fromUtf8(c.stored)) << c.given;
+        }
+        EXPECT_EQ(back.values, f.documents[0].values) << c.given;
+    }
+}
+
+TEST(ExchangeTextTest, DatesAreWrittenDayMonthYear)
+{
+    using kv::bank::OrderDocument;
+    EXPECT_EQ(OrderDocument::dateText(QDate(2026, 3, 5)), QStringLiteral("05.03.2026"));
+    EXPECT_EQ(OrderDocument::dateText(QDate(1999, 12, 31)), QStringLiteral("31.12.1999"));
+    EXPECT_EQ(OrderDocument::dateText(QDate()), QString());
+    EXPECT_EQ(OrderDocument::parseDate(OrderDocument::dateText(QDate(2025, 10, 1))), QDate(2025, 10, 1));
 }
 
 TEST(ExchangeTextTest, CharacterOutsideWindows1251IsRefusedNamingOrderAndField)
