@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +106,7 @@ QByteArray directory(int count)
 
 struct ExportTimes {
     double scan = 0, exported = 0;
+    size_t bytes = 0; // the file written
 };
 
 ExportTimes timeExport(const QTemporaryDir &dir, int orders)
@@ -125,7 +127,7 @@ ExportTimes timeExport(const QTemporaryDir &dir, int orders)
         pp.setFastRead(false);
         pp.clearRange();
     });
-    size_t bytes = 0;
+    size_t &bytes = t.bytes;
     t.exported = seconds([&] {
         using kv::bank::OrderExport;
         const QString out = root + QStringLiteral("/TXT/out.txt");
@@ -169,6 +171,7 @@ int main(int argc, char **argv)
         "export_%d ours=%.3f scan=%.3f ratio=%.2f\n", orders, full.exported, full.scan, full.exported / full.scan);
     std::printf("export_growth ours=%.3f tenth=%.3f ratio=%.2f\n", full.exported, tenth.exported,
         full.exported / tenth.exported);
+    std::printf("export_file bytes=%zu per_order=%.0f\n", full.bytes, double(full.bytes) / std::max(orders, 1));
     const double bikTenth = timeBik(dir, banks / 10);
     const double bikFull = timeBik(dir, banks);
     std::printf("bik_%d ours=%.3f tenth=%.3f ratio=%.2f\n", banks, bikFull, bikTenth, bikFull / bikTenth);

@@ -4,6 +4,7 @@
 #include "ExchangeError.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace kv::bank {
 
@@ -34,21 +35,26 @@ struct Where {
     QString text() const;
 };
 
+// Writes into room made once per line: a character takes one byte, and a
+// line break inside a value one blank, so a line's size is known before it
+// is encoded.
 class Encoder {
 public:
-    explicit Encoder(qsizetype expected) { out_.reserve(expected); }
+    explicit Encoder(qsizetype expected) { grow(expected); }
 
     void line(QStringView text, const Where &where, QStringView key)
     {
+        room(text.size() + 2);
         put(text, where, key);
-        out_.append("\r\n");
+        end();
     }
     // key=value; a value is one line of the file: a line break inside
     // (CR LF, CR or LF) becomes one blank.
     void pair(QStringView key, QStringView value, const Where &where)
     {
+        room(key.size() + value.size() + 3);
         put(key, where, key);
-        out_.append('=');
+        at_[used_++] = '=';
         const QChar *c = value.data();
         const qsizetype n = value.size();
         qsizetype from = 0;
@@ -56,33 +62,53 @@ public:
             if (c[i] != QLatin1Char('\r') && c[i] != QLatin1Char('\n'))
                 continue;
             put(QStringView(c + from, i - from), where, key);
-            out_.append(' ');
+            at_[used_++] = ' ';
             if (c[i] == QLatin1Char('\r') && i + 1 < n && c[i + 1] == QLatin1Char('\n'))
                 ++i;
             from = i + 1;
         }
         put(QStringView(c + from, n - from), where, key);
-        out_.append("\r\n");
+        end();
     }
     void section(const ExchangeSection &s, const Where &where)
     {
         for (const auto &[key, value] : s.values)
             pair(key, value, where);
     }
-    QByteArray take() { return std::move(out_); }
+    QByteArray take()
+    {
+        out_.resize(used_);
+        return std::move(out_);
+    }
 
 private:
+    void room(qsizetype n)
+    {
+        if (used_ + n > out_.size())
+            grow(std::max(2 * out_.size(), used_ + n));
+    }
+    void grow(qsizetype size)
+    {
+        out_.resize(size); // not filled: only what is written is touched
+        at_ = out_.data();
+    }
+    void end()
+    {
+        at_[used_++] = '\r';
+        at_[used_++] = '\n';
+    }
     void put(QStringView text, const Where &where, QStringView key)
     {
-        const qsizetype start = out_.size();
-        out_.resize(start + text.size());
-        const qsizetype lacking = CodePage::cp1251().encodeInto(text, out_.data() + start);
+        const qsizetype lacking = CodePage::cp1251().encodeInto(text, at_ + used_);
+        used_ += text.size();
         if (lacking >= 0)
             throw ExchangeError(QStringLiteral("%1: в поле «%2» знак «%3» нельзя записать в кодировке Windows-1251")
                                     .arg(where.text(), key.toString(), QString(text[lacking])));
     }
 
     QByteArray out_;
+    char *at_ = nullptr;
+    qsizetype used_ = 0;
 };
 
 QString Where::text() const
@@ -113,8 +139,9 @@ const CodePage &codePageOf(const QByteArray &bytes)
 
 QByteArray ExchangeText::write(const ExchangeFile &file)
 {
-    // About 1 KiB per document: one growth of the buffer, not dozens.
-    Encoder out(qsizetype(file.documents.size() + file.accounts.size() + 1) * 1024);
+    // Room for 2 KiB a document (an order takes 0.8 to 1.2): no growth, and
+    // the room not written is never touched.
+    Encoder out(qsizetype(file.documents.size() + file.accounts.size() + 1) * 2048);
     const Where header {QStringLiteral("Заголовок")};
     out.line(kSignature, header, kSignature);
     out.section(file.header, header);
