@@ -1,8 +1,9 @@
 // The register of payment orders against the number of orders, as the
 // user meets it: "Выполнить" in the report window until the document window
-// has painted the first page (walk, work table, sort, output pass with
-// totals, hand-over, first layout), and until the document file is written
-// as well; beside the same selection as a bare filtered scan of the engine,
+// has painted the first page (walk, work table, sort, the first sheet of
+// the output pass, hand-over, first layout), and until the whole register
+// is in that window and its file is written as well; beside the same
+// selection as a bare filtered scan of the engine,
 // at 10 000 and 100 000 orders of one organisation (in a table ten times
 // larger), with the growth between the two sizes and the peak memory.
 //   bench_reports [--orders N]   (orders of the organisation; default 100 000)
@@ -172,6 +173,14 @@ Figures measure(const QString &root)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (!painted.at || !window->resultWindow())
             std::fprintf(stderr, "the document window did not paint\n");
+        // The window ends with the whole register: its report totals stand
+        // at the end of the last sheet.
+        if (window->resultWindow()) {
+            QTextDocument *doc = window->resultWindow()->document();
+            if (doc->find(QStringLiteral("Итого по ведомости"), doc->characterCount() - 1, QTextDocument::FindBackward)
+                    .isNull())
+                std::fprintf(stderr, "the document window does not hold the whole register\n");
+        }
         f.firstPage = secondsBetween(start, painted.at.value_or(end));
         f.saved = secondsBetween(start, end);
         delete window->resultWindow();

@@ -23,11 +23,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using kv::app::TForm1;
@@ -40,7 +42,8 @@ namespace {
 struct OrdersRoot {
     kvtest::ScratchDir dir;
     std::unique_ptr<kv::storage::TDMform> dm;
-    OrdersRoot()
+    // extraOrders more orders in March after the four, to fill more sheets.
+    explicit OrdersRoot(int extraOrders = 0)
     {
         int code = 0;
         kvtest::run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + kvtest::quote(dir.path()) + " 2>&1", &code);
@@ -63,6 +66,16 @@ struct OrdersRoot {
             dm->TablePp.setNumber(QStringLiteral("ORG_PLAT"), 1);
             dm->TablePp.setText(QStringLiteral("NAME_POL"), QString::fromUtf8(o.payee));
             dm->TablePp.setText(QStringLiteral("STATUS"), o.num == 2 ? QStringLiteral("01") : QString());
+            dm->TablePp.post();
+        }
+        for (int i = 0; i < extraOrders; ++i) {
+            dm->TablePp.append();
+            dm->TablePp.setNumber(QStringLiteral("NUM"), 5 + i);
+            dm->TablePp.setDate(QStringLiteral("DAT"), QDate(2026, 3, 1 + i % 28));
+            dm->TablePp.setNumber(QStringLiteral("SUM"), 100 + i);
+            dm->TablePp.setNumber(QStringLiteral("ORG_PLAT"), 1);
+            dm->TablePp.setText(
+                QStringLiteral("NAME_POL"), QStringLiteral("ООО \"Гамма-%1\"").arg(i, 3, 10, QLatin1Char('0')));
             dm->TablePp.post();
         }
         dm->InitDbSet();
@@ -107,6 +120,20 @@ TFormReport *openRegister(TForm1 &main)
         return nullptr;
     item->trigger();
     return active<TFormReport>(main);
+}
+
+// The register's window set to March, its document file removed (its
+// path in *file).
+TFormReport *openMarchRegister(TForm1 &main, kv::storage::TDMform &dm, QString *file)
+{
+    TFormReport *report = openRegister(main);
+    if (!report)
+        return nullptr;
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 3, 1));
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(QDate(2026, 3, 31));
+    *file = kv::reports::ReportRun(dm, report->definition()).lastDocumentFile();
+    QFile::remove(*file);
+    return report;
 }
 
 void shoot(QWidget *w, const QString &name)
@@ -251,12 +278,9 @@ TEST(ReportWindow, ShownRegisterIsWrittenAfterwardsAndOutlivesAFailedWrite)
     OrdersRoot root;
     kvtest::BalloonAnswerer answer;
     TForm1 main(*root.dm);
-    TFormReport *report = openRegister(main);
+    QString file;
+    TFormReport *report = openMarchRegister(main, *root.dm, &file);
     ASSERT_NE(report, nullptr);
-    report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 3, 1));
-    report->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(QDate(2026, 3, 31));
-    const QString file = kv::reports::ReportRun(*root.dm, report->definition()).lastDocumentFile();
-    QFile::remove(file);
     auto *run = report->findChild<QPushButton *>(QStringLiteral("BitBtnRun"));
     QTest::mouseClick(run, Qt::LeftButton);
     TPrintForm *doc = active<TPrintForm>(main);
@@ -287,4 +311,59 @@ TEST(ReportWindow, ShownRegisterIsWrittenAfterwardsAndOutlivesAFailedWrite)
     EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("Не удается записать файл"))) << answer.texts[0].toStdString();
     EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("Сохранить как"))) << answer.texts[0].toStdString();
     EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+// A register of several sheets shows its first sheet, read-only, while the
+// rest is written; the same window then shows the whole register as the
+// definition wants it and the file gets the whole register.
+TEST(ReportWindow, FirstSheetIsShownWhileTheRestIsWritten)
+{
+    OrdersRoot root(120);
+    kvtest::BalloonAnswerer answer;
+    TForm1 main(*root.dm);
+    QString file;
+    TFormReport *report = openMarchRegister(main, *root.dm, &file);
+    ASSERT_NE(report, nullptr);
+    // Timers run while the run lets events in: the first look at the
+    // document window is taken there.
+    QPointer<TPrintForm> early;
+    bool earlyRunning = false, earlyReadOnly = false, fileThen = true;
+    QString earlyText, earlyStatus;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (early || !report->resultWindow())
+            return;
+        early = report->resultWindow();
+        earlyRunning = report->isRunning();
+        earlyReadOnly = early->editor()->isReadOnly();
+        earlyText = early->document()->toPlainText();
+        earlyStatus = early->statusText();
+        fileThen = QFileInfo::exists(file);
+    });
+    watcher.start();
+    QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("BitBtnRun")), Qt::LeftButton);
+    watcher.stop();
+    ASSERT_TRUE(early);
+    EXPECT_TRUE(earlyRunning);
+    EXPECT_TRUE(earlyReadOnly);
+    EXPECT_EQ(earlyStatus, QStringLiteral("Отчет формируется..."));
+    EXPECT_FALSE(fileThen);
+    EXPECT_TRUE(earlyText.contains(QStringLiteral("ИП Петров"))) << earlyText.toStdString();
+    EXPECT_FALSE(earlyText.contains(QStringLiteral("Гамма-119"))) << "the first sheet only";
+    EXPECT_FALSE(earlyText.contains(QStringLiteral("Итого по ведомости")));
+
+    EXPECT_EQ(report->resultWindow(), early.data());
+    const QString whole = early->document()->toPlainText();
+    EXPECT_TRUE(whole.startsWith(earlyText.trimmed())) << whole.left(earlyText.size()).toStdString();
+    EXPECT_TRUE(whole.contains(QStringLiteral("Гамма-119")));
+    EXPECT_TRUE(whole.contains(QStringLiteral("Итого по ведомости")));
+    EXPECT_EQ(early->editor()->isReadOnly(), report->definition().editRep);
+    EXPECT_TRUE(early->statusText().isEmpty());
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        saved.readAll(), kv::reports::DocumentFile::encode(*early->document(), kv::reports::DocumentKind::Native));
+    EXPECT_EQ(active<TPrintForm>(main), early.data()) << "one document window";
+    EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(QLatin1Char('|')).toStdString();
 }

@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QTextDocument>
+#include <utility>
 
 namespace kv::reports {
 
@@ -288,6 +289,8 @@ void ReportLayout::finishSheet(bool reportTotals)
             [this](int i) { return sums_[size_t(i)].report; });
     builder_->addTable(*table_);
     table_.reset();
+    if (!reportTotals && sheet_ == 1 && firstSheetDone_)
+        std::exchange(firstSheetDone_, nullptr)();
 }
 
 void ReportLayout::totalsSheet()

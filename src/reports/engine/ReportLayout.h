@@ -39,6 +39,8 @@ public:
     // Puts the heading template in place of the title lines (on the first
     // sheet only when the look says so).
     void setHeadingTemplate(std::function<void()> put) { headingTemplate_ = std::move(put); }
+    // Called once, when the first sheet is finished and another follows.
+    void setFirstSheetDone(std::function<void()> done) { firstSheetDone_ = std::move(done); }
 
     std::vector<FieldSums> &sums() { return sums_; }
     void clearOutputSums();
@@ -94,6 +96,7 @@ private:
     QStringList titleLines_;
     QDateTime start_;
     std::function<void()> headingTemplate_;
+    std::function<void()> firstSheetDone_;
     std::unique_ptr<TableData> table_;
     int sheet_ = 0, rowsOnSheet_ = 0;
 };

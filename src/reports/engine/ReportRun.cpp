@@ -279,7 +279,13 @@ private:
     void documentWalk();
     void writeSpreadsheet();
     void outputPass();
-    std::vector<Value> rowValues();
+    // A work-table column of an output field: its position and type.
+    struct OutputColumn {
+        int index;
+        char type; // 'N', 'D', 'L' or 'C'
+    };
+    std::vector<OutputColumn> outputColumns();
+    std::vector<Value> rowValues(const std::vector<OutputColumn> &columns);
     void putTemplate(const QString &stored);
     // A field's value at the end of the run: a number field's sum, another
     // field's formula value (empty without a formula).
@@ -678,22 +684,41 @@ void RunContext::writeSpreadsheet()
     result_.spreadsheetFile = out;
 }
 
-std::vector<Value> RunContext::rowValues()
+std::vector<RunContext::OutputColumn> RunContext::outputColumns()
 {
     kv::dbf::Table &t = work_.table();
-    std::vector<Value> values(static_cast<size_t>(outputs_));
+    std::vector<OutputColumn> columns;
     for (int i = 0; i < outputs_; ++i) {
-        const QString column = WorkTable::columnName(i);
         const QString type = upperType(fields_[size_t(i)]);
-        if (type == QLatin1String("N")) {
-            values[size_t(i)] = Value::number(t.number(column));
-        } else if (type == QLatin1String("D")) {
+        const char kind = type == QLatin1String("N") ? 'N'
+            : type == QLatin1String("D")             ? 'D'
+            : type == QLatin1String("L")             ? 'L'
+                                                     : 'C';
+        columns.push_back({t.fieldIndex(WorkTable::columnName(i)), kind});
+    }
+    return columns;
+}
+
+std::vector<Value> RunContext::rowValues(const std::vector<OutputColumn> &columns)
+{
+    kv::dbf::Table &t = work_.table();
+    std::vector<Value> values(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int column = columns[i].index;
+        switch (columns[i].type) {
+        case 'N':
+            values[i] = Value::number(t.number(column));
+            break;
+        case 'D': {
             const QDate d = t.date(column);
-            values[size_t(i)] = d.isValid() ? Value::date(DayNumberOfDate(d)) : Value();
-        } else if (type == QLatin1String("L")) {
-            values[size_t(i)] = Value::logical(t.logical(column));
-        } else {
-            values[size_t(i)] = Value::text(t.text(column));
+            values[i] = d.isValid() ? Value::date(DayNumberOfDate(d)) : Value();
+            break;
+        }
+        case 'L':
+            values[i] = Value::logical(t.logical(column));
+            break;
+        default:
+            values[i] = Value::text(t.text(column));
         }
     }
     return values;
@@ -716,14 +741,17 @@ void RunContext::outputPass()
         layout_->startSheet();
     t.setFastRead(true);
     const qint64 total = t.recordCount();
+    // The columns are looked up once: by name for every cell of a long
+    // register they cost more than reading them.
+    const std::vector<OutputColumn> columns = outputColumns();
     std::vector<int> keyFields;
     for (int i = 0; i < outputs_; ++i)
         if (fields_[size_t(i)].keyItog == 1)
-            keyFields.push_back(i);
+            keyFields.push_back(columns[size_t(i)].index);
     const auto keyOf = [&] {
         QString key;
-        for (int i : keyFields)
-            key += t.text(WorkTable::columnName(i));
+        for (int column : keyFields)
+            key += t.text(column);
         return key;
     };
     bool firstRow = true;
@@ -733,7 +761,7 @@ void RunContext::outputPass()
         ++row;
         if (o_.progress && (row % 256 == 1 || row == total))
             o_.progress(row, total, QStringLiteral("Выполняется сортировка..."));
-        const std::vector<Value> values = rowValues();
+        const std::vector<Value> values = rowValues(columns);
         if (textVariant_) {
             layout_->textLine(values, row);
             continue;
@@ -904,6 +932,8 @@ ReportRunResult RunContext::execute()
         layout_->setTitleLines(title);
         if (!mask_.heading.trimmed().isEmpty())
             layout_->setHeadingTemplate([this] { putTemplate(mask_.heading); });
+        if (o_.firstSheet && !(look_.itogList && run_.spreadsheetOutput()))
+            layout_->setFirstSheetDone([this] { o_.firstSheet(*result_.document); });
 
         analyzer_ = std::make_unique<TLexicalAnalyzer>();
         setContext(*analyzer_, QStringLiteral("До цикла"));

@@ -43,6 +43,11 @@ struct ReportRunOptions {
     // Whether the run writes its document to documentFile. The report
     // window shows the document first and writes it afterwards.
     bool saveDocument = true;
+    // Called once when the first sheet of a report of several sheets is
+    // complete, with the document as far as it is written (unless the
+    // result is a workbook): the caller may show it while the rest is
+    // written. The document must not be changed or kept.
+    std::function<void(const QTextDocument &)> firstSheet;
 };
 
 struct ReportRunResult {

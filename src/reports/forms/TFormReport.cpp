@@ -344,7 +344,10 @@ void TFormReport::run()
         progress_->setValue(int(std::min<qint64>(done, INT_MAX)));
         status_->setText(status);
         ShowProgressTimes(elapsed_, remaining_, started_, progress_);
+        // Painted also where the run lets no input in (the output pass).
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    o.firstSheet = [this](const QTextDocument &partial) { showFirstSheet(partial); };
     started_ = QDateTime::currentDateTime();
     status_->setText(
         def_.isReport() ? QStringLiteral("Выполняется отчет...") : QStringLiteral("Выполняется расчет..."));
@@ -357,6 +360,9 @@ void TFormReport::run()
         def_ = *fresh;
         engine_ = std::make_unique<ReportRun>(dm_, def_);
     }
+    if (r.status != ReportRunResult::Status::Done || !r.spreadsheetFile.isEmpty()
+        || (r.textVariant && !lookTxt_->isChecked()))
+        dropFirstSheet();
     switch (r.status) {
     case ReportRunResult::Status::Refused:
         if (!r.message.isEmpty())
@@ -422,7 +428,7 @@ void TFormReport::saveResult(const QTextDocument &doc, const QString &documentFi
     lastButton_->setEnabled(engine_->spreadsheetOutput() || QFileInfo::exists(engine_->lastDocumentFile()));
 }
 
-void TFormReport::showResult(const QString &documentFile, std::unique_ptr<QTextDocument> finished)
+TPrintForm *TFormReport::openDocumentWindow(const QString &documentFile, std::unique_ptr<QTextDocument> doc)
 {
     PrintFormCallbacks cb = callbacks_.printForm;
     if (!cb.registerTab)
@@ -435,9 +441,8 @@ void TFormReport::showResult(const QString &documentFile, std::unique_ptr<QTextD
         form->setMargins(m.top(), m.bottom(), m.left(), m.right());
     form->setOrientation(def_.look.orient);
     form->setLoadFile(documentFile);
-    const bool fresh = finished != nullptr;
-    if (fresh)
-        form->setDocument(std::move(finished));
+    if (doc)
+        form->setDocument(std::move(doc));
     form->setReadOnly(def_.editRep);
     form->ExecuteOt();
     result_ = form;
@@ -445,12 +450,46 @@ void TFormReport::showResult(const QString &documentFile, std::unique_ptr<QTextD
         if (result_ == form)
             result_ = nullptr;
     });
-    if (!fresh)
+    return form;
+}
+
+void TFormReport::showFirstSheet(const QTextDocument &partial)
+{
+    std::unique_ptr<QTextDocument> copy(partial.clone());
+    copy->clearUndoRedoStacks();
+    TPrintForm *form = openDocumentWindow(engine_->lastDocumentFile(), std::move(copy));
+    form->setReadOnly(true);
+    form->setStatusText(QStringLiteral("Отчет формируется..."));
+    firstSheet_ = form;
+    // Painted now; input waits for the whole document.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFormReport::dropFirstSheet()
+{
+    if (firstSheet_)
+        firstSheet_->close();
+    firstSheet_.clear();
+}
+
+void TFormReport::showResult(const QString &documentFile, std::unique_ptr<QTextDocument> finished)
+{
+    if (!finished) {
+        openDocumentWindow(documentFile, nullptr);
         return;
+    }
+    QPointer<TPrintForm> shown = firstSheet_;
+    firstSheet_.clear();
+    if (shown) {
+        // The window of the first sheet goes on with the whole document.
+        shown->replaceShownDocument(std::move(finished));
+        shown->setReadOnly(def_.editRep);
+    } else {
+        shown = openDocumentWindow(documentFile, std::move(finished));
+    }
     // The first page is painted before the file is written: a large
     // register takes seconds to write, and the user waits for the page.
     // Input waits too, so the file gets the document as the run made it.
-    const QPointer<TPrintForm> shown(form);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (shown)
         saveResult(*shown->document(), documentFile);

@@ -8,6 +8,7 @@
 #include "ReportWindowCallbacks.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -70,6 +71,13 @@ private:
     // Opens the document window on a finished document (written to its
     // file once the window shows it) or, without one, on the file.
     void showResult(const QString &documentFile, std::unique_ptr<QTextDocument> finished = nullptr);
+    // A new document window on the file, showing the document when given.
+    TPrintForm *openDocumentWindow(const QString &documentFile, std::unique_ptr<QTextDocument> doc);
+    // Shows a copy of the run's first sheet, read-only, while the run
+    // writes the rest; the finished document replaces it.
+    void showFirstSheet(const QTextDocument &partial);
+    // Closes the first sheet's window of a run that gave no document.
+    void dropFirstSheet();
     // Writes a finished document to its file; a failure is told, the
     // document stays where it is.
     void saveResult(const QTextDocument &doc, const QString &documentFile);
@@ -87,6 +95,7 @@ private:
     QDateTime started_;
     QStringList madeFiles_;
     TPrintForm *result_ = nullptr;
+    QPointer<TPrintForm> firstSheet_; // shown while the running report is written
     TPrintForm *noteEditor_ = nullptr;
     QString noteFile_;
     QByteArray noteWritten_; // the note file as it was handed to the editor

@@ -277,6 +277,11 @@ QString TPrintForm::statusText() const
 {
     return statusText_->text();
 }
+void TPrintForm::setStatusText(const QString &text)
+{
+    statusText_->setText(text);
+}
+
 QString TPrintForm::caretText() const
 {
     return caretText_->text();
@@ -330,6 +335,14 @@ void TPrintForm::prepare()
     actions_->redo->setEnabled(document()->isRedoAvailable());
     statusText_->clear();
     updateFormatState();
+}
+
+void TPrintForm::replaceShownDocument(std::unique_ptr<QTextDocument> doc)
+{
+    const QString current = currentFile_;
+    handed_ = std::move(doc);
+    prepare();
+    currentFile_ = current;
 }
 
 void TPrintForm::ExecuteOt(const QString &sourceWindowName, const QString &sourceEditorName)

@@ -43,6 +43,10 @@ public:
     // Shows a finished document instead of reading the load file; the load
     // file stays the file the document belongs to. The window owns it.
     void setDocument(std::unique_ptr<QTextDocument> doc) { handed_ = std::move(doc); }
+    // Puts a finished document in place of the one shown (the start of a
+    // report shown while the rest was written), as a handed document is
+    // shown; the window's files stay as they are.
+    void replaceShownDocument(std::unique_ptr<QTextDocument> doc);
     void setCurrentFileName(const QString &path) { callerCurrentFile_ = path; }
     void setSaveBackFile(const QString &path) { saveBackFile_ = path; }
     void setMargins(double top, double bottom, double left, double right);
@@ -61,6 +65,7 @@ public:
     QString currentFile() const { return currentFile_; }
     const PageSetup &pageSetup() const { return page_; }
     QString statusText() const;
+    void setStatusText(const QString &text);
     QString caretText() const;
     PrintFormActions &actions() const { return *actions_; }
 
