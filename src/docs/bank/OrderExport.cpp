@@ -2,6 +2,7 @@
 
 #include "ExchangeError.h"
 #include "ExchangeText.h"
+#include "HugePageBuffer.h"
 #include "OrderDocument.h"
 #include "OrderParty.h"
 #include "OrderService.h"
@@ -205,14 +206,9 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
     QDate first = from, last = to;
     QStringList accounts;
     PartyCache parties(dm);
-    // Each checked batch is kept as it came (its lines without the first and
-    // the last go into the file) and written in turn: copying them all into
-    // one growing buffer cost more than building them.
-    struct Piece {
-        QByteArray bytes;
-        qsizetype start, length;
-    };
-    std::vector<Piece> body;
+    // The checked sections wait for the header, which names the interval
+    // and the accounts of all the orders.
+    HugePageBuffer body;
     QString scratch;
     size_t count = 0;
     // Sections are checked a batch at a time: one small file each, read
@@ -223,12 +219,10 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
     const auto flush = [&] {
         if (batch.documents.empty())
             return;
-        QByteArray checked = encodeChecked(batch, scratch);
+        const QByteArray checked = encodeChecked(batch, scratch);
         batch.documents.clear();
         const qsizetype start = checked.indexOf("\r\n") + 2;
-        const qsizetype length = lastLine(checked) - start;
-        checked.squeeze(); // held until the end: no room to spare
-        body.push_back({std::move(checked), start, length});
+        body.append(checked.constData() + start, size_t(lastLine(checked) - start));
     };
     orders([&](const PaymentOrder &o) {
         noteHeaderFacts(o, from, to, first, last, accounts);
@@ -246,12 +240,8 @@ size_t OrderExport::write(kv::storage::TDMform &dm, const OrderSource &orders, c
     const QByteArray checked = encode(head);
     const qsizetype end = lastLine(checked);
     QSaveFile out(path);
-    bool written = out.open(QIODevice::WriteOnly) && out.write(checked.constData(), end) == end;
-    for (size_t i = 0; written && i < body.size(); ++i) {
-        written = out.write(body[i].bytes.constData() + body[i].start, body[i].length) == body[i].length;
-        body[i].bytes = QByteArray(); // written: let go
-    }
-    if (!written || out.write(checked.constData() + end, checked.size() - end) != checked.size() - end || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(checked.constData(), end) != end || !body.writeTo(out)
+        || out.write(checked.constData() + end, checked.size() - end) != checked.size() - end || !out.commit())
         throw ExchangeError(QStringLiteral("Не могу записать файл %1: %2").arg(path, out.errorString()));
     return count;
 }
