@@ -1,32 +1,23 @@
 #include "Crc32.h"
 
-#include <array>
+#include <algorithm>
+#include <zlib.h>
 
 namespace kv::reports {
 
-namespace {
-
-std::array<uint32_t, 256> makeTable()
-{
-    std::array<uint32_t, 256> t {};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-
-} // namespace
-
+// zlib's CRC-32 is the same polynomial, several times faster than a byte
+// at a time on the payload of a long report.
 uint32_t crc32(const char *data, qsizetype size)
 {
-    static const std::array<uint32_t, 256> table = makeTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i)
-        c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    const auto *bytes = reinterpret_cast<const Bytef *>(data);
+    while (size > 0) {
+        const uInt n = uInt(std::min<qsizetype>(size, 1 << 30));
+        c = ::crc32(c, bytes, n);
+        bytes += n;
+        size -= n;
+    }
+    return uint32_t(c);
 }
 
 } // namespace kv::reports

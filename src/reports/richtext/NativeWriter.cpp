@@ -12,6 +12,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <climits>
 
 namespace kv::reports {
 
@@ -86,35 +87,50 @@ void NativeWriter::writeTable(QTextTable *table)
     body_.u32(formatIndex(table->formatIndex(), 0, [table] { return QTextFormat(table->format()); }));
     body_.u32(uint32_t(table->rows()));
     body_.u32(uint32_t(table->columns()));
-    // A merged cell is written once, at its top left corner.
+    // A merged cell is written once, at its top left corner; a cell of one
+    // row and column is there without asking for its place.
     struct Placed {
         QTextTableCell cell;
-        int row, column;
+        int row, column, rowSpan, columnSpan;
     };
     QList<Placed> cells;
     cells.reserve(table->rows() * table->columns());
     for (int r = 0; r < table->rows(); ++r)
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.isValid() && cell.row() == r && cell.column() == c)
-                cells.append({cell, r, c});
+            if (!cell.isValid())
+                continue;
+            const int rowSpan = cell.rowSpan(), columnSpan = cell.columnSpan();
+            if ((rowSpan == 1 && columnSpan == 1) || (cell.row() == r && cell.column() == c))
+                cells.append({cell, r, c, rowSpan, columnSpan});
         }
     body_.u32(uint32_t(cells.size()));
     // A cell's format names its table; the table's number keeps the formats
     // of cells of different tables apart.
     const quint64 owner = quint64(uint32_t(table->objectIndex())) + 1;
-    for (const Placed &p : cells) {
+    // The cells' contents follow one another in the order of their top left
+    // corners: one walk over the table's items hands each cell its own, up
+    // to where the next cell begins (asking every cell for its ends costs a
+    // search of the table each).
+    QTextFrame::iterator item = table->begin();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const Placed &p = cells[i];
         body_.u32(uint32_t(p.row));
         body_.u32(uint32_t(p.column));
-        body_.u32(uint32_t(p.cell.rowSpan()));
-        body_.u32(uint32_t(p.cell.columnSpan()));
+        body_.u32(uint32_t(p.rowSpan));
+        body_.u32(uint32_t(p.columnSpan));
         body_.u32(formatIndex(p.cell.tableCellFormatIndex(), owner, [&p] {
             QTextCharFormat cf = p.cell.format();
             cf.clearProperty(QTextFormat::TableCellRowSpan);
             cf.clearProperty(QTextFormat::TableCellColumnSpan);
             return QTextFormat(cf);
         }));
-        writeItems(p.cell.begin(), p.cell.end());
+        const int next = i + 1 < cells.size() ? cells[i + 1].cell.firstPosition() : INT_MAX;
+        const qsizetype countAt = beginCount();
+        uint32_t count = 0;
+        for (; !item.atEnd() && itemPosition(item) < next; ++item, ++count)
+            writeItem(item);
+        endCount(countAt, count);
     }
 }
 
@@ -144,25 +160,46 @@ void NativeWriter::writeBlock(const QTextBlock &block)
     }
 }
 
+qsizetype NativeWriter::beginCount()
+{
+    const qsizetype at = body_.data().size();
+    body_.u32(0);
+    return at;
+}
+
+void NativeWriter::endCount(qsizetype at, uint32_t count)
+{
+    for (int i = 0; i < 4; ++i)
+        body_.data()[at + i] = char((count >> (8 * i)) & 0xFF);
+}
+
+int NativeWriter::itemPosition(const QTextFrame::iterator &it)
+{
+    QTextFrame *frame = it.currentFrame();
+    return frame ? frame->firstPosition() : it.currentBlock().position();
+}
+
+void NativeWriter::writeItem(const QTextFrame::iterator &it)
+{
+    QTextFrame *frame = it.currentFrame();
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        writeTable(table);
+    } else if (frame) {
+        body_.u8(ItemFrame);
+        body_.u32(formatIndex(frame->formatIndex(), 0, [frame] { return QTextFormat(frame->frameFormat()); }));
+        writeItems(frame->begin(), frame->end());
+    } else {
+        writeBlock(it.currentBlock());
+    }
+}
+
 void NativeWriter::writeItems(QTextFrame::iterator it, QTextFrame::iterator end)
 {
-    const qsizetype countAt = body_.data().size();
-    body_.u32(0);
+    const qsizetype countAt = beginCount();
     uint32_t count = 0;
-    for (; it != end; ++it, ++count) {
-        QTextFrame *frame = it.currentFrame();
-        if (auto *table = qobject_cast<QTextTable *>(frame)) {
-            writeTable(table);
-        } else if (frame) {
-            body_.u8(ItemFrame);
-            body_.u32(formatIndex(frame->formatIndex(), 0, [frame] { return QTextFormat(frame->frameFormat()); }));
-            writeItems(frame->begin(), frame->end());
-        } else {
-            writeBlock(it.currentBlock());
-        }
-    }
-    for (int i = 0; i < 4; ++i)
-        body_.data()[countAt + i] = char((count >> (8 * i)) & 0xFF);
+    for (; it != end; ++it, ++count)
+        writeItem(it);
+    endCount(countAt, count);
 }
 
 QByteArray NativeWriter::run(const std::optional<PageSetup> &page)
@@ -213,15 +250,24 @@ QByteArray NativeWriter::run(const std::optional<PageSetup> &page)
     p.u32(uint32_t(listFormats.size()));
     for (uint32_t f : listFormats)
         p.u32(f);
-    p.data().append(body_.data());
 
+    // The payload is the head above and the body: the body, the bulk of a
+    // long report, is copied once, into room made for the whole file.
+    const qsizetype payload = p.data().size() + body_.data().size();
     NativeOutput file;
+    file.data().reserve(20 + payload);
     file.data().append(native::kSignature, 8);
     file.u8(native::kVersion & 0xFF), file.u8(native::kVersion >> 8);
     file.u8(0), file.u8(0);
-    file.u32(uint32_t(p.data().size()));
-    file.u32(crc32(p.data()));
+    file.u32(uint32_t(payload));
+    const qsizetype crcAt = file.data().size();
+    file.u32(0);
     file.data().append(p.data());
+    file.data().append(body_.data());
+    body_.data() = QByteArray();
+    const uint32_t crc = crc32(file.data().constData() + crcAt + 4, payload);
+    for (int i = 0; i < 4; ++i)
+        file.data()[crcAt + i] = char((crc >> (8 * i)) & 0xFF);
     return file.data();
 }
 

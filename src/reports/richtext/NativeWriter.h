@@ -26,6 +26,13 @@ private:
     }
     QByteArray run(const std::optional<PageSetup> &page);
     void writeItems(QTextFrame::iterator it, QTextFrame::iterator end);
+    void writeItem(const QTextFrame::iterator &it);
+    // Where an item starts: a block's position, a frame's first position.
+    static int itemPosition(const QTextFrame::iterator &it);
+    // A count written before the items it counts: room first, the number
+    // once they are written.
+    qsizetype beginCount();
+    void endCount(qsizetype at, uint32_t count);
     void writeTable(QTextTable *table);
     void writeBlock(const QTextBlock &block);
     uint32_t formatIndex(const QTextFormat &format);
