@@ -26,9 +26,6 @@ namespace {
 constexpr uint64_t kOpenLockByte = 0x7FFFFFFE;
 constexpr uint64_t kUpdateLockByte = 0x7FFFFFFD;
 constexpr uint32_t kReadAheadBytes = 256 * 1024;
-// How far past the block read last a record may lie for the walk to count
-// as going on in the file's order.
-constexpr uint32_t kOnwardRecords = 16;
 
 QString withSuffix(const QString &dbfPath, const char *suffix)
 {
@@ -456,11 +453,14 @@ std::string Table::readStoredRecord(uint32_t recno) const
     if (fastRead_) {
         if (recno < readAheadFirst_ || recno >= readAheadFirst_ + readAheadCount_) {
             // A block is read ahead where the walk goes on in the file's
-            // order; a walk in an index order far from it reads the record
-            // alone, where a block served it a record or two.
+            // order, record by record or skipping others' records (one
+            // organisation's orders among several); a walk in an index order
+            // far from it reads the record alone, where a block served it a
+            // record or two.
+            const uint32_t blockRecords = std::max<uint32_t>(1, kReadAheadBytes / uint32_t(len));
             const uint32_t end = readAheadFirst_ + readAheadCount_;
-            const bool onward = readAheadCount_ == 0 || (recno >= end && recno - end < kOnwardRecords);
-            const uint32_t perBlock = onward ? std::max<uint32_t>(1, kReadAheadBytes / uint32_t(len)) : 1;
+            const bool onward = readAheadCount_ == 0 || (recno >= end && recno - end < blockRecords);
+            const uint32_t perBlock = onward ? blockRecords : 1;
             const uint32_t count = std::min<uint32_t>(perBlock, header_.recordCount - recno + 1);
             readAhead_.resize(size_t(count) * len);
             const size_t got = file_.readSome(recordOffset(recno), readAhead_.data(), readAhead_.size());
