@@ -1,6 +1,5 @@
 #include "Crc32.h"
 
-#include <algorithm>
 #include <zlib.h>
 
 namespace kv::reports {
@@ -9,15 +8,7 @@ namespace kv::reports {
 // at a time on the payload of a long report.
 uint32_t crc32(const char *data, qsizetype size)
 {
-    uLong c = ::crc32(0L, Z_NULL, 0);
-    const auto *bytes = reinterpret_cast<const Bytef *>(data);
-    while (size > 0) {
-        const uInt n = uInt(std::min<qsizetype>(size, 1 << 30));
-        c = ::crc32(c, bytes, n);
-        bytes += n;
-        size -= n;
-    }
-    return uint32_t(c);
+    return uint32_t(::crc32_z(0L, reinterpret_cast<const Bytef *>(data), z_size_t(size)));
 }
 
 } // namespace kv::reports
