@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -137,7 +138,17 @@ void fillRoot(const QString &root, uint32_t perOrg)
 struct Figures {
     double firstPage = 0, saved = 0, scan = 0;
     qint64 scanned = 0;
+    qint64 workMemoBytes = 0; // the memo files the run's work tables left in WORK
 };
+
+qint64 workMemoBytes(const QString &root)
+{
+    qint64 total = 0;
+    const QDir work(root + QStringLiteral("/WORK"));
+    for (const QFileInfo &fi : work.entryInfoList({QStringLiteral("*.fpt"), QStringLiteral("*.FPT")}, QDir::Files))
+        total += fi.size();
+    return total;
+}
 
 Figures measure(const QString &root)
 {
@@ -225,12 +236,14 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         fillRoot(dir.path(), orders / 10);
         small = measure(dir.path());
+        small.workMemoBytes = workMemoBytes(dir.path());
     }
     const double afterSmall = peakMegabytes();
     {
         QTemporaryDir dir;
         fillRoot(dir.path(), orders);
         large = measure(dir.path());
+        large.workMemoBytes = workMemoBytes(dir.path());
     }
     const double afterLarge = peakMegabytes();
     for (const auto &[count, f] : {std::pair {orders / 10, small}, std::pair {orders, large}})
@@ -240,5 +253,7 @@ int main(int argc, char *argv[])
         large.firstPage / small.firstPage, large.saved / small.saved, large.scan / small.scan);
     std::printf("register_first_page_goal %u_orders=%.3f (goal: at most 5 s)\n", orders, large.firstPage);
     std::printf("register_peak_memory_mb small=%.0f large=%.0f\n", afterSmall, afterLarge);
+    std::printf("register_work_memo_kb small=%lld large=%lld\n", static_cast<long long>(small.workMemoBytes / 1024),
+        static_cast<long long>(large.workMemoBytes / 1024));
     return 0;
 }

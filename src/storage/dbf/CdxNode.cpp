@@ -1,7 +1,8 @@
 #include "CdxNode.h"
 
+#include "DbfError.h"
+
 #include <algorithm>
-#include <stdexcept>
 
 namespace kv::dbf::cdx {
 
@@ -261,8 +262,18 @@ void encodeNode(const CdxNode &node, uint8_t *p)
         return;
     }
     const uint32_t maxRecno = n ? *std::max_element(node.recnos.begin(), node.recnos.end()) : 0;
-    const int bytes = leafEntryBytes(maxRecno, kl);
+    int bytes = leafEntryBytes(maxRecno, kl);
     const int countBits = bitsFor(uint64_t(kl));
+    if (node.usedBytes() > kLeafArea) {
+        // A leaf read from another writer's file may pack its entries
+        // tighter than the 3 bytes we write; it is written back as packed
+        // as it came.
+        const int tight = (bitsFor(maxRecno) + 2 * countBits + 7) / 8;
+        if (node.usedBytes() - int(n) * (bytes - tight) > kLeafArea)
+            throw DbfError(DbfError::Kind::IndexCorrupt,
+                QStringLiteral("Ключи не помещаются в лист индекса (узел %1)").arg(node.offset));
+        bytes = tight;
+    }
     const int recBits = 8 * bytes - 2 * countBits;
     putLe32(p + 14, uint32_t(lowMask(std::min(recBits, 32))));
     p[18] = uint8_t(lowMask(countBits));
@@ -282,7 +293,8 @@ void encodeNode(const CdxNode &node, uint8_t *p)
         const int dup = i == 0 ? 0 : dupCount(node.key(i - 1), prevTrail, k, trail, kl);
         const size_t stored = size_t(kl - dup - trail);
         if (keyPos < infoEnd + stored)
-            throw std::logic_error("cdx leaf encoded without room");
+            throw DbfError(DbfError::Kind::IndexCorrupt,
+                QStringLiteral("Ключи не помещаются в лист индекса (узел %1)").arg(node.offset));
         keyPos -= stored;
         std::memcpy(p + keyPos, k + dup, stored);
         const uint64_t v

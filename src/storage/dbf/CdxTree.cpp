@@ -85,11 +85,15 @@ bool CdxTree::erase(const uint8_t *key, uint32_t recno)
     leaf.eraseAt(s.index);
     cache_.touch(leaf);
     const size_t level = path.size() - 1;
-    if (level > 0) {
-        if (leaf.count() == 0)
+    if (leaf.count() == 0) {
+        if (level > 0)
             removeNode(path, level);
-        else if (wasLast)
+    } else {
+        if (level > 0 && wasLast)
             updateHighKeys(path, level);
+        // A leaf another writer packed tighter than we write may still not
+        // fit after losing an entry (its neighbours share other prefixes now).
+        splitIfNeeded(path, level, false);
     }
     foldRoot();
     return true;

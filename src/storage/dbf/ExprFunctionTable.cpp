@@ -18,6 +18,7 @@ const FunctionInfo kFunctions[] = {
     {"ASC", 1, 1, buildAsc},
     {"AT", 2, 3, buildAt},
     {"BETWEEN", 3, 3, buildBetween},
+    {"BINTOC", 1, 2, buildBintoc},
     {"CHR", 1, 1, buildChr},
     {"CTOD", 1, 1, buildCtod},
     {"DATE", 0, 0, buildDate},

@@ -66,6 +66,7 @@ NodePtr buildPadc(CallSite &);
 NodePtr buildReplicate(CallSite &);
 NodePtr buildChr(CallSite &);
 NodePtr buildAsc(CallSite &);
+NodePtr buildBintoc(CallSite &);
 NodePtr buildVal(CallSite &);
 NodePtr buildStr(CallSite &);
 

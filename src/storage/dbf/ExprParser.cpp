@@ -264,6 +264,8 @@ private:
 
     // A field, ALIAS->FIELD, ALIAS.FIELD (the alias is ignored: an expression
     // reads one table), or a function call.
+    static constexpr size_t kShortNameLength = 10;
+
     NodePtr parseName(const Token &name)
     {
         if (peek().kind == Tok::LParen)
@@ -277,7 +279,11 @@ private:
                     sep.pos);
             field = &next();
         }
-        const int index = layout_.indexOf(field->bytes);
+        int index = layout_.indexOf(field->bytes);
+        // A table of a Visual FoxPro database keeps the first 10 characters
+        // of a long field name; the database's own expressions use the long one.
+        if (index < 0 && field->bytes.size() > kShortNameLength)
+            index = layout_.indexOf(std::string_view(field->bytes).substr(0, kShortNameLength));
         if (index < 0)
             errors_.unknownField(QString::fromLatin1(field->bytes));
         return makeFieldNode(layout_, index);

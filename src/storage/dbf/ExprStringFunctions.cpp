@@ -1,5 +1,5 @@
 // String functions: LEFT RIGHT SUBSTR UPPER LOWER TRIM RTRIM LTRIM ALLTRIM
-// LEN AT SPACE PADL PADR PADC REPLICATE CHR ASC VAL STR. Each node appends
+// LEN AT SPACE PADL PADR PADC REPLICATE CHR ASC VAL STR BINTOC. Each node appends
 // its argument to the evaluation buffer and reworks that tail in place, so
 // nested calls such as upper(trim(NAME)) build no temporary strings.
 #include "CodePage.h"
@@ -8,6 +8,7 @@
 #include "ExprFunctionTable.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::dbf::expr {
 
@@ -284,6 +285,28 @@ public:
     }
 };
 
+// BINTOC(n [, size]): the integer in size bytes (1, 2 or 4), big-endian with
+// the sign bit flipped, so that the bytes sort as the numbers do.
+class BintocNode final : public Node {
+public:
+    BintocNode(std::vector<NodePtr> a, int size)
+        : Node(Type::Char, size, std::move(a))
+    {
+    }
+    void appendStr(EvalContext &ctx) const override
+    {
+        const double value = kid(0).num(ctx);
+        const int bytes = width();
+        const double limit = double(int64_t(1) << (8 * bytes - 1));
+        const double whole = std::trunc(value);
+        if (!(whole >= -limit && whole < limit))
+            ctx.fail(QStringLiteral("BINTOC(%1): число не помещается в %2 байт").arg(value).arg(bytes));
+        const uint64_t bits = uint64_t(int64_t(whole)) ^ (uint64_t(1) << (8 * bytes - 1));
+        for (int i = bytes - 1; i >= 0; --i)
+            ctx.buf.push_back(char(uint8_t(bits >> (8 * i))));
+    }
+};
+
 class AscNode final : public Node {
 public:
     explicit AscNode(std::vector<NodePtr> a)
@@ -458,6 +481,20 @@ NodePtr buildChr(CallSite &call)
 {
     call.expect(0, Type::Numeric);
     return std::make_unique<ChrNode>(call.take());
+}
+
+NodePtr buildBintoc(CallSite &call)
+{
+    call.expect(0, Type::Numeric);
+    long long size = 4;
+    if (call.args.size() > 1) {
+        call.expect(1, Type::Numeric);
+        if (!call.constCount(1, size) || (size != 1 && size != 2 && size != 4))
+            call.errors.syntax(QStringLiteral("размер BINTOC() должен быть 1, 2 или 4"));
+    }
+    std::vector<NodePtr> args = call.take();
+    args.resize(1);
+    return std::make_unique<BintocNode>(std::move(args), int(size));
 }
 
 NodePtr buildAsc(CallSite &call)

@@ -223,7 +223,7 @@ std::string MemoFile::readDbt(uint32_t block) const
     return out;
 }
 
-uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binary)
+uint32_t MemoFile::write(const std::string &bytes, bool binary)
 {
     if (format_ != Format::Fpt)
         throw DbfError(DbfError::Kind::Usage,
@@ -234,42 +234,27 @@ uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binar
         throw DbfError(DbfError::Kind::Usage, QStringLiteral("Слишком длинный текст мемо-поля"));
     const uint32_t needBlocks = uint32_t((8 + bytes.size() + blockSize_ - 1) / blockSize_);
     const uint64_t size = fileSize();
-    uint32_t target = 0;
-    if (oldBlock != 0) {
-        const uint64_t at = uint64_t(oldBlock) * blockSize_;
-        if (at >= kHeaderSize && at + 8 <= size) {
-            unsigned char head[8];
-            readAt(at, head, 8);
-            const uint64_t oldLength = be32(head + 4);
-            const uint64_t oldBlocks = (8 + oldLength + blockSize_ - 1) / blockSize_;
-            if (needBlocks <= oldBlocks && at + 8 + oldLength <= size)
-                target = oldBlock;
-        }
-    }
-    uint32_t next = 0;
-    if (target == 0) {
-        next = nextFreeBlock();
-        const uint32_t minBlock = (kHeaderSize + blockSize_ - 1) / blockSize_;
-        // A free-block pointer below the data area or short of the file end
-        // would overwrite stored memos; the end of the file is always safe.
-        const uint64_t endBlock = (size + blockSize_ - 1) / blockSize_;
-        if (next < minBlock || next < endBlock)
-            next = uint32_t(std::max<uint64_t>(minBlock, endBlock));
-        target = next;
-    }
+    // New text always goes to blocks no committed record uses: written over
+    // the old text, a process killed before the record is written would
+    // leave the committed record pointing at text it never had. The old
+    // blocks are left as unused space.
+    // The free-block pointer is trusted only where it is the end of the
+    // file: below it would overwrite stored memos, beyond it (damage) it
+    // would leave a gap as large as the number claims.
+    const uint32_t minBlock = (kHeaderSize + blockSize_ - 1) / blockSize_;
+    const uint64_t endBlock = std::max<uint64_t>(minBlock, (size + blockSize_ - 1) / blockSize_);
+    if (endBlock + needBlocks > 0xFFFFFFFFu)
+        throw DbfError(DbfError::Kind::Usage, QStringLiteral("Мемо-файл %1 переполнен").arg(file_.path()));
+    const uint32_t target = uint32_t(endBlock);
     std::string block(size_t(needBlocks) * blockSize_, '\0');
     putBe32(reinterpret_cast<unsigned char *>(block.data()), binary ? kTypePicture : kTypeText);
     putBe32(reinterpret_cast<unsigned char *>(block.data()) + 4, uint32_t(bytes.size()));
     std::memcpy(block.data() + 8, bytes.data(), bytes.size());
     const uint64_t at = uint64_t(target) * blockSize_;
-    if (next == 0) {
-        writeAt(at, block.data(), block.size());
-        return target;
-    }
     if (holds_ == 0) {
         file_.writeExact(at, block.data(), block.size());
         unsigned char b[4];
-        putBe32(b, next + needBlocks);
+        putBe32(b, target + needBlocks);
         file_.writeExact(0, b, 4);
         return target;
     }
@@ -280,7 +265,7 @@ uint32_t MemoFile::write(uint32_t oldBlock, const std::string &bytes, bool binar
     tail_.append(block);
     size_ = at + block.size();
     sizeKnown_ = true;
-    nextFree_ = next + needBlocks;
+    nextFree_ = target + needBlocks;
     nextFreeKnown_ = nextFreeDirty_ = true;
     if (tail_.size() >= kTailLimit)
         flush();

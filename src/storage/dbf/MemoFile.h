@@ -29,10 +29,11 @@ public:
     // The stored bytes of the memo starting at this block; empty for block 0.
     // A block outside the file or a length past its end is damage (Corrupt).
     std::string read(uint32_t block) const;
-    // Stores the bytes and returns the block that now holds them: the old
-    // place when they fit into the blocks the memo had, otherwise new blocks
-    // at the end. Empty bytes give 0. Call with the table's write lock held.
-    uint32_t write(uint32_t oldBlock, const std::string &bytes, bool binary);
+    // Stores the bytes in new blocks at the end of the file and returns the
+    // first of them; the blocks of a memo it replaces are never written, so
+    // a record is whole until it points to the new ones. Empty bytes give 0.
+    // Call with the table's write lock held.
+    uint32_t write(const std::string &bytes, bool binary);
 
     // The block after the last one of the memo that starts at block; block
     // itself when nothing readable is there.

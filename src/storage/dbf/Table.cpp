@@ -157,6 +157,7 @@ void Table::open(const QString &dbfPath, Mode mode)
     if (writable_ && (markOnDisk_ || hasLeftovers())) {
         try {
             WriteLock lock(*this);
+            lock.release();
         } catch (...) {
             close();
             throw;
@@ -499,6 +500,11 @@ void Table::loadRecord(uint32_t recno)
 void Table::loadBlank()
 {
     record_.assign(std::max<size_t>(header_.recordLength, size_t(header_.layout.recordLength())), ' ');
+    // Fields stored as binary numbers are empty when zero: blanks would read
+    // as 0x20202020 (a memo block far past the end, a wrong integer).
+    for (const FieldDef &f : header_.layout.fields())
+        if (internal::storedAsBinary(header_, f))
+            std::fill_n(record_.begin() + f.offset, size_t(f.width), '\0');
 }
 
 uint32_t Table::recordCount()
@@ -946,6 +952,7 @@ void Table::deleteRecord()
     onDisk[0] = '*';
     writeRecordBytes(recno_, onDisk);
     record_ = onDisk;
+    lock.release();
 }
 
 void Table::recall()
@@ -958,6 +965,7 @@ void Table::recall()
     onDisk[0] = ' ';
     writeRecordBytes(recno_, onDisk);
     record_ = onDisk;
+    lock.release();
 }
 
 void Table::post()
@@ -981,8 +989,7 @@ void Table::post()
     for (auto &[index, memo] : pendingMemos_) {
         if (!memo_.isOpen())
             throw DbfError(DbfError::Kind::Usage, QStringLiteral("У таблицы %1 нет мемо-файла").arg(path_));
-        const uint32_t oldBlock = isNew ? 0 : memoBlock(before, index);
-        putMemoBlock(record, index, memo_.write(oldBlock, memo.bytes, memo.binary));
+        putMemoBlock(record, index, memo_.write(memo.bytes, memo.binary));
     }
     if (isNew && batchDepth_ > 0) {
         if (appendCount_ == 0)
@@ -1012,6 +1019,7 @@ void Table::post()
     recno_ = recno;
     eof_ = bof_ = false;
     cursorSynced_ = false;
+    lock.release();
 }
 
 } // namespace kv::dbf

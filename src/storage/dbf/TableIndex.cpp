@@ -64,7 +64,7 @@ void Table::openIndex(const QString &cdxPath)
     // A writer died with changes of the index half-written: rebuild it now
     // that its tags are known.
     if (writable_ && (markOnDisk_ || recoveryPending_))
-        WriteLock lock(*this);
+        WriteLock(*this).release();
 }
 
 bool Table::openIndexForReading()
@@ -340,6 +340,7 @@ void Table::createTag(const QString &name, const QString &keyExpression, const Q
     compileTags();
     if (!wasOrder.isEmpty())
         setOrder(wasOrder);
+    lock.release();
     if (progress && reported != 100)
         progress(100);
 }

@@ -29,6 +29,23 @@ bool binaryMemo(const FieldDef &field)
     return field.type == 'G' || field.type == 'P' || field.type == 'W';
 }
 
+bool storedAsBinary(const DbfHeader &header, const FieldDef &field)
+{
+    if (!header.isVisualFoxPro())
+        return false;
+    switch (field.type) {
+    case 'I':
+    case 'Y':
+    case 'T':
+    case '0': // _NullFlags
+        return true;
+    case 'B':
+        return field.width == 8;
+    default:
+        return header.isMemoField(field) && field.width == 4 && header.binaryMemoPointers();
+    }
+}
+
 bool logicalFromByte(char b)
 {
     return b == 'T' || b == 't' || b == 'Y' || b == 'y';

@@ -29,8 +29,11 @@ private:
     Table &t_;
 };
 
-// Holds the table's update lock for writing; on release the index pages and
-// the header are written before others may look.
+// Holds the table's update lock for writing; release() writes the index
+// pages and the header before others may look, and reports a failure. A lock
+// left without release() (an exception on the way) is given up quietly, so
+// that no exception leaves the destructor; what was half-written is undone
+// by the next writer, which finds the writing mark.
 class Table::WriteLock {
 public:
     explicit WriteLock(Table &t)
@@ -38,22 +41,26 @@ public:
     {
         t_.beginWrite();
     }
-    ~WriteLock() noexcept(false)
+    ~WriteLock()
     {
-        if (std::uncaught_exceptions() > 0) {
+        if (held_) {
             try {
                 t_.endWrite();
             } catch (...) {
             }
-        } else {
-            t_.endWrite();
         }
+    }
+    void release()
+    {
+        held_ = false;
+        t_.endWrite();
     }
     WriteLock(const WriteLock &) = delete;
     WriteLock &operator=(const WriteLock &) = delete;
 
 private:
     Table &t_;
+    bool held_ = true;
 };
 
 // A tag of the structural index with its expressions compiled on this table.
@@ -95,6 +102,9 @@ namespace internal {
 char logicalType(const DbfHeader &header, const FieldDef &field);
 // Memo flavours that hold binary contents (pictures, OLE objects, blobs).
 bool binaryMemo(const FieldDef &field);
+// Visual FoxPro fields kept as binary numbers (integer, currency, double,
+// datetime, null flags, 4-byte memo pointers): their empty value is zeros.
+bool storedAsBinary(const DbfHeader &header, const FieldDef &field);
 bool logicalFromByte(char b);
 double parseNumber(const std::string &raw);
 // Text of the binary field types of Visual FoxPro (I, B, Y, T).

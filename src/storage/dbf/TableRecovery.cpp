@@ -129,6 +129,7 @@ void Table::reindex(const Progress &progress)
     finishEdit();
     WriteLock lock(*this);
     rebuildOpenTags(progress);
+    lock.release();
 }
 
 void Table::beginBulkAppend()
@@ -189,6 +190,7 @@ QStringList Table::repair()
         }
     }
     recoveryPending_ = false;
+    lock.release();
     return done;
 }
 

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QFileInfo>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -27,6 +28,7 @@ int indexRebuilds = 0; // indexes that no longer opened after a kill
 struct RecordState {
     int version = 0;
     bool deleted = false;
+    QString memo; // the text the record points to
 };
 using Model = std::map<int, RecordState>;
 
@@ -54,20 +56,23 @@ void report(int fd, const std::string &line)
 }
 
 // What the table holds now: id -> state, read in file order.
-Model readTable(Table &t, std::map<int, uint32_t> *recnos = nullptr, std::map<int, QString> *memos = nullptr)
+Model readTable(Table &t, std::map<int, uint32_t> *recnos = nullptr)
 {
     Model m;
     const uint32_t count = t.recordCount();
     for (uint32_t r = 1; r <= count; ++r) {
         t.go(r);
         const int id = int(t.integer(QStringLiteral("ID")));
-        m[id] = RecordState {int(t.integer(QStringLiteral("VER"))), t.isDeleted()};
+        m[id] = RecordState {int(t.integer(QStringLiteral("VER"))), t.isDeleted(), t.text(QStringLiteral("WHAT"))};
         if (recnos)
             (*recnos)[id] = r;
-        if (memos)
-            (*memos)[id] = t.text(QStringLiteral("WHAT"));
     }
     return m;
+}
+
+RecordState committed(int id, int version)
+{
+    return RecordState {version, false, memoText(id, version)};
 }
 
 void setFields(Table &t, int id, int version)
@@ -101,7 +106,7 @@ void setFields(Table &t, int id, int version)
             setFields(t, id, 0);
             t.post();
             recnos[id] = t.recNo();
-            live[id] = RecordState {};
+            live[id] = committed(id, 0);
             report(fd, "E");
         } else {
             const int id = alive[random() % alive.size()];
@@ -174,17 +179,17 @@ Pending follow(const std::string &line, Model &model, Pending pending)
         return pending;
     switch (pending.op) {
     case 'a':
-        model[pending.id] = RecordState {};
+        model[pending.id] = committed(pending.id, 0);
         break;
     case 'c':
-        model[pending.id].version = pending.value;
+        model[pending.id] = committed(pending.id, pending.value);
         break;
     case 'd':
         model[pending.id].deleted = true;
         break;
     case 'b':
         for (int i = 0; i < pending.value; ++i)
-            model[pending.id + i] = RecordState {};
+            model[pending.id + i] = committed(pending.id + i, 0);
         break;
     default:
         break;
@@ -193,7 +198,8 @@ Pending follow(const std::string &line, Model &model, Pending pending)
 }
 
 // Compares the reopened table with the model; an operation in flight may
-// have landed or not. Returns the faults.
+// have landed whole or not at all, never in part (a record with its old
+// fields and the new memo text is a fault). Returns the faults.
 std::vector<std::string> verify(const QString &path, const Model &model, const Pending &inFlight)
 {
     std::vector<std::string> faults;
@@ -215,8 +221,7 @@ std::vector<std::string> verify(const QString &path, const Model &model, const P
     }
     for (const QString &f : t.check())
         faults.push_back("check: " + f.toStdString());
-    std::map<int, QString> memos;
-    const Model found = readTable(t, nullptr, &memos);
+    const Model found = readTable(t);
     const auto inFlightHas = [&](int id) {
         if (inFlight.op == 'b')
             return id >= inFlight.id && id < inFlight.id + inFlight.value;
@@ -233,16 +238,25 @@ std::vector<std::string> verify(const QString &path, const Model &model, const P
         const bool asInFlight = inFlightHas(id)
             && ((inFlight.op == 'c' && got.version == inFlight.value && !got.deleted)
                 || (inFlight.op == 'd' && got.deleted && got.version == want.version));
-        if (!asCommitted && !asInFlight)
+        if (!asCommitted && !asInFlight) {
             faults.push_back("record " + std::to_string(id) + " holds version " + std::to_string(got.version));
-        const bool memoOk = memos[id] == memoText(id, got.version)
-            || (inFlightHas(id) && inFlight.op == 'c' && memos[id] == memoText(id, inFlight.value));
-        if (!memoOk)
-            faults.push_back("record " + std::to_string(id) + " memo differs");
+            continue;
+        }
+        // The memo belongs to the state the fields show: the committed text
+        // with the committed fields, the new text only with the new fields.
+        const QString wantMemo = asCommitted || inFlight.op != 'c' ? want.memo : memoText(id, inFlight.value);
+        if (got.memo != wantMemo)
+            faults.push_back("record " + std::to_string(id) + " memo differs (version " + std::to_string(got.version)
+                + (asCommitted ? ", as committed)" : ", as in flight)"));
     }
-    for (const auto &[id, got] : found)
-        if (!model.count(id) && !(inFlightHas(id) && (inFlight.op == 'a' || inFlight.op == 'b')))
+    for (const auto &[id, got] : found) {
+        if (model.count(id))
+            continue;
+        if (!(inFlightHas(id) && (inFlight.op == 'a' || inFlight.op == 'b')))
             faults.push_back("record " + std::to_string(id) + " was never committed");
+        else if (got.memo != memoText(id, 0))
+            faults.push_back("record " + std::to_string(id) + " appended with a torn memo");
+    }
     // Readers that go by the file's length must see the same records.
     const QByteArray bytes = kvtest::readAll(path);
     const uint64_t length = uint64_t(bytes.size());
@@ -354,22 +368,39 @@ protected:
 
 } // namespace
 
+// The seeds of a run: a fixed set, so that every run covers the same
+// interleavings, and one fresh seed, printed so that a failure can be
+// replayed; KV_CRASH_SEED=N runs that seed alone.
+std::vector<unsigned> crashSeeds(std::vector<unsigned> fixed)
+{
+    if (const char *pinned = std::getenv("KV_CRASH_SEED"); pinned && *pinned)
+        return {unsigned(std::strtoul(pinned, nullptr, 10))};
+    fixed.push_back(std::random_device {}());
+    return fixed;
+}
+
+void killWithSeeds(const char *what, const QString &path, void (*worker)(const QString &, int, unsigned),
+    int linesBefore, int freshEvery, const std::vector<unsigned> &fixedSeeds)
+{
+    for (const unsigned seed : crashSeeds(fixedSeeds)) {
+        indexRebuilds = 0;
+        const TrialResult r = killRepeatedly(path, worker, linesBefore, seed, freshEvery);
+        std::cout << what << ": " << r.trials << " trials, " << r.faults << " faults, " << indexRebuilds
+                  << " indexes rebuilt by the start-up repair (seed " << seed << ", replay with KV_CRASH_SEED=" << seed
+                  << ")\n";
+        EXPECT_EQ(r.faults, 0) << "seed " << seed;
+    }
+}
+
 TEST_F(CrashTest, WorkstationKilledAtRandomMomentsLosesNothingCommitted)
 {
-    const QString path = dir.path(QStringLiteral("orders.dbf"));
-    const unsigned seed = std::random_device {}();
-    const TrialResult r = killRepeatedly(path, workstation, 120, seed, 0);
-    std::cout << "workstation kills: " << r.trials << " trials, " << r.faults << " faults, " << indexRebuilds
-              << " indexes rebuilt by the start-up repair (seed " << seed << ")\n";
-    EXPECT_EQ(r.faults, 0);
+    // 3197139557 and 1856701731 once left a committed record with the text
+    // of a change in flight.
+    killWithSeeds(
+        "workstation kills", dir.path(QStringLiteral("orders.dbf")), workstation, 120, 0, {3197139557u, 1856701731u});
 }
 
 TEST_F(CrashTest, BulkLoadKilledAtRandomMomentsLosesNothingCommitted)
 {
-    const QString path = dir.path(QStringLiteral("load.dbf"));
-    const unsigned seed = std::random_device {}();
-    const TrialResult r = killRepeatedly(path, bulkLoader, 12, seed, 5);
-    std::cout << "bulk load kills: " << r.trials << " trials, " << r.faults << " faults, " << indexRebuilds
-              << " indexes rebuilt by the start-up repair (seed " << seed << ")\n";
-    EXPECT_EQ(r.faults, 0);
+    killWithSeeds("bulk load kills", dir.path(QStringLiteral("load.dbf")), bulkLoader, 12, 5, {20261214u});
 }

@@ -463,3 +463,61 @@ TEST_F(ForeignTableTest, WildTablesReadAndTheirIndexesCheckClean)
         + QString::fromStdString(kvtest::quote(wild("dbf__spec__fixtures__dbase_03_cyrillic.dbf"))));
     EXPECT_NE(dump.find("# ШАР C 25 0"), std::string::npos) << dump;
 }
+
+// Appending to a Visual FoxPro table: fields stored as binary numbers start
+// as zeros, as other programs expect (blanks would read as block 538976288
+// of the memo file, or as a wrong integer).
+TEST_F(ForeignTableTest, AppendedVisualFoxProRecordHasZeroBinaryFields)
+{
+    const std::vector<FieldSpec> fields
+        = {{"ID", 'I', 4}, {"NOTE", 'M', 4}, {"STAMP", 'T', 8}, {"PRICE", 'Y', 8}, {"NAME", 'C', 3}};
+    const QString path = write(QStringLiteral("app.dbf"), tableBytes(0x30, fields, {}));
+    kvtest::writeAll(dir_.path(QStringLiteral("app.fpt")), emptyMemo(false));
+    {
+        Table t;
+        t.open(path);
+        t.append();
+        t.setText(QStringLiteral("NAME"), QStringLiteral("abc"));
+        t.post();
+        EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(t.text(QStringLiteral("NOTE")), QString());
+    }
+    const QByteArray bytes = kvtest::readAll(path);
+    const int headerLength = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+    EXPECT_EQ(bytes.mid(headerLength + 1, 24), QByteArray(24, '\0'));
+    EXPECT_EQ(bytes.mid(headerLength + 25, 3), QByteArray("abc"));
+}
+
+// Tables of a Visual FoxPro database: tags over long field names (the table
+// keeps their first 10 characters) and keys made with BINTOC.
+TEST_F(ForeignTableTest, DatabaseTagsOverLongNamesAndBintocKeys)
+{
+    if (haveWild()) {
+        Table categories;
+        categories.setReadOnly(true);
+        categories.open(wild("Samples__Northwind__categories.dbf"));
+        ASSERT_TRUE(categories.openIndexForReading()) << categories.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(categories.check().isEmpty()) << categories.check().join(QLatin1Char('\n')).toStdString();
+        for (const QString &tag : categories.tagNames()) {
+            categories.setOrder(tag);
+            uint32_t seen = 0;
+            for (bool ok = categories.first(); ok; ok = categories.next())
+                ++seen;
+            EXPECT_EQ(seen, categories.recordCount()) << tag.toStdString();
+        }
+    }
+
+    // ID holds -5, 300, 7: BINTOC's bytes sort as the numbers do.
+    Table t;
+    t.open(keyLayoutTable(QStringLiteral("b.dbf")), Table::Mode::Exclusive);
+    t.createTag(QStringLiteral("BIN"), QStringLiteral("BINTOC(ID)"));
+    t.createTag(QStringLiteral("BIN1"), QStringLiteral("bintoc(ID % 100, 1)"));
+    t.setOrder(QStringLiteral("BIN"));
+    std::vector<int> ids;
+    for (bool ok = t.first(); ok; ok = t.next())
+        ids.push_back(int(t.integer(QStringLiteral("ID"))));
+    EXPECT_EQ(ids, (std::vector<int> {-5, 7, 300}));
+    EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
+    EXPECT_THROW(t.createTag(QStringLiteral("BAD"), QStringLiteral("bintoc(ID, 3)")), DbfError);
+    EXPECT_THROW(t.createTag(QStringLiteral("OVER"), QStringLiteral("bintoc(ID, 1)")), DbfError); // 300 does not fit
+}

@@ -254,7 +254,10 @@ TEST_F(TableFileTest, MemoGrowsShrinksAndKeepsBinaryBytes)
 
     t.setText(QStringLiteral("PRIM"), QStringLiteral("short"));
     t.post();
-    EXPECT_EQ(QFileInfo(memoPath).size(), sizeAfterFirst) << "a shorter memo reuses its blocks";
+    // The new text goes to new blocks: the text the stored record pointed to
+    // stays whole until the record points elsewhere.
+    EXPECT_GT(QFileInfo(memoPath).size(), sizeAfterFirst);
+    EXPECT_TRUE(kvtest::readAll(memoPath).contains(QByteArray(100, 'a'))) << "the old text was written over";
     EXPECT_EQ(t.text(QStringLiteral("PRIM")), QStringLiteral("short"));
 
     const QString longText = QString(1000, QChar(0x0416)); // Ж
@@ -529,7 +532,7 @@ TEST_F(TableFileTest, MemosOfABatchReadBackAtOnceAndReachTheFile)
                 t.go(uint32_t(i));
                 EXPECT_EQ(t.text(QStringLiteral("PRIM")), textOf(i)) << i;
             }
-            // Rewritten in place, in the file and among the collected memos.
+            // Rewritten, both in the file and among the collected memos.
             for (const int i : {2, count - 2}) {
                 t.go(uint32_t(i));
                 t.setText(QStringLiteral("PRIM"), QStringLiteral("короче %1").arg(i));
