@@ -968,6 +968,22 @@ void Table::recall()
     lock.release();
 }
 
+uint32_t Table::storeMemo(uint32_t storedBlock, const PendingMemo &memo)
+{
+    // Text set again unchanged keeps its blocks: every change of a memo
+    // takes new ones, and a form that writes all its fields back would
+    // otherwise grow the file on every save.
+    if (storedBlock != 0 && !memo.bytes.empty()) {
+        try {
+            if (memo_.read(storedBlock) == memo.bytes)
+                return storedBlock;
+        } catch (const DbfError &) {
+            // A damaged old text is simply replaced.
+        }
+    }
+    return memo_.write(memo.bytes, memo.binary);
+}
+
 void Table::post()
 {
     if (state_ == State::Browse)
@@ -989,7 +1005,7 @@ void Table::post()
     for (auto &[index, memo] : pendingMemos_) {
         if (!memo_.isOpen())
             throw DbfError(DbfError::Kind::Usage, QStringLiteral("У таблицы %1 нет мемо-файла").arg(path_));
-        putMemoBlock(record, index, memo_.write(memo.bytes, memo.binary));
+        putMemoBlock(record, index, storeMemo(isNew ? 0 : memoBlock(before, index), memo));
     }
     if (isNew && batchDepth_ > 0) {
         if (appendCount_ == 0)

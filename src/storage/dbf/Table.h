@@ -338,6 +338,9 @@ private:
         bool binary = false;
     };
     std::map<int, PendingMemo> pendingMemos_;
+    // The block a record's memo field points to after its pending text is
+    // stored: the stored one when the text is the same, else new blocks.
+    uint32_t storeMemo(uint32_t storedBlock, const PendingMemo &memo);
 
     int readDepth_ = 0;
     int writeDepth_ = 0;

@@ -436,7 +436,10 @@ TEST_F(ForeignTableTest, WildTablesReadAndTheirIndexesCheckClean)
         Table t;
         t.open(wild(name));
         readAll(t);
-        if (t.openIndexForReading()) {
+        // Every index given opens, those over long field names of a database too.
+        const bool hasIndex = QFile::exists(wild(name).replace(QStringLiteral(".dbf"), QStringLiteral(".cdx")));
+        EXPECT_EQ(t.openIndexForReading(), hasIndex) << t.warnings().join(QLatin1Char('\n')).toStdString();
+        if (hasIndex) {
             EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(t.warnings().isEmpty());
             for (const QString &tag : t.tagNames()) {
@@ -488,25 +491,9 @@ TEST_F(ForeignTableTest, AppendedVisualFoxProRecordHasZeroBinaryFields)
     EXPECT_EQ(bytes.mid(headerLength + 25, 3), QByteArray("abc"));
 }
 
-// Tables of a Visual FoxPro database: tags over long field names (the table
-// keeps their first 10 characters) and keys made with BINTOC.
-TEST_F(ForeignTableTest, DatabaseTagsOverLongNamesAndBintocKeys)
+// Keys made with BINTOC, as tables of a Visual FoxPro database have them.
+TEST_F(ForeignTableTest, BintocKeysSortAsTheirNumbers)
 {
-    if (haveWild()) {
-        Table categories;
-        categories.setReadOnly(true);
-        categories.open(wild("Samples__Northwind__categories.dbf"));
-        ASSERT_TRUE(categories.openIndexForReading()) << categories.warnings().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(categories.check().isEmpty()) << categories.check().join(QLatin1Char('\n')).toStdString();
-        for (const QString &tag : categories.tagNames()) {
-            categories.setOrder(tag);
-            uint32_t seen = 0;
-            for (bool ok = categories.first(); ok; ok = categories.next())
-                ++seen;
-            EXPECT_EQ(seen, categories.recordCount()) << tag.toStdString();
-        }
-    }
-
     // ID holds -5, 300, 7: BINTOC's bytes sort as the numbers do.
     Table t;
     t.open(keyLayoutTable(QStringLiteral("b.dbf")), Table::Mode::Exclusive);

@@ -258,6 +258,11 @@ TEST_F(TableFileTest, MemoGrowsShrinksAndKeepsBinaryBytes)
     // stays whole until the record points elsewhere.
     EXPECT_GT(QFileInfo(memoPath).size(), sizeAfterFirst);
     EXPECT_TRUE(kvtest::readAll(memoPath).contains(QByteArray(100, 'a'))) << "the old text was written over";
+    // The same text set again keeps its blocks.
+    const qint64 sizeAfterChange = QFileInfo(memoPath).size();
+    t.setText(QStringLiteral("PRIM"), QStringLiteral("short"));
+    t.post();
+    EXPECT_EQ(QFileInfo(memoPath).size(), sizeAfterChange);
     EXPECT_EQ(t.text(QStringLiteral("PRIM")), QStringLiteral("short"));
 
     const QString longText = QString(1000, QChar(0x0416)); // Ж
