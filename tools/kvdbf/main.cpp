@@ -215,7 +215,18 @@ int cmdReindex(const QStringList &args)
         return usage();
     Table table;
     table.open(args[0], Table::Mode::Exclusive);
-    table.openIndex();
+    try {
+        table.openIndex();
+    } catch (const DbfError &e) {
+        if (e.kind() != DbfError::Kind::IndexCorrupt || !table.hasIndexFile())
+            throw;
+        // The index no longer opens: its tags are built anew from the
+        // definitions that survive in it.
+        err(QStringLiteral("%1\n").arg(e.message()));
+        for (const QString &done : table.rebuildDamagedIndex())
+            out(done + QLatin1Char('\n'));
+        return 0;
+    }
     table.reindex();
     return 0;
 }
@@ -288,8 +299,19 @@ int cmdCheck(const QStringList &argsIn)
     try {
         table.openIndex();
     } catch (const DbfError &e) {
-        if (e.kind() != DbfError::Kind::IndexCorrupt || !e.message().startsWith(QStringLiteral("Не найден")))
-            faults << e.message();
+        if (e.kind() != DbfError::Kind::IndexCorrupt || table.hasIndexFile()) {
+            if (!repair || e.kind() != DbfError::Kind::IndexCorrupt)
+                faults << e.message();
+            else {
+                // An index that no longer opens is built anew from the tag
+                // definitions that survive in it; that needs the table alone.
+                out(QStringLiteral("%1\n").arg(e.message()));
+                table.close();
+                table.open(args[0], Table::Mode::Exclusive);
+                for (const QString &done : table.rebuildDamagedIndex())
+                    out(QStringLiteral("Исправлено: %1\n").arg(done));
+            }
+        }
     }
     if (repair && faults.isEmpty()) {
         for (const QString &done : table.repair())

@@ -6,6 +6,7 @@
 #include "CdxError.h"
 #include "CdxImpl.h"
 #include "CdxTree.h"
+#include "DbfError.h"
 
 #include <QFile>
 #include <algorithm>
@@ -230,6 +231,59 @@ std::unique_ptr<CdxFile> CdxFile::open(const QString &path, bool readOnly)
         throwCorrupt(path, QStringLiteral("каталог тегов: %1").arg(problem));
     d.loadTags();
     return file;
+}
+
+std::vector<CdxTagInfo> CdxFile::survivingTags(const QString &path)
+{
+    std::vector<CdxTagInfo> out;
+    try {
+        CdxFile file;
+        Impl &d = *file.d;
+        d.path = path;
+        d.readOnly = true;
+        d.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (d.fd < 0)
+            return out;
+        struct stat st;
+        if (::fstat(d.fd, &st) != 0 || st.st_size < kHeaderSize || uint64_t(st.st_size) > kMaxFileSize)
+            return out;
+        const uint32_t end = uint32_t(st.st_size / kPage * kPage);
+        d.cache = std::make_unique<CdxPageCache>(path, d.fd, end);
+        d.cache->read(0, d.dir.raw.data(), kHeaderSize);
+        if (!d.dir.problem(end, true).isEmpty())
+            return out;
+        std::vector<std::pair<std::string, uint32_t>> found;
+        try {
+            CdxTree directory(*d.cache, d.directoryOrder(), d.dir.root());
+            directory.forEach(
+                [&found](const uint8_t *key, uint32_t recno) { found.emplace_back(nameOfKey(key), recno); });
+        } catch (const DbfError &) {
+            // What the directory gave before its damage is kept.
+        }
+        for (const auto &[name, offset] : found) {
+            if (name.empty() || offset % kPage != 0 || offset < kHeaderSize || uint64_t(offset) + kHeaderSize > end)
+                continue;
+            CdxHeader h;
+            d.cache->read(offset, h.raw.data(), kHeaderSize);
+            // The definition is what counts; a root lost with the tree is not.
+            if (!h.problem(0xFFFFFFFFu, false).isEmpty())
+                continue;
+            CdxTagInfo info;
+            info.name = name;
+            info.keyExpr = h.keyExpr();
+            info.forExpr = h.forExpr();
+            info.keyLength = h.keyLength();
+            info.descending = h.descending();
+            info.unique = h.options() & kOptUnique;
+            bool twice = false;
+            for (const CdxTagInfo &seen : out)
+                twice = twice || sameName(seen.name, name);
+            if (!twice)
+                out.push_back(info);
+        }
+    } catch (const DbfError &) {
+    }
+    return out;
 }
 
 std::unique_ptr<CdxFile> CdxFile::create(const QString &path)

@@ -47,6 +47,10 @@ public:
     // Throws DbfError (Kind::IndexCorrupt) naming the file when it is damaged
     // or not a compact compound index; Kind::Io when it cannot be read.
     static std::unique_ptr<CdxFile> open(const QString &path, bool readOnly);
+    // The tag definitions of a damaged file that can still be read: the
+    // directory's entries whose headers are sound, their trees not looked
+    // at. Empty when even the directory is lost. Never throws for damage.
+    static std::vector<CdxTagInfo> survivingTags(const QString &path);
     // Creates (or truncates) a file holding an empty directory.
     static std::unique_ptr<CdxFile> create(const QString &path);
 

@@ -101,6 +101,13 @@ public:
     // Rebuilds every tag of the open index from the records, read once for
     // all of them (exclusive use only).
     void reindex(const Progress &progress = {});
+    // For an index that no longer opens: builds anew every tag whose
+    // definition survives in the damaged file (exclusive use only). Returns
+    // what was done, a line a tag; throws DbfError (IndexCorrupt) when no
+    // definition survives.
+    QStringList rebuildDamagedIndex();
+    // Whether the table's structural index file (.cdx) exists.
+    bool hasIndexFile() const;
     // Builds a tag from the records and keeps it up to date from then on.
     void createTag(const QString &name, const QString &keyExpression, const QString &forExpression = QString(),
         bool descending = false, const Progress &progress = {});

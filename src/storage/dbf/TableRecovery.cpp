@@ -4,10 +4,14 @@
 // does not. The next writer that finds the mark cuts the records after the
 // header's count and the memo blocks only they used, and rebuilds the index,
 // whose pages may have been written in part.
+#include "CdxFile.h"
+#include "CodePage.h"
 #include "DbfError.h"
+#include "PathCase.h"
 #include "Table.h"
 #include "TableInternals.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -158,6 +162,41 @@ void Table::endBulkAppend()
     endBatch();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool Table::hasIndexFile() const
+{
+    const QFileInfo fi(path_);
+    return QFileInfo::exists(
+        resolvePathCase(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".cdx")));
+}
+
+QStringList Table::rebuildDamagedIndex()
+{
+    if (mode_ != Mode::Exclusive)
+        throw DbfError(DbfError::Kind::Usage,
+            QStringLiteral("Для построения индекса таблица %1 должна быть открыта монопольно").arg(path_));
+    const QFileInfo fi(path_);
+    const QString cdxPath
+        = resolvePathCase(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".cdx"));
+    const std::vector<CdxTagInfo> survivors = CdxFile::survivingTags(cdxPath);
+    if (survivors.empty())
+        throw DbfError(DbfError::Kind::IndexCorrupt,
+            QStringLiteral("В индексе %1 не сохранилось ни одного описания тега: постройте теги заново").arg(cdxPath));
+    closeIndex();
+    if (QFileInfo::exists(cdxPath) && !QFile::remove(cdxPath))
+        throw DbfError(DbfError::Kind::Io, QStringLiteral("Не могу удалить индекс %1").arg(cdxPath));
+    QStringList done;
+    for (const CdxTagInfo &tag : survivors) {
+        const QString name = QString::fromLatin1(tag.name);
+        try {
+            createTag(name, storedCodePage().decode(tag.keyExpr), storedCodePage().decode(tag.forExpr), tag.descending);
+            done << QStringLiteral("Тег %1 построен заново").arg(name);
+        } catch (const DbfError &e) {
+            done << QStringLiteral("Тег %1 не построен: %2").arg(name, e.message());
+        }
+    }
+    return done;
 }
 
 QStringList Table::repair()

@@ -1,5 +1,6 @@
 // Tables with a structural index: tags kept up to date, seeks, ranges,
 // filters, counts and damaged indexes.
+#include "CdxFile.h"
 #include "DbfError.h"
 #include "EngineSettings.h"
 #include "Table.h"
@@ -290,6 +291,57 @@ TEST_F(TableIndexTest, DamagedIndexIsDetectedOnOpenAndTableStaysIntact)
     Table t;
     t.open(path);
     EXPECT_THROW(t.openIndex(), DbfError);
+}
+
+// An index whose trees are lost (a write failed half-way, the file cut
+// short) no longer opens; the tools build its tags anew from the
+// definitions that survive in it, for any table.
+TEST_F(TableIndexTest, ToolsRebuildAnIndexThatNoLongerOpensFromItsSurvivingTags)
+{
+    std::vector<Order> orders;
+    for (int n = 1; n <= 300; ++n)
+        orders.push_back({n % 3, QDate(2026, 1 + n % 12, 1), n, double(n)});
+    {
+        Table t;
+        t.open(path, Table::Mode::Exclusive);
+        fill(t, orders);
+        makeTags(t);
+    }
+    const QString cdx = dir.path(QStringLiteral("pp.cdx"));
+    const QByteArray good = kvtest::readAll(cdx);
+    uint32_t cut = 0;
+    {
+        auto file = CdxFile::open(cdx, true);
+        for (const CdxTagInfo &tag : file->tags())
+            cut = std::max(cut, tag.headerOffset + 1024); // both headers kept, the trees after them lost
+    }
+    for (const char *command : {"reindex", "check --repair"}) {
+        SCOPED_TRACE(command);
+        kvtest::writeAll(cdx, good.left(int(cut)));
+        {
+            Table t;
+            t.open(path);
+            EXPECT_THROW(t.openIndex(), DbfError);
+        }
+        int exitCode = -1;
+        const std::string output
+            = kvtest::run(std::string(KV_BIN_DIR "/kvdbf ") + command + " " + kvtest::quote(path) + " 2>&1", &exitCode);
+        EXPECT_EQ(exitCode, 0) << output;
+        Table t;
+        t.open(path);
+        t.openIndex();
+        EXPECT_TRUE(t.check().isEmpty()) << t.check().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(t.tagNames(), (QStringList {QStringLiteral("PP1"), QStringLiteral("PP2")}));
+        t.setOrder(QStringLiteral("pp1"));
+        EXPECT_EQ(walk(t).size(), orders.size());
+    }
+    // With no definition left there is nothing to rebuild from: said so.
+    kvtest::writeAll(cdx, QByteArray(2048, '\xAB'));
+    int exitCode = -1;
+    const std::string output
+        = kvtest::run(std::string(KV_BIN_DIR "/kvdbf reindex ") + kvtest::quote(path) + " 2>&1", &exitCode);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(output.find("не сохранилось"), std::string::npos) << output;
 }
 
 TEST_F(TableIndexTest, RandomEditsKeepEveryTagConsistent)
