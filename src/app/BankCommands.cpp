@@ -46,6 +46,28 @@ QString textDir(kv::storage::TDMform &dm)
     return QDir(dm.root()).filePath(QStringLiteral("TXT"));
 }
 
+// At most a screenful of lines.
+QStringList screenful(QStringList lines, const QString &moreCaption)
+{
+    if (lines.size() > 10) {
+        const qsizetype more = lines.size() - 10;
+        lines = lines.mid(0, 10);
+        lines << moreCaption.arg(more);
+    }
+    return lines;
+}
+
+// What makes a bank reject orders outright: none of them is sent then.
+QStringList rejectionsOf(const std::vector<kv::storage::PaymentOrder> &orders)
+{
+    QStringList lines;
+    for (const auto &o : orders)
+        for (const auto &note : kv::docs::OrderCheck::rejections(o))
+            lines
+                << QStringLiteral("№ %1 от %2: %3").arg(o.num).arg(kv::bank::OrderDocument::dateText(o.dat), note.text);
+    return screenful(lines, QStringLiteral("и еще причин: %1"));
+}
+
 // The warnings of the orders to send, at most a screenful.
 QStringList warningsOf(kv::storage::TDMform &dm, const std::vector<kv::storage::PaymentOrder> &orders)
 {
@@ -57,12 +79,7 @@ QStringList warningsOf(kv::storage::TDMform &dm, const std::vector<kv::storage::
             lines
                 << QStringLiteral("№ %1 от %2: %3").arg(o.num).arg(kv::bank::OrderDocument::dateText(o.dat), note.text);
     }
-    if (lines.size() > 10) {
-        const qsizetype more = lines.size() - 10;
-        lines = lines.mid(0, 10);
-        lines << QStringLiteral("и еще предупреждений: %1").arg(more);
-    }
-    return lines;
+    return screenful(lines, QStringLiteral("и еще предупреждений: %1"));
 }
 
 // Runs the work; a file or table it refuses is shown at the anchor and
@@ -122,6 +139,13 @@ bool BankCommands::exportOrders(QWidget *anchor, kv::storage::TDMform &dm, int o
                                              : OrderExport::records(dm, recNos);
         if (orders.empty()) {
             ShowError(anchor, QStringLiteral("Нет платежных поручений для выгрузки"));
+            return false;
+        }
+        const QStringList rejected = rejectionsOf(orders);
+        if (!rejected.isEmpty()) {
+            ShowError(anchor,
+                QStringLiteral("Банк не примет эти поручения, выгрузка не выполнена:\n%1")
+                    .arg(rejected.join(QLatin1Char('\n'))));
             return false;
         }
         const QStringList warnings = warningsOf(dm, orders);

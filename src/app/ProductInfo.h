@@ -1,6 +1,7 @@
 #pragma once
-// The product's title, version, maker and links, shown by the about
-// window and the main window's caption.
+// The product's title, version, purpose and licence, shown by the about
+// window and the main window's caption. The web site's address is a setting
+// of the data root (RootConfig::siteAddress).
 #include <QString>
 
 namespace kv::app {
@@ -12,8 +13,7 @@ struct ProductInfo {
     {
         return QStringLiteral("Программа для бухгалтера: подготовка, учет и печать платежных поручений");
     }
-    static QString site() { return QStringLiteral("https://kamvel.example.ru"); }
-    static QString mail() { return QStringLiteral("support@kamvel.example.ru"); }
+    static QString licence() { return QStringLiteral("Лицензия: на условиях, приложенных к дистрибутиву программы"); }
 };
 
 } // namespace kv::app

@@ -1,5 +1,7 @@
 #include "ReportMenuModel.h"
 
+#include <algorithm>
+
 namespace kv::app {
 
 namespace {
@@ -10,6 +12,7 @@ struct Row {
     qint64 number;
     bool mainMenu;
     QString caption;
+    bool separator;
 };
 
 ReportMenuItem itemOf(const Row &r)
@@ -18,7 +21,8 @@ ReportMenuItem itemOf(const Row &r)
     item.caption = r.caption;
     item.name = QStringLiteral("mitOt") + QString::number(r.number);
     item.tag = r.recNo;
-    item.group = r.kind == QLatin1String("GRU");
+    item.separator = r.separator;
+    item.group = r.kind == QLatin1String("GRU") && !item.separator;
     return item;
 }
 
@@ -32,7 +36,7 @@ std::vector<ReportMenuItem> ReportMenuModel::build(const std::vector<kv::reports
 {
     std::vector<Row> rows;
     for (const auto &d : definitions)
-        rows.push_back({d.recNo, d.kind, d.group, d.number, d.mainMenu, d.title});
+        rows.push_back({d.recNo, d.kind, d.group, d.number, d.mainMenu, d.title, d.isSeparator()});
 
     std::vector<ReportMenuItem> items;
     for (const Row &r : rows) {
@@ -43,7 +47,10 @@ std::vector<ReportMenuItem> ReportMenuModel::build(const std::vector<kv::reports
             for (const Row &c : rows)
                 if (isReport(c.kind) && c.group == r.number && c.mainMenu)
                     item.children.push_back(itemOf(c));
-            if (item.children.empty()) {
+            // Lines alone make no contents.
+            if (std::all_of(
+                    item.children.begin(), item.children.end(), [](const ReportMenuItem &c) { return c.separator; })) {
+                item.children.clear();
                 ReportMenuItem empty;
                 empty.caption = QStringLiteral("пусто");
                 empty.enabled = false;

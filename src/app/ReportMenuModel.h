@@ -17,6 +17,7 @@ struct ReportMenuItem {
     QString name; // "mitOt" + NO_OT
     uint32_t tag = 0; // record number in MASSOT; 0 for "пусто"
     bool group = false; // a "GRU" record
+    bool separator = false; // a definition titled "-": a line between items
     bool enabled = true;
     std::vector<ReportMenuItem> children;
 };

@@ -374,8 +374,17 @@ void TForm1::createMenus()
     });
     help->setShortcut(QKeySequence(Qt::Key_F1));
     mHelp_->addSeparator();
-    add(mHelp_, QStringLiteral("mitSite"), QStringLiteral("Сайт программы..."), Glyph::Site,
-        [] { QDesktopServices::openUrl(QUrl(ProductInfo::site())); });
+    // The site's address is a setting of the data root; without one the
+    // item is not shown.
+    QAction *site = add(mHelp_, QStringLiteral("mitSite"), QStringLiteral("Сайт программы..."), Glyph::Site, [this] {
+        const QString address = kv::storage::RootConfig(dm_.root()).siteAddress();
+        if (!address.isEmpty() && !QDesktopServices::openUrl(QUrl::fromUserInput(address)))
+            kv::common::ShowWarning(nullptr, QStringLiteral("Не могу открыть адрес ") + address);
+    });
+    const auto showSite
+        = [this, site] { site->setVisible(!kv::storage::RootConfig(dm_.root()).siteAddress().isEmpty()); };
+    showSite();
+    connect(mHelp_, &QMenu::aboutToShow, this, showSite);
     add(mHelp_, QStringLiteral("mitAbout"), QStringLiteral("О программе..."), Glyph::About, &TForm1::ShowAbout);
 
     MessageContext::setHelp([this](const QString &topic) { openHelp(topic); });
@@ -449,12 +458,19 @@ void TForm1::BuildReportsMenu()
         if (s.background)
             a->setProperty("kvBack", *s.background);
     };
+    const auto line = [](QMenu *menu, const ReportMenuItem &item) { menu->addSeparator()->setObjectName(item.name); };
     for (const ReportMenuItem &item : items) {
-        if (item.group) {
+        if (item.separator) {
+            line(mReports_, item);
+        } else if (item.group) {
             auto *sub = new ReportMenu(item.caption, mReports_);
             QAction *a = mReports_->addMenu(sub);
             styled(a, item);
             for (const ReportMenuItem &child : item.children) {
+                if (child.separator) {
+                    line(sub, child);
+                    continue;
+                }
                 QAction *c = sub->addAction(child.caption);
                 c->setEnabled(child.enabled);
                 styled(c, child);
@@ -850,7 +866,7 @@ void TForm1::ShowArchiveRestore()
 
 void TForm1::ShowAbout()
 {
-    auto *about = new TFormAbout(this);
+    auto *about = new TFormAbout(dm_.root(), kv::storage::RootConfig(dm_.root()).siteAddress(), this);
     about->Execute();
 }
 

@@ -4,6 +4,7 @@
 #include "ProductInfo.h"
 #include "ShellPictures.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ namespace kv::app {
 
 using kv::common::HostInfo;
 
-TFormAbout::TFormAbout(QWidget *parent)
+TFormAbout::TFormAbout(const QString &dataRoot, const QString &site, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FormAbout"));
@@ -56,9 +57,19 @@ TFormAbout::TFormAbout(QWidget *parent)
     text->addWidget(title);
     text->addWidget(company);
     text->addSpacing(6);
-    text->addWidget(link(ProductInfo::site(), ProductInfo::site(), QStringLiteral("Открыть сайт программы")));
-    text->addWidget(link(QStringLiteral("mailto:") + ProductInfo::mail(), ProductInfo::mail(),
-        QStringLiteral("Написать письмо разработчикам")));
+    auto *data
+        = new QLabel(QStringLiteral("Данные: <b>%1</b>").arg(QDir::toNativeSeparators(dataRoot).toHtmlEscaped()), area);
+    data->setObjectName(QStringLiteral("LabelData"));
+    data->setAlignment(Qt::AlignCenter);
+    data->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->addWidget(data);
+    auto *licence = new QLabel(ProductInfo::licence(), area);
+    licence->setObjectName(QStringLiteral("LabelLicence"));
+    licence->setAlignment(Qt::AlignCenter);
+    licence->setWordWrap(true);
+    text->addWidget(licence);
+    if (!site.isEmpty())
+        text->addWidget(link(site, site, QStringLiteral("Открыть сайт программы")));
     text->addSpacing(10);
     LabelFacts = new QLabel(factsText(), area);
     LabelFacts->setObjectName(QStringLiteral("LabelFacts"));

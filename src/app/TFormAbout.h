@@ -1,5 +1,6 @@
 #pragma once
-// The about window: the product, its links, and this computer's name, the
+// The about window: the product with its version, the data root, the
+// licence, the web site when one is set, and this computer's name, the
 // user's name and the physical memory. Stays on top; Esc or "Закрыть"
 // closes it and it is freed.
 #include <QDialog>
@@ -12,7 +13,8 @@ namespace kv::app {
 class TFormAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormAbout(QWidget *parent = nullptr);
+    // site: the web site's address, none when empty.
+    TFormAbout(const QString &dataRoot, const QString &site, QWidget *parent = nullptr);
     void Execute();
     // The label-value text with the host facts.
     QString factsText() const;

@@ -73,7 +73,7 @@ void TFormArchivFrom::showExplanation()
         "и нажмите кнопочку <u style=\"color:#008000;\">\"Извлечь из архива\"</u></p>"));
 }
 
-void TFormArchivFrom::showResult(bool ok)
+void TFormArchivFrom::showResult(bool ok, const QString &reason)
 {
     if (ok)
         RichView1->setHtml(
@@ -82,7 +82,8 @@ void TFormArchivFrom::showResult(bool ok)
                            "<br><br></div>"));
     else
         RichView1->setHtml(QStringLiteral("<br><br><p align=\"center\" style=\"color:#c00000; font-size:13pt;\">"
-                                          "<b>Ошибка при распаковке файлов!!! </b></p>"));
+                                          "<b>Ошибка при распаковке файлов!!! </b></p><p align=\"center\">")
+            + reason.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</p>"));
     RichView1->setStyleSheet(ok ? QStringLiteral("QTextBrowser { background: #ffffe1; }") : QString());
 }
 
@@ -90,12 +91,19 @@ bool TFormArchivFrom::restoreArchive()
 {
     if (closeOthers_)
         closeOthers_();
+    // A closed window is deleted, and lets go of its own tables, only when
+    // the event loop comes round: this workstation's journal would still
+    // hold PP and the restore would take it for another workstation's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QString archive = FilenameEdit1->text().trimmed();
     if (!QFileInfo(archive).isFile())
         return false;
     // Every table of this process lets go of its files: they are replaced.
     dm_.CloseEveryTable();
     failed_ = false;
+    // The outcome of an earlier press must not stand beside this one's.
+    showExplanation();
+    RichView1->setStyleSheet(QString());
     const QString status = QStringLiteral("Выполняется распаковка файлов...");
     gauge_.begin(status);
     BitBtn1->setEnabled(false);
@@ -111,18 +119,21 @@ bool TFormArchivFrom::restoreArchive()
                                                         : e.message();
     }
     gauge_.end();
-    if (failed_)
-        ShowError(BitBtn1, error);
     try {
         // Tables without an index get it rebuilt here, with the reindex window.
         dm_.OpenAll();
     } catch (const std::exception &e) {
-        ShowError(nullptr, QString::fromUtf8(e.what()));
+        // Files replaced but not readable: not a success either.
+        if (!failed_)
+            error = QString::fromUtf8(e.what());
+        failed_ = true;
     }
     BitBtn1->setEnabled(QFileInfo(FilenameEdit1->text().trimmed()).isFile());
     BitBtn2->setEnabled(true);
-    showResult(!failed_);
-    if (!failed_ && restored)
+    showResult(!failed_, error);
+    if (failed_)
+        ShowError(BitBtn1, error);
+    else if (restored)
         restored();
     return !failed_;
 }

@@ -49,7 +49,8 @@ public:
 
 private:
     void showExplanation();
-    void showResult(bool ok);
+    // The outcome in the explanation area; a failure with its reason.
+    void showResult(bool ok, const QString &reason);
 
     std::unique_ptr<Ui::TFormArchivFrom> ui_;
     kv::storage::TDMform &dm_;

@@ -171,9 +171,8 @@ QString SumInWords(double amount, bool alwaysKopecks)
     const bool zero = parts.whole == QLatin1String("0");
     QString text = zero ? QStringLiteral("ноль") : WholeNumberWords(parts.whole);
     text += QLatin1Char(' ') + RoubleWord(parts.whole);
-    // A bare «Ноль рублей» reads like a field left blank: a zero sum
-    // always shows its kopecks.
-    if (kopecks != 0 || alwaysKopecks || zero)
+    // Zero follows the kopeck setting like every other sum.
+    if (kopecks != 0 || alwaysKopecks)
         text += QLatin1Char(' ') + parts.fraction + QLatin1Char(' ') + KopeckWord(kopecks);
     if (parts.negative && (!zero || kopecks != 0))
         text.prepend(QStringLiteral("минус "));

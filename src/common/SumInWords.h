@@ -9,8 +9,9 @@ namespace kv::common {
 // kopecks are written as two digits when there are any or when
 // alwaysKopecks is set. The amount is rounded to whole kopecks first, so
 // 1.999 reads «Два рубля 00 копеек» and never «100 копеек». A zero amount
-// reads «Ноль рублей 00 копеек» whatever alwaysKopecks says; an amount below
-// one rouble «Ноль рублей 50 копеек»; a negative one begins with «Минус». Roubles beyond the largest scale word
+// follows alwaysKopecks like any other («Ноль рублей», «Ноль рублей 00
+// копеек»); an amount below one rouble reads «Ноль рублей 50 копеек»; a
+// negative one begins with «Минус». Roubles beyond the largest scale word
 // (10^21 and more) are written in digits. NaN and infinities give "".
 QString SumInWords(double amount, bool alwaysKopecks);
 

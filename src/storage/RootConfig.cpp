@@ -30,3 +30,12 @@ QString RootConfig::adminPassword() const
 }
 
 } // namespace kv::storage
+
+namespace kv::storage {
+
+QString RootConfig::siteAddress() const
+{
+    return value("program/site", "").trimmed();
+}
+
+} // namespace kv::storage

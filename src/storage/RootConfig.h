@@ -1,8 +1,9 @@
 #pragma once
 // Settings of a data root that are not kept in tables: the password of the
-// users table and the initial password of the built-in administrator. They
-// live in kamvel.ini at the root, so an administrator can change them; the
-// defaults apply when the file or a key is absent.
+// users table, the initial password of the built-in administrator and the
+// address of the program's web site. They live in kamvel.ini at the root,
+// so an administrator can change them; the defaults apply when the file or
+// a key is absent.
 #include <QString>
 
 namespace kv::storage {
@@ -17,6 +18,8 @@ public:
 
     QString usersTablePassword() const;
     QString adminPassword() const;
+    // Key program/site; empty (no site to show) by default.
+    QString siteAddress() const;
 
 private:
     QString value(const char *key, const char *fallback) const;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace kvtest {
@@ -55,6 +56,8 @@ public:
                     continue;
                 // Marked on the balloon itself: a later balloon may reuse the address.
                 b->setProperty("kvAnswered", true);
+                if (seen)
+                    seen(b->text());
                 texts << b->text();
                 kinds << b->kind();
                 tails << b->hasTail();
@@ -64,6 +67,8 @@ public:
         timer_.start();
     }
     QStringList texts, boxes;
+    // Called with a balloon's text while it is still shown.
+    std::function<void(const QString &)> seen;
     QList<kv::common::MsgKind> kinds;
     QList<bool> tails;
 

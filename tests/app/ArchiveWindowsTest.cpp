@@ -5,6 +5,7 @@
 #include "ArchiveContents.h"
 #include "ArchiveSave.h"
 #include "StatusGauge.h"
+#include "TForm1.h"
 #include "TFormArchiv.h"
 #include "TFormArchivFrom.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -149,6 +151,53 @@ TEST(ArchiveWindows, RestoreWithWrongPasswordChangesNothingAndWithTheRightOneRep
     EXPECT_TRUE(root.dm->TablePp.hasIndex());
     EXPECT_EQ(root.dm->TablePp.tagCount(), 2);
     EXPECT_FALSE(main.status.shown());
+
+    // A later wrong password: the success of the earlier press is gone by
+    // the time the reason is shown, and the panel names that reason alone.
+    form.EditPassword->setText(QStringLiteral("неверно"));
+    kvtest::BalloonAnswerer answers;
+    QString panelAtMessage;
+    answers.seen = [&](const QString &) { panelAtMessage = form.RichView1->toPlainText(); };
+    EXPECT_FALSE(form.restoreArchive());
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.front().startsWith(QStringLiteral("Неверный пароль архива")));
+    EXPECT_FALSE(panelAtMessage.contains(QStringLiteral("Успешное завершение операции")))
+        << panelAtMessage.toStdString();
+    EXPECT_TRUE(panelAtMessage.contains(QStringLiteral("Ошибка при распаковке файлов!!!")));
+    EXPECT_TRUE(panelAtMessage.contains(QStringLiteral("Неверный пароль архива")));
+    EXPECT_FALSE(panelAtMessage.contains(QStringLiteral("открыта другим пользователем")));
+    EXPECT_EQ(restored, 1);
+}
+
+// The restore run from the main window closes this workstation's journal
+// first: the table it held is not taken for another workstation's, and the
+// first press restores.
+TEST(ArchiveWindows, RestoreFromTheMainWindowFreesTheTablesOfItsOwnJournal)
+{
+    kvtest::ScratchDir dir;
+    int code = 0;
+    kvtest::run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + kvtest::quote(dir.path()) + " 2>&1", &code);
+    ASSERT_EQ(code, 0);
+    const QString archive = dir.path(QStringLiteral("saved.zip"));
+    kv::storage::ArchiveSave(dir.path()).save(archive, QString());
+    kv::storage::TDMform dm(dir.path());
+    kv::common::MessageContext::setDataModule(&dm);
+    {
+        kv::app::TForm1 shell(dm);
+        shell.show();
+        shell.SetOwnOrganisation(1);
+        ASSERT_NE(shell.OpenJournal(QStringLiteral("PP")), nullptr);
+        QApplication::processEvents();
+        MainStatus main;
+        TFormArchivFrom form(dm, main.status, [&] { shell.CloseOtherChildren(nullptr); });
+        form.FilenameEdit1->setText(archive);
+        kvtest::BalloonAnswerer answers;
+        EXPECT_TRUE(form.restoreArchive()) << answers.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(form.RichView1->toPlainText().contains(QStringLiteral("Успешное завершение операции!!!")));
+        EXPECT_TRUE(shell.mdiArea()->subWindowList().isEmpty());
+    }
+    kv::common::MessageContext::setDataModule(nullptr);
 }
 
 TEST(Screenshots, ArchiveWindows)

@@ -154,9 +154,10 @@ TEST(BankWindows, OrderEditorWarnsAtTheFieldsAndStoresAnyway)
     kvtest::BalloonAnswerer answer;
     editor->storeAndClose();
     QApplication::processEvents();
-    ASSERT_EQ(answer.texts.size(), 2) << answer.texts.join(QLatin1Char('|')).toStdString();
+    // One question lists every warning; "Да" stores the order.
+    ASSERT_EQ(answer.texts.size(), 1) << answer.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("контрольный ключ"))) << answer.texts[0].toStdString();
-    EXPECT_TRUE(answer.texts[1].contains(QStringLiteral("Налоговый период"))) << answer.texts[1].toStdString();
+    EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("Налоговый период"))) << answer.texts[0].toStdString();
     kv::dbf::Table pp;
     root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QString(), pp);
     EXPECT_EQ(pp.visibleCount(), 1u) << "stored after the warnings";

@@ -20,6 +20,7 @@
 #include "TableCatalog.h"
 #include "UserStore.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -200,8 +203,11 @@ TEST(FirstStart, DefaultPasswordIsReplacedAndTheMarkedOrganisationPays)
             dm.NameOrg(1, false).trimmed());
         EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("EditOcher"))->text(), QStringLiteral("5"));
         editor->findChild<QLineEdit *>(QStringLiteral("EditSum"))->setText(QStringLiteral("0"));
+        // Zero follows "Всегда с копейками" as every sum does.
         EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("LabelSumWords"))->text(),
-            QStringLiteral("Ноль рублей 00 копеек"));
+            editor->findChild<QCheckBox *>(QStringLiteral("cbKop2"))->isChecked()
+                ? QStringLiteral("Ноль рублей 00 копеек")
+                : QStringLiteral("Ноль рублей"));
         EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("LinkOkato"))->text(), QStringLiteral("ОКТМО"));
 
         // The main window covers the screen (here the offscreen one, smaller
@@ -366,6 +372,9 @@ TEST(FirstStart, OrderPrintedFromTheEditorReachesTheDocumentWindow)
     QWidget *editor = openEditor(main);
     ASSERT_NE(editor, nullptr);
     editor->findChild<QLineEdit *>(QStringLiteral("EditSum"))->setText(QStringLiteral("1234.56"));
+    // A bank takes it: payee, bank, account and purpose of the single tax payment.
+    editor->findChild<QToolButton *>(QStringLiteral("SbEnp"))->click();
+    editor->findChild<QTextEdit *>(QStringLiteral("rve"))->setPlainText(QStringLiteral("Единый налоговый платеж"));
     editor->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
     QApplication::processEvents();
 

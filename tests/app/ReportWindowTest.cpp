@@ -230,6 +230,25 @@ TEST(Screenshots, ReportWindows)
 // The note opens in a document window on a double click; what is saved
 // there shows in the report window and is stored with the definition when
 // the report window closes, so that the next window shows it.
+// A run that finds no order says so for its interval and opens no blank
+// document.
+TEST(ReportWindow, NothingFoundIsSaidInsteadOfABlankDocument)
+{
+    OrdersRoot root;
+    TForm1 main(*root.dm);
+    TFormReport *report = openRegister(main);
+    ASSERT_NE(report, nullptr);
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(QDate(2026, 4, 1));
+    report->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(QDate(2026, 4, 30));
+    kvtest::BalloonAnswerer answer;
+    QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("BitBtnRun")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(active<TPrintForm>(main), nullptr);
+    ASSERT_EQ(answer.texts.size(), 1) << answer.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(answer.texts[0].startsWith(QStringLiteral("За период 01.04.2026"))) << answer.texts[0].toStdString();
+    EXPECT_TRUE(answer.texts[0].endsWith(QStringLiteral("ничего не найдено")));
+}
+
 TEST(ReportWindow, EditedNoteIsStoredWithTheDefinition)
 {
     OrdersRoot root;

@@ -9,12 +9,14 @@
 #include "SettingsService.h"
 #include "SetupRecord.h"
 #include "TForm1.h"
+#include "TFormAbout.h"
 #include "TFormPict.h"
 #include "TFormSetup.h"
 #include "TWindowTabs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -288,4 +291,87 @@ TEST(StartupWindow, FailedChecksCloseAtOnce)
 {
     TFormPict pict([](TFormPict &) { return false; });
     EXPECT_FALSE(pict.Execute());
+}
+
+// The web site is a setting of the data root: without an address the help
+// menu has no site item and the about window shows the version, the data
+// root and the licence, with no link; with one, both offer it.
+TEST(MainWindow, SiteItemAndAboutWindowFollowTheSiteSetting)
+{
+    kvtest::AppRoot root;
+    settingsRecord(root);
+    TForm1 main(*root.dm);
+    QAction *site = main.findChild<QAction *>(QStringLiteral("mitSite"));
+    ASSERT_NE(site, nullptr);
+    QMenu *help = nullptr;
+    for (QMenu *m : main.findChildren<QMenu *>())
+        if (m->title() == QStringLiteral("Помощь"))
+            help = m;
+    ASSERT_NE(help, nullptr);
+    const auto aboutText = [&](const QString &address) {
+        kv::app::TFormAbout about(root.dm->root(), address);
+        QStringList texts;
+        for (QLabel *l : about.findChildren<QLabel *>())
+            texts << l->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+
+    EXPECT_FALSE(site->isVisible());
+    QString shown = aboutText(QString());
+    EXPECT_TRUE(shown.contains(QStringLiteral("версия 1.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(root.dm->root()).toHtmlEscaped())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Лицензия")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("href"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("example"))) << shown.toStdString();
+
+    {
+        QSettings ini(root.dm->root() + QStringLiteral("/kamvel.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("program/site"), QStringLiteral("https://kamvel.ru"));
+    }
+    QMetaObject::invokeMethod(help, "aboutToShow");
+    EXPECT_TRUE(site->isVisible());
+    shown = aboutText(QStringLiteral("https://kamvel.ru"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("href=\"https://kamvel.ru\""))) << shown.toStdString();
+}
+
+// Definitions titled "-" are lines between the items, in the menu and in
+// a group; a group of lines alone is empty.
+TEST(ReportMenu, DashTitledDefinitionsAreLines)
+{
+    kvtest::AppRoot root;
+    settingsRecord(root);
+    auto &t = root.dm->TableOt;
+    root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), t);
+    addReport(t, "GRU", 0, 1, 1, true, QStringLiteral("Платежи"));
+    addReport(t, "SP", 1, 2, 2, true, QStringLiteral("Реестр"));
+    addReport(t, "SP", 1, 3, 3, true, QStringLiteral("-"));
+    addReport(t, "SP", 1, 4, 4, true, QStringLiteral("Крупные"));
+    addReport(t, "SP", 0, 5, 5, true, QStringLiteral("-"));
+    addReport(t, "SP", 0, 6, 6, true, QStringLiteral("Обороты"));
+    addReport(t, "GRU", 0, 7, 7, true, QStringLiteral("Только линия"));
+    addReport(t, "SP", 7, 8, 8, true, QStringLiteral(" - "));
+    TForm1 main(*root.dm);
+    main.BuildReportsMenu();
+    QMenu *reports = nullptr;
+    for (QMenu *m : main.findChildren<QMenu *>())
+        if (m->title() == QStringLiteral("Отчеты"))
+            reports = m;
+    ASSERT_NE(reports, nullptr);
+    const auto shape = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        return out;
+    };
+    // The definitions' items come first, the menu's own commands after them.
+    const QList<QAction *> top = reports->actions();
+    EXPECT_EQ(shape(reports).mid(0, 4),
+        (QStringList {QStringLiteral("Платежи"), QStringLiteral("|"), QStringLiteral("Обороты"),
+            QStringLiteral("Только линия")}));
+    ASSERT_GE(top.size(), 4);
+    ASSERT_NE(top[0]->menu(), nullptr);
+    EXPECT_EQ(shape(top[0]->menu()),
+        (QStringList {QStringLiteral("Реестр"), QStringLiteral("|"), QStringLiteral("Крупные")}));
+    ASSERT_NE(top[3]->menu(), nullptr);
+    EXPECT_EQ(shape(top[3]->menu()), QStringList {QStringLiteral("пусто")});
 }

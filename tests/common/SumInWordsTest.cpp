@@ -93,11 +93,13 @@ TEST(SumInWords, Kopecks)
 
 TEST(SumInWords, ZeroAndValuesOutsideTheWords)
 {
-    // A zero sum is written out like any other, kopecks included.
-    for (double zero : {0.0, -0.0, 0.001, -0.004})
-        for (bool alwaysKopecks : {false, true})
-            EXPECT_EQ(SumInWords(zero, alwaysKopecks), QStringLiteral("Ноль рублей 00 копеек"))
-                << zero << alwaysKopecks;
+    // A zero sum follows the kopeck setting as 500 does.
+    for (double zero : {0.0, -0.0, 0.001, -0.004}) {
+        EXPECT_EQ(SumInWords(zero, true), QStringLiteral("Ноль рублей 00 копеек")) << zero;
+        EXPECT_EQ(SumInWords(zero, false), QStringLiteral("Ноль рублей")) << zero;
+    }
+    EXPECT_EQ(SumInWords(500, false), QStringLiteral("Пятьсот рублей"));
+    EXPECT_EQ(SumInWords(500, true), QStringLiteral("Пятьсот рублей 00 копеек"));
     // Beyond квинтиллион there is no scale word: digits with the agreed word.
     EXPECT_EQ(SumInWords(1e21, false), QStringLiteral("1000000000000000000000 рублей"));
     EXPECT_EQ(SumInWords(std::numeric_limits<double>::quiet_NaN(), true), QString());

@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 #include "XlsxExport.h"
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace kv::reports;
@@ -165,4 +167,32 @@ TEST(DocumentBuilder, LongTablesGoInPiecesThatReadAsOne)
     ASSERT_EQ(sheetRows.size(), 454) << sheet.left(300).toStdString();
     EXPECT_EQ(sheetRows.front(), 1);
     EXPECT_EQ(sheetRows.back(), 454);
+}
+
+// The printed order's cells carry the raised numbers of its fields; the
+// spreadsheet gets the values alone.
+TEST(XlsxExportTest, FieldNumbersOfAFormAreLeftOutOfItsCells)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextTable *table = c.insertTable(1, 2);
+    QTextCharFormat raised;
+    raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    const std::pair<const char *, const char *> cells[] = {{"7", " 12345-67"}, {"9", " 40702810938000012345"}};
+    for (int i = 0; i < 2; ++i) {
+        QTextCursor in = table->cellAt(0, i).firstCursorPosition();
+        in.insertText(QString::fromUtf8(cells[i].first), raised);
+        in.insertText(QString::fromUtf8(cells[i].second), QTextCharFormat());
+    }
+    kvtest::ScratchDir dir;
+    const QString xlsx = dir.path(QStringLiteral("order.xlsx"));
+    QString error;
+    ASSERT_TRUE(XlsxExport::write(doc, xlsx, &error)) << error.toStdString();
+    const QString all = QString::fromStdString(
+        kvtest::run("python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                    "sys.stdout.write(\"\".join(z.read(n).decode() for n in z.namelist() if n.endswith(\".xml\")))' "
+            + kvtest::quote(xlsx)));
+    EXPECT_TRUE(all.contains(QStringLiteral(">12345-67<"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral(">40702810938000012345<")));
+    EXPECT_FALSE(all.contains(QStringLiteral("7 12345-67")));
 }

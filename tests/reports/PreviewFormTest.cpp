@@ -6,9 +6,11 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -34,7 +36,10 @@ class PreviewFormTest : public ::testing::Test {
 protected:
     TPreviewForm *open(bool threePages)
     {
-        form = new TPrintForm(nullptr, script.callbacks());
+        // The preview finds its document window by itself, as in the program.
+        PrintFormCallbacks callbacks = script.callbacks();
+        callbacks.findPrintForm = nullptr;
+        form = new TPrintForm(nullptr, callbacks);
         script.forms << form;
         if (threePages)
             kvtest::fillSampleDocument(*form->document());
@@ -88,10 +93,27 @@ TEST_F(PreviewFormTest, ZoomBoxAndButtons)
     control(p, "SbPlus")->click();
     EXPECT_EQ(p->zoom(), 500);
     EXPECT_EQ(box->currentText(), QStringLiteral("500%"));
+    // The fit modes show the zoom they gave in the box.
     control(p, "btnFitWidth")->click();
     EXPECT_EQ(p->view()->zoomMode(), QPrintPreviewWidget::FitToWidth);
-    control(p, "btnFullPage")->click();
+    EXPECT_EQ(box->currentText(), p->zoomText());
+    EXPECT_EQ(p->zoom(), qRound(p->view()->zoomFactor() * 100));
+    p->setZoom(500);
+    p->applyZoomText(QStringLiteral("Во весь экран"));
     EXPECT_EQ(p->view()->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_NE(box->currentText(), QStringLiteral("500%"));
+    EXPECT_EQ(box->currentText(), p->zoomText());
+}
+
+TEST_F(PreviewFormTest, OpensAtTheTopOfTheFirstPage)
+{
+    TPreviewForm *p = open(true);
+    QApplication::processEvents();
+    auto *graphics = p->view()->findChild<QGraphicsView *>();
+    ASSERT_NE(graphics, nullptr);
+    QScrollBar *bar = graphics->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum()) << "the page at 100% is taller than the view";
+    EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 TEST_F(PreviewFormTest, PagingButtonsAndLabel)

@@ -11,6 +11,9 @@
 #include "WindowTestSupport.h"
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextList>
@@ -164,6 +167,73 @@ TEST_F(PrintFormTest, SaveAsTextAddsTheExtensionAndKeepsTheModifiedMark)
     EXPECT_FALSE(form->saveAsFile(dir.path(QStringLiteral("no/dir/x.rtf")), TPrintForm::SaveRtf));
     ASSERT_FALSE(script.messages.isEmpty());
     EXPECT_TRUE(script.messages.last().startsWith(QStringLiteral("Ошибка|Ошибка")));
+}
+
+// "Сохранить как" writes by the extension typed, offers PDF with the
+// document's title in it, and refuses an extension it cannot write.
+TEST_F(PrintFormTest, SaveAsFollowsTheExtensionTypedAndRefusesOthers)
+{
+    TPrintForm *form = makeForm();
+    form->setTitle(QStringLiteral("Реестр платежей"));
+    form->ExecuteOt();
+    typeText(form, QStringLiteral("Сумма"));
+    struct Case {
+        const char *name;
+        int type;
+        const char *written; // the file written, empty when refused
+        QByteArray starts;
+    };
+    const Case cases[] = {
+        {"typed.pdf", TPrintForm::SaveRtf, "typed.pdf", "%PDF"},
+        {"typed.rtf", TPrintForm::SaveText, "typed.rtf", "{\\rtf"},
+        {"chosen", TPrintForm::SavePdf, "chosen.pdf", "%PDF"},
+        {"wide.txt", TPrintForm::SaveUnicodeText, "wide.txt", ""}, // stays Unicode text
+        {"letter.docx", TPrintForm::SaveRtf, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.messages.clear();
+        script.saveName = dir.path(QLatin1String(c.name));
+        script.saveType = c.type - 1;
+        EXPECT_EQ(form->SaveAs(), *c.written != 0);
+        if (*c.written == 0) {
+            EXPECT_FALSE(QFileInfo::exists(script.saveName));
+            ASSERT_EQ(script.messages.size(), 1);
+            EXPECT_TRUE(script.messages[0].contains(QStringLiteral("Не умею записывать файлы с расширением .docx")))
+                << script.messages[0].toStdString();
+            continue;
+        }
+        EXPECT_TRUE(kvtest::readAll(dir.path(QLatin1String(c.written))).startsWith(c.starts));
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dir.path(QStringLiteral("typed.pdf"))});
+    if (info.waitForFinished(30000) && info.exitCode() == 0)
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Реестр платежей")));
+}
+
+// Printing names the job, and a PDF printed to file, after the document;
+// "Печать в файл" starts in the user's documents with that name.
+TEST_F(PrintFormTest, PrintJobAndItsFileAreNamedAfterTheDocument)
+{
+    QString docName;
+    PrintFormCallbacks callbacks = script.callbacks();
+    callbacks.printDialog = [&](QWidget *, QPrinter &printer, int) {
+        docName = printer.docName();
+        return false;
+    };
+    TPrintForm form(nullptr, callbacks);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.setTitle(QStringLiteral("Отчет: Реестр платежей"));
+    form.ExecuteOt();
+    typeText(&form, QStringLiteral("Сумма"));
+    form.Print();
+    EXPECT_EQ(docName, QStringLiteral("Отчет: Реестр платежей"));
+    const QString file = PrintFormCallbacks::printFileFor(docName);
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("Отчет Реестр платежей.pdf"));
+    EXPECT_EQ(QFileInfo(file).absolutePath(),
+        QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(PrintFormCallbacks::printFileFor(QString())).fileName(), QStringLiteral("Документ.pdf"));
+    form.document()->setModified(false);
 }
 
 TEST_F(PrintFormTest, ClosingAsksSavesBackAndRefreshesTheSource)

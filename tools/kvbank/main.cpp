@@ -124,10 +124,25 @@ int exportOrders(kv::storage::TDMform &dm, const Args &args)
 {
     if (args.org <= 0 || (args.numbers.isEmpty() && !(args.from.isValid() && args.to.isValid())))
         return usage();
-    // Two walks over the orders, the checks and then the file, so that a
-    // long export never holds them all.
+    // Walks over the orders, the checks and then the file, so that a long
+    // export never holds them all.
     const OrderExport::OrderSource orders
         = OrderExport::interval(dm, OrderExport::Selection {args.org, args.numbers, args.from, args.to});
+    // An order a bank would reject outright stops the export before a file
+    // is written.
+    bool rejected = false;
+    orders([&](const kv::storage::PaymentOrder &o) {
+        for (const CheckNote &note : OrderCheck::rejections(o)) {
+            warn(QStringLiteral("Банк не примет поручение № %1 от %2: %3")
+                     .arg(o.num)
+                     .arg(OrderDocument::dateText(o.dat), note.text));
+            rejected = true;
+        }
+    });
+    if (rejected) {
+        warn(QStringLiteral("Выгрузка не выполнена"));
+        return 1;
+    }
     orders([&](const kv::storage::PaymentOrder &o) {
         const OrderParty payer = OrderParty::read(dm, o.orgPlat, o.bankPlat, o.rsPlat);
         const OrderParty payee = OrderParty::read(dm, o.orgPol, o.bankPol, o.rsPol);

@@ -56,6 +56,29 @@ int fail(const QString &message)
     return 1;
 }
 
+// What a definition that is not run as a report is; empty for a report.
+// A line of the menu and a group hold nothing to run; a document's form
+// prints documents, which --print names.
+QString notARun(const ReportDefinition &d)
+{
+    const QString named = QStringLiteral("Отчет %1 \"%2\"").arg(d.number).arg(d.title);
+    if (d.isSeparator())
+        return QStringLiteral("Отчет %1 - разделитель в меню \"Отчеты\", выполнять нечего").arg(d.number);
+    if (d.kind == QLatin1String("GRU"))
+        return named + QStringLiteral(" - группа меню \"Отчеты\": выполните один из ее отчетов (--list)");
+    if (d.kind == QLatin1String("DOC") && !d.systemKey.isEmpty()) {
+        QString kind = QStringLiteral("ВИД");
+        for (const char *k : {"PP", "ORG", "BANK", "KBK"})
+            if (const PrintKind *p = PrintKinds::find(QLatin1String(k)); p && p->formKey == d.systemKey)
+                kind = p->kind;
+        return named
+            + QStringLiteral(" - печатная форма документа: печатайте ее с --print %1:КЛЮЧ --form %2")
+                  .arg(kind)
+                  .arg(d.number);
+    }
+    return QString();
+}
+
 // The own organisation: the settings record's, else the first one marked
 // as own in the organisations table.
 int ownOrganisation(kv::storage::TDMform &dm)
@@ -233,6 +256,9 @@ int main(int argc, char **argv)
         if (!recNo || !def)
             return fail(QStringLiteral("Не нахожу отчет ")
                 + (number >= 0 ? QString::number(number) : QLatin1Char('"') + title + QLatin1Char('"')));
+        const QString notRun = notARun(*def);
+        if (!notRun.isEmpty())
+            return fail(notRun);
         const int own = org >= 0 ? org : ownOrganisation(dm);
         kv::lang::LangRuntime::instance().setOwnOrganisation(own);
         ReportRun run(dm, *def);

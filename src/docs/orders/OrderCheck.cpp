@@ -1,6 +1,7 @@
 #include "OrderCheck.h"
 
 #include "RequisiteCheck.h"
+#include "VatPhrase.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -73,6 +74,30 @@ void OrderCheck::checkParty(const OrderParty &party, const QString &field, Check
     add(notes, field, RequisiteCheck::correspondentAccount(party.ks, party.bik));
 }
 
+CheckNotes OrderCheck::rejections(const PaymentOrder &o)
+{
+    CheckNotes notes;
+    if (!(o.sum > 0))
+        add(notes, QStringLiteral("SUM"), QStringLiteral("Сумма не больше нуля"));
+    if (o.orgPol <= 0 && o.namePol.trimmed().isEmpty())
+        add(notes, QStringLiteral("PAYEE"), QStringLiteral("Не указан получатель"));
+    if (o.bankPol <= 0)
+        add(notes, QStringLiteral("BANK_POL"), QStringLiteral("Не указан банк получателя"));
+    if (o.rsPol.trimmed().isEmpty())
+        add(notes, QStringLiteral("RS_POL"), QStringLiteral("Не указан счет получателя"));
+    if (purposeLine(o.purpose).isEmpty())
+        add(notes, QStringLiteral("WHAT"), QStringLiteral("Не указано назначение платежа"));
+    return notes;
+}
+
+QString OrderCheck::listText(const CheckNotes &notes)
+{
+    QStringList lines;
+    for (const CheckNote &note : notes)
+        lines << QStringLiteral("- ") + note.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
 CheckNotes OrderCheck::check(const PaymentOrder &o, const OrderParty &payer, const OrderParty &payee)
 {
     CheckNotes notes;
@@ -82,6 +107,7 @@ CheckNotes OrderCheck::check(const PaymentOrder &o, const OrderParty &payer, con
     add(notes, QStringLiteral("RS_POL"), RequisiteCheck::account(o.rsPol, payee.bik));
     add(notes, QStringLiteral("CODE"), RequisiteCheck::uin(o.code));
     add(notes, QStringLiteral("WHAT"), RequisiteCheck::purpose(purposeLine(o.purpose)));
+    add(notes, QStringLiteral("WHAT"), VatPhrase::mismatch(o.purpose, o.sum, o.nds));
     add(notes, QStringLiteral("P4"), RequisiteCheck::kbk(o.p4));
     add(notes, QStringLiteral("P5"), RequisiteCheck::oktmo(o.p5));
     add(notes, QStringLiteral("P7"), taxPeriod(o.p7));

@@ -1,8 +1,9 @@
 #pragma once
 // The checks of a whole payment order before it is stored or sent: the
 // requisites of both sides against their banks, the code of field 22, the
-// length of the purpose, and for a budget payment (a payer status given)
-// the fields 104-110 as the rules for that status require.
+// length of the purpose and the VAT amount written in it, and for a budget
+// payment (a payer status given) the fields 104-110 as the rules for that
+// status require.
 #include "CheckNote.h"
 #include "OrderParty.h"
 #include "PaymentOrder.h"
@@ -12,6 +13,12 @@ namespace kv::docs {
 class OrderCheck {
 public:
     static CheckNotes check(const kv::storage::PaymentOrder &order, const OrderParty &payer, const OrderParty &payee);
+    // What makes a bank reject the order outright: a sum not above zero, no
+    // payee, no payee's bank or account, no purpose. Such an order may be
+    // kept as a draft but is neither printed nor sent.
+    static CheckNotes rejections(const kv::storage::PaymentOrder &order);
+    // The notes one under the other, each on a line of its own after "- ".
+    static QString listText(const CheckNotes &notes);
 
     // The checks of one side alone (the cards check their own requisites).
     static void checkParty(const OrderParty &party, const QString &field, CheckNotes &notes);

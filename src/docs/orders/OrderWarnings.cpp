@@ -5,7 +5,6 @@
 #include "OrderParty.h"
 
 #include <QHash>
-#include <QStringList>
 #include <QWidget>
 
 namespace kv::docs {
@@ -17,6 +16,8 @@ QString OrderWarnings::controlName(const QString &field)
     static const QHash<QString, QString> names = {
         {QStringLiteral("PAYER"), QStringLiteral("NamePlat")},
         {QStringLiteral("PAYEE"), QStringLiteral("NamePol")},
+        {QStringLiteral("SUM"), QStringLiteral("EditSum")},
+        {QStringLiteral("BANK_POL"), QStringLiteral("BankPol")},
         {QStringLiteral("RS_PLAT"), QStringLiteral("RsPlat")},
         {QStringLiteral("RS_POL"), QStringLiteral("RsPol")},
         {QStringLiteral("STATUS"), QStringLiteral("StatPlat")},
@@ -33,7 +34,7 @@ QString OrderWarnings::controlName(const QString &field)
     return names.value(field);
 }
 
-bool OrderWarnings::show(kv::storage::TDMform &dm, const PaymentOrder &o, const Anchor &anchor, int codeWidth)
+bool OrderWarnings::confirmStore(kv::storage::TDMform &dm, const PaymentOrder &o, const Anchor &anchor, int codeWidth)
 {
     if (codeWidth > 0 && o.code.trimmed().size() > codeWidth) {
         kv::common::ShowError(anchor(QStringLiteral("CODE")),
@@ -42,17 +43,31 @@ bool OrderWarnings::show(kv::storage::TDMform &dm, const PaymentOrder &o, const 
     }
     const OrderParty payer = OrderParty::read(dm, o.orgPlat, o.bankPlat, o.rsPlat);
     const OrderParty payee = OrderParty::read(dm, o.orgPol, o.bankPol, o.rsPol);
-    // One balloon a field, its warnings one under the other.
-    QStringList fields;
-    QHash<QString, QStringList> texts;
-    for (const CheckNote &note : OrderCheck::check(o, payer, payee)) {
-        if (!fields.contains(note.field))
-            fields << note.field;
-        texts[note.field] << note.text;
-    }
-    for (const QString &field : fields)
-        kv::common::ShowWarning(anchor(field), texts.value(field).join(QLatin1Char('\n')));
-    return true;
+    CheckNotes notes = OrderCheck::rejections(o);
+    const bool rejected = !notes.empty();
+    for (const CheckNote &note : OrderCheck::check(o, payer, payee))
+        notes.push_back(note);
+    if (notes.empty())
+        return true;
+    QWidget *at = anchor(notes.front().field);
+    const QString head
+        = rejected ? QStringLiteral("Банк не примет такое поручение:") : QStringLiteral("Проверьте поручение:");
+    if (kv::common::AskYesNo(
+            at, head + QLatin1Char('\n') + OrderCheck::listText(notes) + QStringLiteral("\n\nЗаписать поручение?")))
+        return true;
+    if (at)
+        at->setFocus();
+    return false;
+}
+
+bool OrderWarnings::allowPrint(const PaymentOrder &o, const Anchor &anchor)
+{
+    const CheckNotes notes = OrderCheck::rejections(o);
+    if (notes.empty())
+        return true;
+    kv::common::ShowError(anchor(notes.front().field),
+        QStringLiteral("Поручение не напечатано: банк его не примет.\n") + OrderCheck::listText(notes));
+    return false;
 }
 
 } // namespace kv::docs

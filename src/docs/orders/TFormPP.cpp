@@ -213,6 +213,8 @@ void TFormPP::setUpControls()
             ui_->EditNds->setText(rateText(rate));
     });
     connect(ui_->EditSum, &QLineEdit::textChanged, this, &TFormPP::updateSumWords);
+    connect(ui_->EditSum, &QLineEdit::textChanged, this, &TFormPP::followVatPhrase);
+    connect(ui_->EditNds, &QLineEdit::textChanged, this, &TFormPP::followVatPhrase);
     connect(ui_->cbKop2, &QCheckBox::toggled, this, &TFormPP::updateSumWords);
     connect(ui_->EditSum, &QLineEdit::editingFinished, this, [this] {
         double sum = 0;
@@ -331,6 +333,8 @@ void TFormPP::fill(const PaymentOrder &o)
     ui_->cbTwo->setChecked(o.noTwo);
     rebuildVatChoices(o.insNds);
     updateSumWords();
+    phraseSum_ = o.sum;
+    phraseRate_ = o.nds;
 }
 
 void TFormPP::showPayer(int code)
@@ -424,6 +428,26 @@ void TFormPP::insertVatPhrase()
     ui_->rve->moveCursor(QTextCursor::End);
 }
 
+void TFormPP::followVatPhrase()
+{
+    if (filling_)
+        return;
+    double sum = 0;
+    double rate = 0;
+    QString error;
+    if (!OrderInput::readAmount(ui_->EditSum->text(), 9, QString(), sum, error)
+        || !OrderInput::readAmount(ui_->EditNds->text(), 7, QString(), rate, error))
+        return; // half typed: the phrase follows once the value reads
+    if (sum == phraseSum_ && rate == phraseRate_)
+        return;
+    const QString purpose = ui_->rve->toPlainText();
+    const QString renewed = VatPhrase::recompose(purpose, phraseSum_, phraseRate_, sum, rate, settings_.noVatPhrases);
+    if (renewed != purpose)
+        ui_->rve->setPlainText(renewed);
+    phraseSum_ = sum;
+    phraseRate_ = rate;
+}
+
 void TFormPP::updateSumWords()
 {
     double sum = 0;
@@ -505,11 +529,8 @@ bool TFormPP::store()
     PaymentOrder order;
     if (!collect(order))
         return false;
-    const auto anchor = [this](const QString &field) {
-        QWidget *control = findChild<QWidget *>(OrderWarnings::controlName(field));
-        return control ? control : static_cast<QWidget *>(ui_->BitBtn1);
-    };
-    if (!OrderWarnings::show(dm_, order, anchor, dm_.orders().fieldWidth(QStringLiteral("CODE"))))
+    const auto anchor = [this](const QString &field) { return controlOf(field, ui_->BitBtn1); };
+    if (!OrderWarnings::confirmStore(dm_, order, anchor, dm_.orders().fieldWidth(QStringLiteral("CODE"))))
         return false;
     try {
         recNo_ = dm_.orders().store(order, mode_ == QLatin1String("n") ? 0 : recNo_);
@@ -530,8 +551,23 @@ void TFormPP::storeAndClose()
         closeEditor();
 }
 
+QWidget *TFormPP::controlOf(const QString &field, QWidget *fallback) const
+{
+    const QString name = OrderWarnings::controlName(field);
+    // An empty name would match any child.
+    QWidget *control = name.isEmpty() ? nullptr : findChild<QWidget *>(name);
+    return control ? control : fallback;
+}
+
 void TFormPP::storeAndPrint()
 {
+    // A bank would not take an order without sum, payee or purpose: such a
+    // draft is not printed (nor stored on the way).
+    PaymentOrder order;
+    if (!collect(order) || !OrderWarnings::allowPrint(order, [this](const QString &field) {
+            return controlOf(field, ui_->BitBtnPrint);
+        }))
+        return;
     // A locked order keeps what it has: it is printed as stored.
     if (ui_->BitBtn1->isEnabled() && !store())
         return;

@@ -65,6 +65,8 @@ private:
     // control at fault) when a value cannot be stored.
     bool collect(kv::storage::PaymentOrder &order);
     bool store();
+    // The control that shows a field checked (OrderWarnings::controlName).
+    QWidget *controlOf(const QString &field, QWidget *fallback) const;
     void closeEditor();
     void updateTitle();
     // Sizes the child window to the whole form, or to the area when that is
@@ -77,6 +79,9 @@ private:
     void fillAccounts(Side side, const QStringList &accounts, const QString &chosen);
     void rebuildVatChoices(int wantedIndex);
     double currentRate() const;
+    // Keeps the VAT phrase the program composed in the purpose in step with
+    // the sum and the rate; a phrase the user wrote is left to the checks.
+    void followVatPhrase();
     void updateSumWords();
 
     // The code behind a name box (payee, payer's bank, payee's bank).
@@ -97,6 +102,9 @@ private:
     QString mode_;
     int ownOrg_ = 0;
     uint32_t recNo_ = 0;
+    // The sum and rate the VAT phrase of the purpose was composed for.
+    double phraseSum_ = 0;
+    double phraseRate_ = 0;
     bool filling_ = false;
     bool closing_ = false;
     QPointer<QWidget> subWindow_;

@@ -16,6 +16,17 @@ public:
     // With a rate above 0: «НДС (18%) = 152.54», preceded by «Сумма =
     // 1000.00, » for the choice at index 1; otherwise the chosen phrase.
     static QString compose(double sum, double rate, int choice, const QStringList &choices);
+
+    // The purpose with the paragraph the program composed for oldSum and
+    // oldRate replaced by the phrase for newSum and newRate; the purpose
+    // itself when no paragraph is such a phrase (the user wrote his own).
+    static QString recompose(const QString &purpose, double oldSum, double oldRate, double newSum, double newRate,
+        const QString &noVatSetting);
+
+    // What is wrong with the VAT amount written in the purpose ("НДС (R%) =
+    // A", with "Сумма = S, " before it) for the order's sum and rate; empty
+    // when it agrees or the purpose names no amount.
+    static QString mismatch(const QString &purpose, double sum, double rate);
 };
 
 } // namespace kv::docs

@@ -1,17 +1,16 @@
 #include "EditorCallbacks.h"
 
+#include "DesktopOpen.h"
 #include "MessageDialogs.h"
 #include "TPrintForm.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QListWidget>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QUrl>
 
 namespace kv::reports {
 
@@ -88,7 +87,11 @@ EditorCallbacks EditorCallbacks::withDefaults() const
         c.openDocument = [pf](const DocumentRequest &r) { return openDocumentWindow(r, pf); };
     }
     if (!c.openExternal)
-        c.openExternal = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+        // The helper tells the user itself where the file is when nothing opens it.
+        c.openExternal = [](const QString &path) {
+            kv::common::OpenWithDesktop(nullptr, path);
+            return true;
+        };
     if (!c.help)
         c.help = [](const QString &) {};
     return c;

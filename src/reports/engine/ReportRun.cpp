@@ -181,10 +181,13 @@ void ReportRun::defaultInterval(QDate &from, QDate &to) const
 {
     dm_.SetNowDate();
     QDate period = dm_.dateFrom();
-    if (!period.isValid())
+    // Without a working period the current month is the one.
+    if (kv::common::IsNoDate(period))
         period = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     from = period;
-    to = def_.nowDate ? LastDayOfMonth(period.month(), period.year()) : period;
+    // A report that walks days covers the whole month until the user picks
+    // an interval (which it then keeps); a single day finds next to nothing.
+    to = def_.nowDate || !monthStyle() ? LastDayOfMonth(period.month(), period.year()) : period;
     if (!def_.nowDate && def_.dat1.isValid() && def_.dat2.isValid()) {
         from = def_.dat1;
         to = def_.dat2;

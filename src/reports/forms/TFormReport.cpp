@@ -1,5 +1,7 @@
 #include "TFormReport.h"
+
 #include "DayIntervalBox.h"
+#include "DesktopOpen.h"
 #include "MonthIntervalBox.h"
 #include "TCopyDiskForm.h"
 #include "TFormParms.h"
@@ -22,7 +24,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,7 +40,6 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -72,7 +72,7 @@ TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &
             return form.Execute();
         };
     if (!callbacks_.openFile)
-        callbacks_.openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+        callbacks_.openFile = [this](const QString &path) { kv::common::OpenWithDesktop(this, path); };
     if (!callbacks_.askCancel)
         callbacks_.askCancel = [this](const QString &q) { return AskYesNo(cancelButton_, q); };
     if (!callbacks_.showError)
@@ -375,6 +375,12 @@ void TFormReport::run()
         return;
     case ReportRunResult::Status::Done:
         break;
+    }
+    // A report that found nothing says so instead of a blank document.
+    if (def_.isReport() && r.selected == 0 && r.spreadsheetFile.isEmpty()) {
+        callbacks_.showWarning(
+            QStringLiteral("За период %1 ничего не найдено").arg(engine_->intervalLabel(o.from, o.to)));
+        return;
     }
     if (!r.spreadsheetFile.isEmpty()) {
         saveResult(*r.document, r.documentFile);

@@ -15,6 +15,7 @@ bool PdfExport::write(const QTextDocument &doc, const PageSetup &setup, const QS
         QPdfWriter writer(temp);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Kamvel"));
+        writer.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
         PrintLayout::prepareDevice(writer, setup);
         pages->print(writer);
     }

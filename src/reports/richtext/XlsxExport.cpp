@@ -126,14 +126,24 @@ QString frameText(QTextFrame::iterator it, QTextFrame::iterator end, bool *bold)
         if (QTextFrame *f = it.currentFrame()) {
             parts.append(frameText(f->begin(), f->end(), bold));
         } else {
+            // The small raised numbers of a form's fields (the "7" of the
+            // sum's field) label the cell on paper; the sheet gets the value.
             const QTextBlock b = it.currentBlock();
-            QString t = b.text();
+            QString t;
+            bool labelled = false;
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QTextCharFormat format = f.fragment().charFormat();
+                if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript) {
+                    labelled = true;
+                    continue;
+                }
+                t += f.fragment().text();
+                if (format.fontWeight() > QFont::Medium && !f.fragment().text().trimmed().isEmpty())
+                    *bold = true;
+            }
             t.remove(QChar(0xFFFC));
             t.replace(QChar(0x2028), QLatin1Char('\n'));
-            parts.append(t);
-            for (auto f = b.begin(); !f.atEnd(); ++f)
-                if (f.fragment().charFormat().fontWeight() > QFont::Medium && !f.fragment().text().trimmed().isEmpty())
-                    *bold = true;
+            parts.append(labelled ? t.trimmed() : t);
         }
     }
     while (!parts.isEmpty() && parts.last().isEmpty())

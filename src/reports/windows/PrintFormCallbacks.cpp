@@ -1,10 +1,16 @@
 #include "PrintFormCallbacks.h"
 
+#include "TPrintForm.h"
+
 #include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace kv::reports {
 
@@ -36,7 +42,36 @@ QString fileDialog(QWidget *parent, const QString &title, const QStringList &fil
     return name;
 }
 
+// The open document window of that name among every widget of the
+// program, wherever its caller placed it (names are unique); a closed one
+// is deleted and gone from them.
+TPrintForm *openPrintForm(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *form = qobject_cast<TPrintForm *>(w);
+            form && form->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return form;
+    return nullptr;
+}
+
 } // namespace
+
+QString PrintFormCallbacks::printFileFor(const QString &docName)
+{
+    QString name = docName.trimmed();
+    // Characters no file name may hold become blanks.
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.replace(unsafe, QStringLiteral(" "));
+    name = name.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("Документ");
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath();
+    return QDir(dir).filePath(name + QStringLiteral(".pdf"));
+}
 
 PrintFormCallbacks PrintFormCallbacks::withDefaults() const
 {
@@ -48,7 +83,7 @@ PrintFormCallbacks PrintFormCallbacks::withDefaults() const
     if (!c.refreshSource)
         c.refreshSource = [](const QString &, const QString &, const QString &) {};
     if (!c.findPrintForm)
-        c.findPrintForm = [](const QString &) -> TPrintForm * { return nullptr; };
+        c.findPrintForm = [](const QString &name) { return openPrintForm(name); };
     if (!c.showError)
         c.showError = [](QWidget *parent, const QString &text) {
             QMessageBox::critical(parent, QStringLiteral("Ошибка"), text);
@@ -72,6 +107,14 @@ PrintFormCallbacks PrintFormCallbacks::withDefaults() const
         c.chooseColor = [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
     if (!c.printDialog)
         c.printDialog = [](QWidget *parent, QPrinter &printer, int pageCount) {
+            // "Печать в файл" starts in the user's documents with the
+            // document's name, not in the working directory.
+            if (printer.outputFileName().isEmpty()) {
+                const bool native = printer.outputFormat() == QPrinter::NativeFormat;
+                printer.setOutputFileName(PrintFormCallbacks::printFileFor(printer.docName()));
+                if (native)
+                    printer.setOutputFormat(QPrinter::NativeFormat);
+            }
             QPrintDialog dialog(&printer, parent);
             dialog.setMinMax(1, pageCount);
             dialog.setFromTo(1, pageCount);

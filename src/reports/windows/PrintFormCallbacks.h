@@ -44,6 +44,9 @@ struct PrintFormCallbacks {
     std::function<bool(QWidget *parent, QPrinter &printer, int pageCount)> printDialog;
 
     PrintFormCallbacks withDefaults() const;
+    // Where "Печать в файл" offers to write a document of that name: the
+    // user's documents folder, the name made fit for a file, ".pdf".
+    static QString printFileFor(const QString &docName);
 };
 
 } // namespace kv::reports

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextFrame>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace kv::reports {
 
@@ -145,6 +147,18 @@ void TPreviewForm::Execute(const QString &documentWindowName)
     setZoom(zoom_);
     goToPage(1);
     show();
+    // The first page is shown from its top, not centred on its middle; once
+    // more when the view has its final size.
+    showTopOfFirstPage();
+    QTimer::singleShot(0, this, &TPreviewForm::showTopOfFirstPage);
+}
+
+void TPreviewForm::showTopOfFirstPage()
+{
+    if (auto *graphics = view_->findChild<QGraphicsView *>()) {
+        graphics->verticalScrollBar()->setValue(graphics->verticalScrollBar()->minimum());
+        graphics->horizontalScrollBar()->setValue(graphics->horizontalScrollBar()->minimum());
+    }
 }
 
 int TPreviewForm::currentPage() const
@@ -167,14 +181,16 @@ QString TPreviewForm::pageLabel() const
 void TPreviewForm::applyZoomText(const QString &raw)
 {
     const QString text = raw.trimmed();
-    if (text == QStringLiteral("На ширину страницы")) {
-        view_->fitToWidth();
-        zoom_ = qRound(view_->zoomFactor() * 100);
-        return;
-    }
-    if (text == QStringLiteral("Во весь экран")) {
-        view_->fitInView();
-        zoom_ = qRound(view_->zoomFactor() * 100);
+    const bool fitWidth = text == QStringLiteral("На ширину страницы");
+    if (fitWidth || text == QStringLiteral("Во весь экран")) {
+        if (fitWidth)
+            view_->fitToWidth();
+        else
+            view_->fitInView();
+        // The box shows the zoom the fit gave, as for every other change.
+        zoom_ = std::clamp(int(std::lround(view_->zoomFactor() * 100)), kZoomMin, kZoomMax);
+        const QSignalBlocker block(ui_->cmb);
+        ui_->cmb->setEditText(zoomText());
         return;
     }
     QString number = text;

@@ -48,6 +48,7 @@ protected:
 
 private:
     void updatePaging();
+    void showTopOfFirstPage();
 
     std::unique_ptr<Ui::PreviewForm> ui_;
     std::shared_ptr<PrintJob> job_;

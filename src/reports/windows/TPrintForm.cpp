@@ -37,10 +37,11 @@ namespace kv::reports {
 
 namespace {
 
-const QStringList kSaveFilters = {QStringLiteral("RTF (Built-In RichView Export)|*.rtf"),
-    QStringLiteral("Microsoft Excel (*.xlsx)|*.xlsx"), QStringLiteral("RichView Format Files (*.rvf)|*.rvf"),
-    QStringLiteral("Text (*.txt)|*.txt"), QStringLiteral("Unicode Text (*.txt)|*.txt")};
-const char *const kSaveExtensions[] = {"", ".rtf", ".xlsx", ".rvf", ".txt", ".txt"};
+const QStringList kSaveFilters
+    = {QStringLiteral("RTF (Built-In RichView Export)|*.rtf"), QStringLiteral("Microsoft Excel (*.xlsx)|*.xlsx"),
+        QStringLiteral("RichView Format Files (*.rvf)|*.rvf"), QStringLiteral("Text (*.txt)|*.txt"),
+        QStringLiteral("Unicode Text (*.txt)|*.txt"), QStringLiteral("PDF (*.pdf)|*.pdf")};
+const char *const kSaveExtensions[] = {"", ".rtf", ".xlsx", ".rvf", ".txt", ".txt", ".pdf"};
 const QStringList kOpenFilters
     = {QStringLiteral("RTF (Built-In RichView Import)|*.rtf"), QStringLiteral("RichView Format Files (*.rvf)|*.rvf")};
 
@@ -57,6 +58,8 @@ DocumentKind kindOfSaveType(int type)
         return DocumentKind::Text1251;
     case TPrintForm::SaveUnicodeText:
         return DocumentKind::TextUnicode;
+    case TPrintForm::SavePdf:
+        return DocumentKind::Pdf;
     default:
         return DocumentKind::Unknown;
     }
@@ -397,15 +400,31 @@ bool TPrintForm::SaveAs(int preselectedType)
 
 bool TPrintForm::saveAsFile(const QString &path, int type)
 {
-    const DocumentKind kind = kindOfSaveType(type);
+    DocumentKind kind = kindOfSaveType(type);
     if (kind == DocumentKind::Unknown)
         return false;
     QString name = path;
-    if (QFileInfo(name).suffix().isEmpty())
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.isEmpty()) {
         name += QLatin1String(kSaveExtensions[type]);
+    } else {
+        // The extension typed decides what is written, so that "x.pdf" is a
+        // PDF whatever type the list showed; either text type stays text.
+        const DocumentKind typed = kindForExtension(name);
+        if (typed == DocumentKind::Unknown) {
+            showError(QStringLiteral("Не умею записывать файлы с расширением .%1: укажите .rtf, .xlsx, .rvf, .txt "
+                                     "или .pdf")
+                          .arg(suffix));
+            return false;
+        }
+        if (!(typed == DocumentKind::Text1251 && kind == DocumentKind::TextUnicode))
+            kind = typed;
+    }
     gauge_->show();
     gauge_->setValue(0);
     QString error;
+    // A PDF carries the document's title.
+    document()->setMetaInformation(QTextDocument::DocumentTitle, windowTitle());
     const bool ok = DocumentFile::save(name, kind, *document(), &error, page_);
     gauge_->hide();
     if (!ok)
@@ -475,7 +494,8 @@ void TPrintForm::Print()
         return;
     QPrinter printer(QPrinter::HighResolution);
     PrintLayout::prepareDevice(printer, page_);
-    printer.setDocName(QStringLiteral("Test"));
+    // The job, and a PDF printed to file, are named after the document.
+    printer.setDocName(windowTitle().trimmed().isEmpty() ? QStringLiteral("Документ") : windowTitle().trimmed());
     if (!cb_.printDialog(this, printer, pages->pageCount()))
         return;
     pages->print(printer);

@@ -32,7 +32,7 @@ class TPrintForm : public QMainWindow {
     Q_OBJECT
 public:
     // The types of Save as, in the order of the dialog's list (1-based).
-    enum SaveType { SaveRtf = 1, SaveExcel = 2, SaveNative = 3, SaveText = 4, SaveUnicodeText = 5 };
+    enum SaveType { SaveRtf = 1, SaveExcel = 2, SaveNative = 3, SaveText = 4, SaveUnicodeText = 5, SavePdf = 6 };
 
     explicit TPrintForm(QWidget *parent = nullptr, const PrintFormCallbacks &callbacks = {});
     ~TPrintForm() override;

@@ -157,6 +157,34 @@ TEST_F(OrderExportTest, KvbankExportsByNumbersOrInterval)
     EXPECT_EQ(code, 2) << "neither numbers nor an interval";
 }
 
+// An order a bank would reject stops the whole export with the reason; a
+// VAT amount that disagrees with the sum is a warning, and the file is
+// written.
+TEST_F(OrderExportTest, KvbankRefusesAnOrderTheBankWouldReject)
+{
+    const QString out = root.path(QStringLiteral("TXT/out.txt"));
+    kv::storage::PaymentOrder empty = kvtest::supplierOrder(14, QDate(2025, 3, 5), 0);
+    empty.purpose.clear();
+    root.addOrder(empty);
+    int code = -1;
+    std::string said = kvtest::kvbank(
+        "export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 12,14 " + kvtest::quote(out), &code);
+    EXPECT_EQ(code, 1) << said;
+    EXPECT_NE(said.find("Банк не примет поручение № 14 от 05.03.2025: Сумма не больше нуля"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("№ 14 от 05.03.2025: Не указано назначение платежа"), std::string::npos) << said;
+    EXPECT_EQ(said.find("№ 12 "), std::string::npos) << said;
+    EXPECT_FALSE(QFile::exists(out));
+
+    kv::storage::PaymentOrder stale = kvtest::supplierOrder(15, QDate(2025, 3, 5), 500);
+    root.addOrder(stale); // its purpose says 20.00 of VAT, as for 120.00
+    said = kvtest::kvbank(
+        "export --root " + kvtest::quote(root.path()) + " --org 1 --numbers 15 " + kvtest::quote(out), &code);
+    EXPECT_EQ(code, 0) << said;
+    EXPECT_NE(said.find("НДС в назначении платежа 20.00 не соответствует сумме 500.00"), std::string::npos) << said;
+    EXPECT_TRUE(QFile::exists(out));
+}
+
 // The export written order by order gives the very bytes of the file built
 // whole and checked whole, with the orders of one day in number order
 // whatever order they were stored in; an order refused at the end of the

@@ -201,4 +201,44 @@ TEST(OrderCheckTest, BudgetPaymentWithMissingFieldsIsWarnedFieldByField)
     EXPECT_TRUE(OrderCheck::check(o, payer, payee).empty());
 }
 
+// Each of the things a bank rejects an order for is named alone; an order
+// with all of them is not rejected.
+TEST(OrderCheckTest, RejectionsNameWhatTheBankWouldRefuse)
+{
+    kv::storage::PaymentOrder whole;
+    whole.sum = 500;
+    whole.orgPol = 4;
+    whole.namePol = QStringLiteral("ООО \"Канцторг\"");
+    whole.bankPol = 5;
+    whole.rsPol = QStringLiteral("40702810802000034512");
+    whole.purpose = QStringLiteral("Оплата по счету № 17");
+    EXPECT_TRUE(OrderCheck::rejections(whole).empty());
+
+    struct Case {
+        const char *field, *text;
+        void (*spoil)(kv::storage::PaymentOrder &);
+    };
+    const Case cases[] = {
+        {"SUM", "Сумма не больше нуля", [](kv::storage::PaymentOrder &o) { o.sum = 0; }},
+        {"SUM", "Сумма не больше нуля", [](kv::storage::PaymentOrder &o) { o.sum = -1; }},
+        {"PAYEE", "Не указан получатель",
+            [](kv::storage::PaymentOrder &o) {
+                o.orgPol = 0;
+                o.namePol = QStringLiteral("  ");
+            }},
+        {"BANK_POL", "Не указан банк получателя", [](kv::storage::PaymentOrder &o) { o.bankPol = 0; }},
+        {"RS_POL", "Не указан счет получателя", [](kv::storage::PaymentOrder &o) { o.rsPol.clear(); }},
+        {"WHAT", "Не указано назначение платежа",
+            [](kv::storage::PaymentOrder &o) { o.purpose = QStringLiteral("\n \n"); }},
+    };
+    for (const Case &c : cases) {
+        kv::storage::PaymentOrder o = whole;
+        c.spoil(o);
+        const auto notes = OrderCheck::rejections(o);
+        ASSERT_EQ(notes.size(), 1u) << c.text;
+        EXPECT_EQ(notes[0].field, QLatin1String(c.field));
+        EXPECT_EQ(notes[0].text, QString::fromUtf8(c.text));
+    }
+}
+
 } // namespace

@@ -68,6 +68,38 @@ protected:
 
     int subWindows() const { return int(host.area.subWindowList().size()); }
 
+    // An order a bank takes: payee 5 with its bank and account, a sum and a
+    // purpose.
+    void fillComplete(TFormPP *form, const QString &sum)
+    {
+        playChooser(5);
+        control<QAction>(form, "NamePolFind")->trigger();
+        settle();
+        host.calls.clear();
+        control<QLineEdit>(form, "EditSum")->setText(sum);
+        control<QTextEdit>(form, "rve")->setPlainText(QStringLiteral("Оплата по счету № 7"));
+    }
+
+    // Order 7 of organisation 1 to payee 5: 12345.67 at 22 % VAT.
+    uint32_t addVatOrder(const QString &purpose)
+    {
+        kv::storage::PaymentOrder o;
+        o.num = 7;
+        o.dat = QDate::currentDate();
+        o.orgPlat = 1;
+        o.bankPlat = 1;
+        o.rsPlat = QStringLiteral("40702810938000012345");
+        o.sum = 12345.67;
+        o.nds = 22;
+        o.orgPol = 5;
+        o.namePol = root.dm->NameOrg(5, false);
+        o.bankPol = 6;
+        o.rsPol = QStringLiteral("40702810500000056789");
+        o.vidPl = QStringLiteral("Электронно");
+        o.purpose = purpose;
+        return root.addOrder(o);
+    }
+
     kvtest::OrdersRoot root;
     kvtest::TestDocsHost host;
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -215,8 +247,11 @@ TEST_F(OrderEditorTest, PayeeWithoutCardGivesEmptyNamesAndStores)
     EXPECT_TRUE(control<QLineEdit>(form, "NamePol")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>(form, "BankPol")->text().isEmpty());
     EXPECT_EQ(control<QComboBox>(form, "RsPol")->count(), 0);
+    kvtest::BalloonAnswerer yes;
     form->storeAndClose();
     settle();
+    ASSERT_EQ(yes.texts.size(), 1);
+    EXPECT_TRUE(yes.texts[0].contains(QStringLiteral("Не указан банк получателя")));
     ASSERT_EQ(root.orderCount(), 1u);
     EXPECT_EQ(root.readOrder(1).orgPol, 4242);
     EXPECT_TRUE(root.readOrder(1).namePol.isEmpty());
@@ -243,7 +278,7 @@ TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
 {
     TFormPP *form = open(0, QStringLiteral("n"));
     ASSERT_NE(form, nullptr);
-    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("50"));
+    fillComplete(form, QStringLiteral("50"));
     form->storeAndPrint();
     settle();
     ASSERT_EQ(host.calls.size(), 1u);
@@ -258,6 +293,89 @@ TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
     settle();
     EXPECT_EQ(root.orderCount(), 1u);
     EXPECT_DOUBLE_EQ(root.readOrder(1).sum, 60);
+}
+
+// "Записать" on an order a bank would reject lists why and stores it only
+// on "Да"; "Печать" refuses it with the list and stores nothing; a whole
+// order is stored without a question.
+TEST_F(OrderEditorTest, OrderABankWouldRejectIsStoredOnlyWhenConfirmedAndNeverPrinted)
+{
+    TFormPP *form = open(0, QStringLiteral("n"));
+    ASSERT_NE(form, nullptr);
+    {
+        kvtest::BalloonAnswerer no(Qt::Key_Escape);
+        form->storeAndClose();
+        settle();
+        ASSERT_EQ(no.texts.size(), 1);
+        for (const char *why : {"Сумма не больше нуля", "Не указан получатель", "Не указан банк получателя",
+                 "Не указан счет получателя", "Не указано назначение платежа"})
+            EXPECT_TRUE(no.texts[0].contains(QString::fromUtf8(why))) << why << " in " << no.texts[0].toStdString();
+        EXPECT_TRUE(no.texts[0].endsWith(QStringLiteral("Записать поручение?")));
+        EXPECT_EQ(subWindows(), 1);
+        EXPECT_EQ(root.orderCount(), 0u);
+    }
+    {
+        control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("50"));
+        kvtest::BalloonAnswerer answer;
+        form->storeAndPrint();
+        settle();
+        ASSERT_EQ(answer.texts.size(), 1);
+        EXPECT_TRUE(answer.texts[0].startsWith(QStringLiteral("Поручение не напечатано")));
+        EXPECT_FALSE(answer.texts[0].contains(QStringLiteral("Сумма не больше нуля")));
+        EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("Не указан получатель")));
+        EXPECT_TRUE(host.calls.empty()) << "nothing printed";
+        EXPECT_EQ(root.orderCount(), 0u);
+    }
+    {
+        kvtest::BalloonAnswerer yes;
+        form->storeAndClose();
+        settle();
+        EXPECT_EQ(yes.texts.size(), 1);
+        EXPECT_EQ(subWindows(), 0);
+        EXPECT_EQ(root.orderCount(), 1u) << "a draft stored when the user says so";
+    }
+    form = open(0, QStringLiteral("n"));
+    fillComplete(form, QStringLiteral("500"));
+    kvtest::BalloonAnswerer none;
+    form->storeAndClose();
+    settle();
+    EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(root.orderCount(), 2u);
+}
+
+// A copy whose sum or rate changes gets the VAT phrase the program composed
+// composed again; a phrase written by hand stays and is warned of on save.
+TEST_F(OrderEditorTest, VatPhraseFollowsTheSumOrIsWarnedOf)
+{
+    TFormPP *form = open(addVatOrder(QStringLiteral("Оплата по счету № 7\nНДС (22%) = 2226.27")), QStringLiteral("c"));
+    ASSERT_NE(form, nullptr);
+    auto *rve = control<QTextEdit>(form, "rve");
+    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("500"));
+    EXPECT_EQ(rve->toPlainText(), QStringLiteral("Оплата по счету № 7\nНДС (22%) = 90.16"));
+    control<QLineEdit>(form, "EditNds")->setText(QStringLiteral("10"));
+    EXPECT_EQ(rve->toPlainText(), QStringLiteral("Оплата по счету № 7\nНДС (10%) = 45.45"));
+    {
+        kvtest::BalloonAnswerer none;
+        form->storeAndClose();
+        settle();
+        EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(root.readOrder(2).purpose, QStringLiteral("Оплата по счету № 7\nНДС (10%) = 45.45"));
+
+    form = open(addVatOrder(QStringLiteral("Оплата по счету № 7, в т.ч. НДС (22%) = 2226.27")), QStringLiteral("c"));
+    ASSERT_NE(form, nullptr);
+    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("500"));
+    EXPECT_EQ(control<QTextEdit>(form, "rve")->toPlainText(),
+        QStringLiteral("Оплата по счету № 7, в т.ч. НДС (22%) = 2226.27"));
+    kvtest::BalloonAnswerer no(Qt::Key_Escape);
+    form->storeAndClose();
+    settle();
+    ASSERT_EQ(no.texts.size(), 1);
+    EXPECT_TRUE(no.texts[0].contains(QStringLiteral("НДС в назначении платежа 2226.27 не соответствует сумме 500.00 по "
+                                                    "ставке 22%: должно быть 90.16")))
+        << no.texts[0].toStdString();
+    EXPECT_EQ(subWindows(), 1);
+    EXPECT_EQ(root.orderCount(), 3u);
 }
 
 TEST_F(OrderEditorTest, LeavingTheEmptyPayeeOpensTheChooserUnlessClosing)

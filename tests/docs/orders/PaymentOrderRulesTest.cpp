@@ -151,6 +151,55 @@ TEST(VatPhraseTest, PhraseHoldsTheContainedVatRoundedToKopecks)
     EXPECT_EQ(VatPhrase::compose(1000, 0, 1, none), QStringLiteral("НДС не предусмотрен"));
 }
 
+// The phrase the editor composed follows a new sum or rate, wherever it
+// stands in the purpose; a phrase of the user's own wording stays.
+TEST(VatPhraseTest, ComposedPhraseFollowsTheSumAndRate)
+{
+    struct Case {
+        const char *what, *purpose;
+        double oldSum, oldRate, newSum, newRate;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"last paragraph", "Оплата по счету 5\nНДС (22%) = 2226.27", 12345.67, 22, 500, 22,
+            "Оплата по счету 5\nНДС (22%) = 90.16"},
+        {"with the sum", "Сумма = 1220.00, НДС (22%) = 220.00\nпо договору", 1220, 22, 610, 10,
+            "Сумма = 610.00, НДС (10%) = 55.45\nпо договору"},
+        {"rate dropped to none", "Оплата\nНДС (22%) = 220.00", 1220, 22, 1220, 0, "Оплата\nБез НДС"},
+        {"none stays none", "Оплата\nНДС не предусмотрен", 1220, 0, 100, 0, "Оплата\nНДС не предусмотрен"},
+        {"written by hand", "Оплата, в т.ч. НДС (22%) = 2226.27", 12345.67, 22, 500, 22,
+            "Оплата, в т.ч. НДС (22%) = 2226.27"},
+        {"composed for other values", "НДС (22%) = 100.00", 12345.67, 22, 500, 22, "НДС (22%) = 100.00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VatPhrase::recompose(QString::fromUtf8(c.purpose), c.oldSum, c.oldRate, c.newSum, c.newRate, {}),
+            QString::fromUtf8(c.expected))
+            << c.what;
+}
+
+TEST(VatPhraseTest, AmountInThePurposeIsCheckedAgainstTheSumAndRate)
+{
+    struct Case {
+        const char *purpose;
+        double sum, rate;
+        const char *says; // beginning of the warning, empty when none
+    };
+    const Case cases[] = {
+        {"Оплата\nНДС (22%) = 2226.27", 12345.67, 22, ""},
+        {"Оплата, в т.ч. НДС (20%) = 20-00", 120, 0, ""},
+        {"Сумма = 1220.00, НДС (22%) = 220.00", 1220, 22, ""},
+        {"Без НДС", 500, 0, ""},
+        {"Оплата\nНДС (22%) = 2226.27", 500, 22,
+            "НДС в назначении платежа 2226.27 не соответствует сумме 500.00 по "
+            "ставке 22%: должно быть 90.16"},
+        {"НДС (20%) = 83.33", 500, 22, "В назначении платежа НДС по ставке 20%, а ставка поручения 22%"},
+        {"Сумма = 1220.00, НДС (22%) = 90.16", 500, 22, "В назначении платежа сумма 1220.00, а сумма поручения 500.00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VatPhrase::mismatch(QString::fromUtf8(c.purpose), c.sum, c.rate), QString::fromUtf8(c.says))
+            << c.purpose;
+}
+
 TEST_F(PaymentOrderRulesTest, LockAndDeleteChecks)
 {
     const QDate stop(2024, 3, 31);

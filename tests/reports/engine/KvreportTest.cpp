@@ -109,6 +109,27 @@ TEST_F(KvreportTest, ByTitleAndBadInput)
         exec({QStringLiteral("--number"), QStringLiteral("2"), dir.path(QStringLiteral("x.doc"))}, nullptr, &err), 1);
 }
 
+// Definitions that are no report to run say what they are.
+TEST_F(KvreportTest, NumberOfAGroupLineOrFormSaysWhatItIs)
+{
+    struct Case {
+        const char *number, *says;
+    };
+    const Case cases[] = {
+        {"1", "Отчет 1 \"Платежные поручения\" - группа меню \"Отчеты\""},
+        {"4", "Отчет 4 - разделитель в меню \"Отчеты\", выполнять нечего"},
+        {"11", "печатная форма документа: печатайте ее с --print PP:КЛЮЧ --form 11"},
+        {"14", "печатайте ее с --print BANK:КЛЮЧ --form 14"},
+    };
+    const QString out = dir.path(QStringLiteral("x.pdf"));
+    for (const Case &c : cases) {
+        QString err;
+        EXPECT_EQ(exec({QStringLiteral("--number"), QLatin1String(c.number), out}, nullptr, &err), 1) << c.number;
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
 TEST_F(KvreportTest, TwoProcessesRunOneReportAtOnce)
 {
     QProcess a, b;

@@ -51,6 +51,23 @@ TEST_F(ReportFixture, DayIntervalIncludesItsLastDay)
     EXPECT_EQ(r.selected, 1) << "only the own organisation's order of the interval";
 }
 
+// A report that walks days starts on the whole working month, then on the
+// interval it was last run for.
+TEST_F(ReportFixture, DayReportStartsOnTheWholeMonthThenTheLastInterval)
+{
+    const auto d = addDefinition({{QStringLiteral("REC"), kNum}});
+    QDate from, to;
+    kv::reports::ReportRun(*dm, d).defaultInterval(from, to);
+    ASSERT_TRUE(from.isValid());
+    EXPECT_EQ(from.day(), 1);
+    EXPECT_EQ(to, QDate(from.year(), from.month(), from.daysInMonth()));
+
+    ASSERT_EQ(run(d, QDate(2026, 3, 5), QDate(2026, 3, 20)).status, ReportRunResult::Status::Done);
+    kv::reports::ReportRun(*dm, *dm->reports().read(d.recNo)).defaultInterval(from, to);
+    EXPECT_EQ(from, QDate(2026, 3, 5));
+    EXPECT_EQ(to, QDate(2026, 3, 20));
+}
+
 TEST_F(ReportFixture, MonthStyleCoversTheWholeEndMonth)
 {
     addOrders({{1, QDate(2026, 1, 1), 10, QStringLiteral("А")}, {2, QDate(2026, 3, 31), 20, QStringLiteral("Б")},
