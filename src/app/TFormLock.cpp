@@ -19,7 +19,7 @@ TFormLock::TFormLock(const QString &userName, const QString &password, QWidget *
     , password_(password)
 {
     setObjectName(QStringLiteral("FormLock"));
-    setWindowTitle(QStringLiteral("Программа заблокированна"));
+    setWindowTitle(QStringLiteral("Программа заблокирована"));
     setModal(true);
 
     auto *picture = new QLabel(this);
