@@ -7,7 +7,9 @@
 #include "DocumentCommands.h"
 #include "DocumentPrinter.h"
 #include "EngineSettings.h"
+#include "FrameClosesWithChild.h"
 #include "HelpDocuments.h"
+#include "HelpWindows.h"
 #include "KeyboardService.h"
 #include "LangRuntime.h"
 #include "MessageContext.h"
@@ -367,11 +369,8 @@ void TForm1::createMenus()
     connect(mWindows_, &QMenu::aboutToShow, this, &TForm1::updateWindowMenu);
 
     mHelp_ = bar->addMenu(QStringLiteral("Помощь"));
-    QAction *help = add(mHelp_, QStringLiteral("mitHelp"), QStringLiteral("Помощь"), Glyph::Help, [this] {
-        // The topic of the window in front, else the contents.
-        const int topic = docsHost_ ? docsHost_->helpTopic() : 0;
-        MessageContext::openHelp(topic > 0 ? QString::number(topic) : QString());
-    });
+    QAction *help = add(mHelp_, QStringLiteral("mitHelp"), QStringLiteral("Помощь"), Glyph::Help,
+        [this] { MessageContext::openHelp(activeHelpTopic()); });
     help->setShortcut(QKeySequence(Qt::Key_F1));
     mHelp_->addSeparator();
     // The site's address is a setting of the data root; without one the
@@ -620,11 +619,19 @@ QMdiSubWindow *TForm1::OpenChild(QWidget *child)
 {
     QMdiSubWindow *w = mdi_->addSubWindow(child);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    FrameClosesWithChild::attach(w);
     if (child->windowIcon().isNull() || child->windowIcon().cacheKey() == windowIcon().cacheKey())
         w->setWindowIcon(pictures_->glyph(Glyph::Window));
     else
         w->setWindowIcon(child->windowIcon());
     w->show();
+    // A window taller or wider than the work area is made to fit it, so
+    // that its buttons are reached without scrolling the work area.
+    const QSize room = mdi_->viewport()->size();
+    if (!w->isMaximized() && (w->width() > room.width() || w->height() > room.height())) {
+        w->resize(w->size().boundedTo(room));
+        w->move(std::min(w->x(), room.width() - w->width()), std::min(w->y(), room.height() - w->height()));
+    }
     mdi_->setActiveSubWindow(w);
     tabs_->sync();
     return w;
@@ -704,6 +711,7 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
     callbacks.editDefinition
         = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
     callbacks.openMaterials = [this](uint32_t definition) { ReportEditing(*this, dm_).openMaterials(definition); };
+    callbacks.help = [this](const QString &topic) { openHelp(topic); };
     auto *child = new kv::reports::TFormReport(dm_, callbacks);
     child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
     if (!child->Execute(int(recNo)))
@@ -739,21 +747,14 @@ void TForm1::openHelp(const QString &topic)
         ShowInfo(nullptr, QStringLiteral("Не нахожу файл справки ") + path);
         return;
     }
-    const QString title = QStringLiteral("Справка: ") + name;
-    for (QMdiSubWindow *w : mdi_->subWindowList()) {
-        if (w->widget() && w->widget()->windowTitle() == title) {
-            mdi_->setActiveSubWindow(w);
-            w->showNormal();
-            return;
-        }
-    }
-    kv::reports::PrintFormCallbacks callbacks;
-    callbacks.registerTab = [this](QWidget *window) { OpenChild(window); };
-    auto *form = new kv::reports::TPrintForm(nullptr, callbacks);
-    form->setTitle(title);
-    form->setLoadFile(path);
-    form->setReadOnly(true);
-    form->ExecuteOt();
+    HelpWindows::show(path, QStringLiteral("Справка: ") + name, HelpWindows::owner(this));
+}
+
+QString TForm1::activeHelpTopic() const
+{
+    // Each child window names its own topic; the contents for the others.
+    QMdiSubWindow *w = mdi_->activeSubWindow();
+    return w && w->widget() ? w->widget()->property("helpTopic").toString() : QString();
 }
 
 void TForm1::notReady(const QString &what)

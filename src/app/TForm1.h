@@ -77,6 +77,8 @@ public:
     // Opens the help document of a topic read-only in a document window
     // (the contents for an unknown topic); an open one is brought forward.
     void openHelp(const QString &topic);
+    // The help topic of the child window in front ("helpTopic" property).
+    QString activeHelpTopic() const;
 
     // The own organisation.
     void SetOwnOrganisation(int code);

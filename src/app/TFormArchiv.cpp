@@ -76,7 +76,7 @@ void TFormArchiv::showExplanation()
                          "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>ГГГГ</b> - текущий год,<br>"
                          "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>MM</b> -текущий месяц,<br>"
                          "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>ДД</b> - сегодняшний день.</p><p></p>"
-                         "<p>&nbsp;Сответственно сегодня будет создан архив с именем <b>%1</b></p>")
+                         "<p>&nbsp;Соответственно сегодня будет создан архив с именем <b>%1</b></p>")
               .arg(path);
     if (QFileInfo::exists(archivePath()))
         html += QStringLiteral("<p style=\"color:#c00000;\"><b>Архив %1 уже существует!!!</b></p>").arg(path);

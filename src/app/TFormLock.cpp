@@ -19,7 +19,7 @@ TFormLock::TFormLock(const QString &userName, const QString &password, QWidget *
     , password_(password)
 {
     setObjectName(QStringLiteral("FormLock"));
-    setWindowTitle(QStringLiteral("Программа заблокированна"));
+    setWindowTitle(QStringLiteral("Программа заблокирована"));
     setModal(true);
 
     auto *picture = new QLabel(this);
@@ -79,9 +79,11 @@ void TFormLock::Execute()
 bool TFormLock::tryUnlock()
 {
     if (!PasswordHash::verify(password_, Edit1->text())) {
+        // Cleared first: what the user types next, even over the message,
+        // is the new try.
+        Edit1->clear();
         kv::common::ShowWarning(Edit1, QStringLiteral("Пароль задан неверно"));
         Edit1->setFocus();
-        Edit1->selectAll();
         return false;
     }
     unlocked_ = true;

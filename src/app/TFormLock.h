@@ -1,5 +1,5 @@
 #pragma once
-// The temporary lock ("Программа заблокированна"): stays on top and cannot
+// The temporary lock ("Программа заблокирована"): stays on top and cannot
 // be closed until "Ok" has been pressed; from then on every attempt to
 // close it compares the typed password with the current user's.
 #include <QDialog>

@@ -29,6 +29,7 @@ TFormParoL::TFormParoL(
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("helpTopic", QStringLiteral("FormParol"));
     ui_->GridUsers->setColumnWidth(0, 60);
     ui_->GridUsers->setColumnWidth(1, 220);
 

@@ -85,7 +85,7 @@ void TFormReindex::marksChanged()
         return;
     const int n = markedCount();
     StatusBar1->setText(
-        n > 0 ? QStringLiteral("Отмеченно %1 файлов...").arg(n) : QStringLiteral("Ни одного файла не отмеченно..."));
+        n > 0 ? QStringLiteral("Отмечено %1 файлов...").arg(n) : QStringLiteral("Ни одного файла не отмечено..."));
     BitBtn1->setEnabled(n > 0);
 }
 

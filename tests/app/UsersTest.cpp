@@ -258,3 +258,39 @@ TEST(UsersWindow, NewUserDeleteAndSwitch)
     EXPECT_FALSE(UserStore(u.t).protectionOn());
     delete guard.data();
 }
+
+TEST(Lock, TheWrongPasswordBalloonStaysAboveAndLetsTheUserTypeOn)
+{
+    TFormLock lock(QStringLiteral("buh"), PasswordHash::hash(QStringLiteral("1234")));
+    lock.show();
+    lock.Edit1->setText(QStringLiteral("0000"));
+    int balloons = 0;
+    bool aboveTheLock = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *b = qobject_cast<kv::common::TfRgnDialog *>(w);
+            if (!b || !b->isVisible() || b->property("kvSeen").toBool())
+                continue;
+            b->setProperty("kvSeen", true);
+            if (++balloons > 1) {
+                QTest::keyClick(b, Qt::Key_Escape); // a second one is answered so as not to wait
+                continue;
+            }
+            aboveTheLock = b->parentWidget() == &lock && (b->windowFlags() & Qt::WindowStaysOnTopHint);
+            // The user types the password again at once.
+            QTest::keyClick(b, Qt::Key_1);
+        }
+    });
+    watcher.start();
+    lock.BitBtn1->click();
+    EXPECT_TRUE(aboveTheLock) << "the balloon hides behind the lock window";
+    QApplication::processEvents();
+    EXPECT_EQ(lock.Edit1->text(), QStringLiteral("1")) << "the key typed over the balloon is lost";
+    QTest::keyClicks(lock.Edit1, QStringLiteral("234"));
+    QTest::keyClick(lock.Edit1, Qt::Key_Return);
+    watcher.stop();
+    EXPECT_TRUE(lock.unlocked());
+    EXPECT_EQ(balloons, 1);
+}

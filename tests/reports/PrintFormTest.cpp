@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 #include "TextStyleList.h"
 #include "WindowTestSupport.h"
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -323,6 +325,42 @@ TEST_F(PrintFormTest, AMissingSaveBackFileIsNotCreatedEmpty)
     script.answers = {QMessageBox::No};
     EXPECT_TRUE(again->close());
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST_F(PrintFormTest, AnUntouchedSaveBackFileIsNotRewritten)
+{
+    const QString path = dir.path(QStringLiteral("Заполнение ПП.rvf"));
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("инструкция"));
+    QString error;
+    ASSERT_TRUE(DocumentFile::save(path, DocumentKind::Native, doc, &error)) << error.toStdString();
+    const QDateTime old(QDate(2020, 1, 1), QTime(12, 0));
+    const auto stamp = [&path, &old] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    stamp();
+    TPrintForm *form = makeForm();
+    form->setLoadFile(path);
+    form->setSaveBackFile(path);
+    form->ExecuteOt(QStringLiteral("FormEdit"), QStringLiteral("rve"));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(QFileInfo(path).lastModified(), old) << "opened and closed, the file was written";
+    EXPECT_TRUE(script.asked.isEmpty());
+
+    // Saved with "Сохранить", it is not written a second time, and the
+    // window that showed it still reads it anew.
+    TPrintForm *saved = makeForm();
+    saved->setLoadFile(path);
+    saved->setSaveBackFile(path);
+    saved->ExecuteOt(QStringLiteral("FormEdit"), QStringLiteral("rve"));
+    typeText(saved, QStringLiteral("правка "));
+    ASSERT_TRUE(saved->Save());
+    stamp();
+    EXPECT_TRUE(saved->close());
+    EXPECT_EQ(QFileInfo(path).lastModified(), old);
+    EXPECT_EQ(script.refreshed.size(), 1);
 }
 
 TEST_F(PrintFormTest, FindAndReplaceReportThroughTheirMessages)

@@ -36,6 +36,28 @@ QIcon kindIcon(MsgKind kind, QStyle *style)
     return QIcon();
 }
 
+// The window the balloon belongs to: the caller's, else the anchor's window
+// (the balloon stays above it, also above a window that stays on top, such
+// as the lock), else the main window.
+QWidget *ownerOf(QWidget *parent, QWidget *anchor)
+{
+    if (parent)
+        return parent;
+    if (anchor)
+        return anchor->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return MessageContext::mainWindow();
+}
+
+Qt::WindowFlags flagsFor(const QWidget *owner)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
+    if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint))
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
 QRect screenOf(const QWidget *w)
 {
     QScreen *screen = w ? w->screen() : QGuiApplication::primaryScreen();
@@ -45,7 +67,7 @@ QRect screenOf(const QWidget *w)
 
 TfRgnDialog::TfRgnDialog(
     MsgKind kind, const QString &text, int buttons, QWidget *anchor, int dx, int dy, QWidget *parent)
-    : QDialog(parent ? parent : MessageContext::mainWindow(), Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(ownerOf(parent, anchor), flagsFor(ownerOf(parent, anchor)))
     , kind_(kind)
     , text_(text.isEmpty() ? DefaultMessageText(kind) : text)
     , buttons_(buttons ? buttons : int(MsgButton::Ok))
@@ -212,8 +234,24 @@ void TfRgnDialog::keyPressEvent(QKeyEvent *event)
         focusNextChild();
         return;
     default:
+        if (passOnTyping(event))
+            return;
         QDialog::keyPressEvent(event);
     }
+}
+
+bool TfRgnDialog::passOnTyping(QKeyEvent *event)
+{
+    // A message with only "Ok" beside a field does not swallow what the user
+    // goes on typing: the first character closes it and reaches the field.
+    if (buttons_ != int(MsgButton::Ok) || !anchor_ || event->text().isEmpty() || !event->text().at(0).isPrint()
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    typedKey_ = event->key();
+    typedModifiers_ = event->modifiers();
+    typedText_ = event->text();
+    press(MsgButton::Ok);
+    return true;
 }
 
 void TfRgnDialog::reject()
@@ -240,6 +278,11 @@ MsgButton TfRgnDialog::run()
     exec();
     if (pressed_ == MsgButton::None)
         pressed_ = CancelButton(buttons_);
+    // Handed on once the balloon is gone and its caller has put the focus
+    // back where the user types.
+    if (!typedText_.isEmpty() && anchor_)
+        QCoreApplication::postEvent(
+            anchor_.data(), new QKeyEvent(QEvent::KeyPress, typedKey_, typedModifiers_, typedText_));
     return pressed_;
 }
 

@@ -41,6 +41,9 @@ protected:
 
 private:
     void buildContents();
+    // A character typed into an "Ok" balloon beside a field: closes it and
+    // is handed to the field afterwards.
+    bool passOnTyping(QKeyEvent *event);
     void place();
     void press(MsgButton which);
 
@@ -52,6 +55,9 @@ private:
     QSize body_;
     MsgButton pressed_ = MsgButton::None;
     std::map<MsgButton, QPushButton *> buttonWidgets_;
+    int typedKey_ = 0;
+    Qt::KeyboardModifiers typedModifiers_;
+    QString typedText_;
 };
 
 } // namespace kv::common

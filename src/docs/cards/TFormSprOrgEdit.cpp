@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
 
@@ -102,6 +103,21 @@ TFormSprOrgEdit::TFormSprOrgEdit(DocsHost &host, QWidget *parent)
     , ui_(std::make_unique<Ui::FormSprOrgEdit>())
 {
     ui_->setupUi(this);
+    // The pages scroll inside the card, so that its buttons stay in sight
+    // on a small screen.
+    for (int i = 0; i < ui_->PageControl1->count(); ++i) {
+        QWidget *page = ui_->PageControl1->widget(i);
+        const QString title = ui_->PageControl1->tabText(i);
+        auto *scroll = new QScrollArea;
+        // The page's name goes to what the tab shows.
+        scroll->setObjectName(page->objectName());
+        page->setObjectName(page->objectName() + QStringLiteral("Body"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        ui_->PageControl1->removeTab(i);
+        scroll->setWidget(page);
+        ui_->PageControl1->insertTab(i, scroll, title);
+    }
     form_ = RadioGroup(this, ui_->RzRadioGroup1);
     taxForm_ = RadioGroup(this, ui_->RzRadioGroup2);
     connect(taxForm_, &QButtonGroup::buttonClicked, this, [this] { taxFormChosen_ = true; });
@@ -232,7 +248,9 @@ void TFormSprOrgEdit::storeAndClose()
 {
     const QString usno = ui_->DateUSNO->text();
     if (!NoDateDigits(usno) && !kv::common::ReadDateText(usno).isValid()) {
-        ui_->PageControl1->setCurrentWidget(ui_->TabInfo);
+        for (int i = 0; i < ui_->PageControl1->count(); ++i)
+            if (ui_->PageControl1->widget(i)->isAncestorOf(ui_->TabInfo))
+                ui_->PageControl1->setCurrentIndex(i);
         CheckDateEdit(ui_->DateUSNO);
         ui_->DateUSNO->setFocus();
         return;

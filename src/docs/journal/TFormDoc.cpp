@@ -304,6 +304,7 @@ void TFormDoc::setUpToolbar()
     ui_->SbDate->hide();
     ui_->SbPrintForms->hide();
     host_.setHelpTopic(kind_.helpTopic);
+    setProperty("helpTopic", QString::number(kind_.helpTopic));
     if (kind_.ownScope) {
         ui_->SbFind->setMenu(nullptr);
         ui_->PanelFind->hide();

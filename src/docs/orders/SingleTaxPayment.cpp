@@ -14,9 +14,11 @@ const QString SingleTaxPayment::kPayeeKpp = QStringLiteral("770801001");
 const QString SingleTaxPayment::kPayeeAccount = QStringLiteral("03100643000000018500");
 const QString SingleTaxPayment::kPayeeBik = QStringLiteral("017003983");
 
-void SingleTaxPayment::fill(PaymentOrder &o, const QString &payerInn)
+void SingleTaxPayment::fill(PaymentOrder &o, [[maybe_unused]] const QString &payerInn)
 {
-    o.status = payerInn.trimmed().size() == 12 ? QStringLiteral("13") : QStringLiteral("01");
+    // Status 01 for every payer of the single tax payment, an individual
+    // entrepreneur too (13 is a foreign organisation not registered here).
+    o.status = QStringLiteral("01");
     o.p4 = kKbk;
     o.p5 = QStringLiteral("0");
     o.p6 = QStringLiteral("0");

@@ -92,6 +92,7 @@ TFormFind::TFormFind(DocsHost &host, const QString &kind, QWidget *journal)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FORMFIND"));
+    setProperty("helpTopic", QStringLiteral("5"));
     openSearches().append(this);
     setUpControls();
 }

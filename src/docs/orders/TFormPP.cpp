@@ -98,6 +98,8 @@ void TFormPP::Open(DocsHost &host, int ownOrg, uint32_t recNo, const QString &mo
     }
     auto *form = new TFormPP(host);
     form->setObjectName(freeEditorName(host));
+    // F1 opens the editor's own topic, not the journal's.
+    form->setProperty("helpTopic", QStringLiteral("FormPP"));
     try {
         if (!form->Execute(ownOrg, recNo, m)) {
             delete form;

@@ -116,7 +116,7 @@ ColumnListPage::ColumnListPage(std::vector<InfoColumn> &fields, bool outputField
         object_ = combo(QStringLiteral("Object"),
             {QStringLiteral("Все"), QStringLiteral("Заголовок"), QStringLiteral("Информация"),
                 QStringLiteral("Подвал")});
-        form->addRow(QStringLiteral("Обьект"), object_);
+        form->addRow(QStringLiteral("Объект"), object_);
     } else {
         excelList_ = edit(QStringLiteral("ExcelList"));
         excelCell_ = edit(QStringLiteral("ExcelCell"));

@@ -54,7 +54,7 @@ ParmListPage::ParmListPage(std::vector<InfoParm> &parms, QWidget *parent)
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Название"), name_);
-    form->addRow(QStringLiteral("Коментарий"), msg_);
+    form->addRow(QStringLiteral("Комментарий"), msg_);
     auto *sizes = new QHBoxLayout;
     sizes->addWidget(type_, 2);
     sizes->addWidget(new QLabel(QStringLiteral("Длина"), this));

@@ -28,6 +28,7 @@ TFormInfoDoc::TFormInfoDoc(kv::storage::TDMform &dm, const EditorCallbacks &call
     , cb_(callbacks.withDefaults())
 {
     setObjectName(QStringLiteral("FormInfoDoc"));
+    setProperty("helpTopic", QStringLiteral("FormInfoDoc"));
     setAttribute(Qt::WA_DeleteOnClose);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListMaterials"));

@@ -17,7 +17,7 @@ QToolButton *MakePeriodMenuButton(QWidget *parent, const QString &objectName, bo
     const struct {
         const char *caption;
         int from, to;
-    } periods[] = {{"I Квартал", 1, 3}, {"II Квартал", 4, 6}, {"III квартал", 7, 9}, {"IV квартал", 10, 12},
+    } periods[] = {{"I квартал", 1, 3}, {"II квартал", 4, 6}, {"III квартал", 7, 9}, {"IV квартал", 10, 12},
         {"Полугодие", 1, 6}, {"9 месяцев", 1, 9}, {"Год", 1, 12}};
     for (const auto &p : periods)
         menu->addAction(QString::fromUtf8(p.caption), parent, [choose, p] { choose(p.from, p.to); });

@@ -35,6 +35,8 @@ struct ReportWindowCallbacks {
     std::function<bool(uint32_t recNo)> editDefinition;
     // "Документация": the attached materials of a definition.
     std::function<void(uint32_t recNo)> openMaterials;
+    // "Справка": the help document of a topic.
+    std::function<void(const QString &topic)> help;
 };
 
 } // namespace kv::reports

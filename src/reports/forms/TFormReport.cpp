@@ -65,6 +65,7 @@ TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &
     , callbacks_(callbacks)
 {
     setObjectName(QStringLiteral("FormReport"));
+    setProperty("helpTopic", QStringLiteral("FormReport"));
     setAttribute(Qt::WA_DeleteOnClose);
     if (!callbacks_.askParameters)
         callbacks_.askParameters = [this](std::vector<InfoParm> &parms, const QString &title) {
@@ -149,6 +150,7 @@ void TFormReport::buildUi()
     lastButton_ = button(QStringLiteral("Последний отчет"), "BitBtnLast");
     propsButton_ = button(QStringLiteral("Свойства отчета"), "BitBtnProps");
     docsButton_ = button(QStringLiteral("Документация"), "BitBtnDocs");
+    QPushButton *helpButton = button(QStringLiteral("Справка"), "BitBtnHelp");
     copyButton_->setEnabled(false);
 
     auto *choices = new QGridLayout;
@@ -169,7 +171,7 @@ void TFormReport::buildUi()
     top->addLayout(left, 1);
     top->addLayout(orgBox, 1);
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {runButton_, cancelButton_, copyButton_, lastButton_, propsButton_, docsButton_})
+    for (QPushButton *b : {runButton_, cancelButton_, copyButton_, lastButton_, propsButton_, docsButton_, helpButton})
         buttons->addWidget(b);
     buttons->addStretch();
     top->addLayout(buttons);
@@ -187,6 +189,10 @@ void TFormReport::buildUi()
     layout->addWidget(status_);
 
     connect(runButton_, &QPushButton::clicked, this, &TFormReport::run);
+    connect(helpButton, &QPushButton::clicked, this, [this] {
+        if (callbacks_.help)
+            callbacks_.help(property("helpTopic").toString());
+    });
     connect(cancelButton_, &QPushButton::clicked, this, &TFormReport::cancel);
     connect(copyButton_, &QPushButton::clicked, this, &TFormReport::copyFiles);
     connect(lastButton_, &QPushButton::clicked, this, &TFormReport::openLastReport);

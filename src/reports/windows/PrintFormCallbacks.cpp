@@ -80,6 +80,8 @@ PrintFormCallbacks PrintFormCallbacks::withDefaults() const
         c.registerTab = [](QWidget *) {};
     if (!c.removeTab)
         c.removeTab = [](QWidget *) {};
+    if (!c.openLink)
+        c.openLink = [](const QString &) {};
     if (!c.refreshSource)
         c.refreshSource = [](const QString &, const QString &, const QString &) {};
     if (!c.findPrintForm)

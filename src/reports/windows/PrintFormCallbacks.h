@@ -20,6 +20,9 @@ class TPrintForm;
 struct PrintFormCallbacks {
     std::function<void(QWidget *window)> registerTab;
     std::function<void(QWidget *window)> removeTab;
+    // A click on a link of a read-only document (the help's cross
+    // references); default: nothing.
+    std::function<void(const QString &href)> openLink;
     // Brings the open child window of that name (letter case ignored) to the
     // front and reloads the load file into its editor of that name.
     std::function<void(const QString &windowName, const QString &editorName, const QString &loadFile)> refreshSource;

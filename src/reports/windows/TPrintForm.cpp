@@ -320,6 +320,7 @@ void TPrintForm::prepare()
             if (loadInto(loadFile_, kind, *doc, &error)) {
                 replaceDocument(doc);
                 currentFile_ = QFileInfo(loadFile_).absoluteFilePath();
+                loadedFrom_ = currentFile_;
             } else {
                 delete doc;
                 loadFailed_ = true;
@@ -386,6 +387,7 @@ bool TPrintForm::Save()
     }
     document()->setModified(false);
     statusText_->clear();
+    savedToFile_ = true;
     return true;
 }
 
@@ -694,6 +696,13 @@ void TPrintForm::checkFieldLink(const QString &fieldName)
 
 bool TPrintForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!templateMode_ && readOnly_ && watched == editor_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QString href = editor_->anchorAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (!href.isEmpty()) {
+            cb_.openLink(href);
+            return true;
+        }
+    }
     if (templateMode_ && watched == editor_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *me = static_cast<QMouseEvent *>(event);
         if (!editor_->anchorAt(me->position().toPoint()).isEmpty()) {
@@ -735,10 +744,18 @@ void TPrintForm::saveBack()
     // file is kept beside it as ".bak".
     if (!document()->isModified() && document()->isEmpty())
         return;
-    keepDamagedOriginal(saveBackFile_);
-    QString error;
-    if (!DocumentFile::saveByExtension(saveBackFile_, *document(), &error, page_))
-        showError(error);
+    // A document read from that very file and not changed since is not
+    // written again: only what was changed goes back.
+    const bool unchanged = !document()->isModified() && !loadedFrom_.isEmpty()
+        && loadedFrom_ == QFileInfo(saveBackFile_).absoluteFilePath();
+    if (unchanged && !savedToFile_)
+        return;
+    if (!unchanged) {
+        keepDamagedOriginal(saveBackFile_);
+        QString error;
+        if (!DocumentFile::saveByExtension(saveBackFile_, *document(), &error, page_))
+            showError(error);
+    }
     if (!sourceWindow_.isEmpty())
         cb_.refreshSource(sourceWindow_, sourceEditor_, loadFile_);
 }

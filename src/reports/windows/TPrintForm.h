@@ -135,6 +135,8 @@ private:
     bool templateMode_ = false;
     bool readOnly_ = false;
     bool loadFailed_ = false; // the load file could not be read: never saved over blindly
+    QString loadedFrom_; // the file the shown document was read from
+    bool savedToFile_ = false; // "Сохранить" wrote the current file
     bool updatingState_ = false;
 };
 

@@ -180,7 +180,7 @@ TEST(OrderCheckTest, SingleTaxPaymentFilledInOneStepPassesEveryCheck)
                                << (notes.empty() ? std::string() : notes.front().text.toStdString());
 
     kv::docs::SingleTaxPayment::fill(o, QStringLiteral("500100732259"));
-    EXPECT_EQ(o.status, QStringLiteral("13")) << "a person pays with status 13";
+    EXPECT_EQ(o.status, QStringLiteral("01")) << "an entrepreneur pays the single tax payment with status 01";
 }
 
 TEST(OrderCheckTest, BudgetPaymentWithMissingFieldsIsWarnedFieldByField)

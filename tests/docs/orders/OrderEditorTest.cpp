@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -441,6 +442,15 @@ TEST_F(OrderEditorTest, HelpPromptShowsTheFileOrSaysItIsMissing)
 {
     TFormPP *form = open(0, QStringLiteral("n"));
     ASSERT_NE(form, nullptr);
+    control<QToolButton>(form, "SbEditDat")->click();
+    settle();
+    kv::docs::TFormPrompt *shown = form->findChild<kv::docs::TFormPrompt *>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->documentText().contains(QStringLiteral("поле 4"))) << shown->documentText().toStdString();
+    QTest::keyClick(shown, Qt::Key_Escape);
+    settle();
+
+    ASSERT_TRUE(QFile::remove(root.path(QStringLiteral("Help/SbEditNum.rvf"))));
     control<QToolButton>(form, "SbEditNum")->click();
     settle();
     kv::docs::TFormPrompt *prompt = form->findChild<kv::docs::TFormPrompt *>();

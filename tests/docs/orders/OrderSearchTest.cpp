@@ -31,7 +31,7 @@ TEST(SearchPeriodTest, MenuItemsGiveTheirSpanInTheYear)
         QDate first, last;
     };
     const Case cases[] = {
-        {"I Квартал", 2010, {2010, 1, 1}, {2010, 3, 31}},
+        {"I квартал", 2010, {2010, 1, 1}, {2010, 3, 31}},
         {"III квартал", 2010, {2010, 7, 1}, {2010, 9, 30}},
         {"9 месяцев", 2010, {2010, 1, 1}, {2010, 9, 30}},
         {"Год", 2011, {2011, 1, 1}, {2011, 12, 31}},
@@ -181,7 +181,7 @@ TEST_F(FindWindowTest, FindsOrdersAndMovesTheJournal)
         QStringLiteral("01.01.") + QString::number(QDate::currentDate().year()));
 
     control<QLineEdit>("DateEdit1")->setText(QStringLiteral("01.01.2010"));
-    form->applyPeriod(QStringLiteral("I Квартал"));
+    form->applyPeriod(QStringLiteral("I квартал"));
     EXPECT_EQ(control<QLineEdit>("DateEdit2")->text(), QStringLiteral("31.03.2010"));
     control<QComboBox>("cbText")->setEditText(QStringLiteral("налоговый"));
     form->search();

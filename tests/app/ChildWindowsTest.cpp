@@ -1,0 +1,152 @@
+// The child windows of the main window on the delivered data set: each one
+// closes with its frame and tab by its own buttons and keys.
+#include "DeliveredApp.h"
+#include "ShellDocsHost.h"
+#include "TForm1.h"
+#include "TPrintForm.h"
+#include "TWindowTabs.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using kv::app::TForm1;
+
+namespace {
+
+using kvtest::DeliveredApp;
+using kvtest::settle;
+
+QWidget *activeChild(TForm1 &main)
+{
+    settle();
+    QMdiSubWindow *w = main.mdiArea()->activeSubWindow();
+    return w ? w->widget() : nullptr;
+}
+
+QAction *menuItem(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == caption)
+            return a;
+        if (a->menu())
+            if (QAction *inner = menuItem(a->menu(), caption))
+                return inner;
+    }
+    return nullptr;
+}
+
+// The window's button of that caption, its page brought to the front.
+QPushButton *buttonOf(QWidget *window, const QString &caption)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->text().remove(QLatin1Char('&')) != caption)
+            continue;
+        for (QWidget *p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            if (auto *tabs
+                = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(p);
+        if (b->isEnabled())
+            return b;
+    }
+    return nullptr;
+}
+
+struct ChildCase {
+    const char *name;
+    std::function<void(TForm1 &)> open;
+    const char *closeButton; // nullptr: Esc closes it
+};
+
+} // namespace
+
+// On the screen of a common laptop (1366 x 768 less the desktop's panel)
+// every child window shows its buttons without scrolling the work area,
+// and closes with its frame and tab by its own button or Esc.
+TEST(ChildWindows, EveryOneFitsTheScreenAndClosesWithItsFrameAndTab)
+{
+    DeliveredApp app;
+    kvtest::BalloonAnswerer answer(Qt::Key_Escape);
+    TForm1 main(*app.dm);
+    main.resize(1366, 728);
+    main.show();
+    main.SetOwnOrganisation(1);
+    main.BuildReportsMenu();
+    main.BuildReferenceItems();
+    const auto report = [](const char *title) {
+        return [title](TForm1 &m) {
+            if (QAction *a = menuItem(m.reportsMenu(), QString::fromUtf8(title)))
+                a->trigger();
+        };
+    };
+    const auto openDocument = [&app](TForm1 &m) {
+        m.docsHost().openDocument(QStringLiteral("Справочники"), app.dir.path(QStringLiteral("Help/Справочники.rvf")));
+    };
+    const ChildCase cases[] = {
+        {"settings", [](TForm1 &m) { m.ShowSettings(); }, "Закрыть"},
+        {"settings by Esc", [](TForm1 &m) { m.ShowSettings(); }, nullptr},
+        {"users", [](TForm1 &m) { m.ShowUsers(); }, "Закрыть"},
+        {"index repair", [](TForm1 &m) { m.ShowReindex(); }, "Закрыть"},
+        {"orders journal", [](TForm1 &m) { m.OpenJournal(QStringLiteral("PP")); }, nullptr},
+        {"organisations", [](TForm1 &m) { m.OpenJournal(QStringLiteral("ORG")); }, nullptr},
+        {"banks", [](TForm1 &m) { m.OpenJournal(QStringLiteral("BANK")); }, nullptr},
+        {"budget codes", [](TForm1 &m) { m.OpenJournal(QStringLiteral("KBK")); }, nullptr},
+        {"own card", [](TForm1 &m) { m.ShowOwnCard(); }, "Закрыть"},
+        {"bank card", [](TForm1 &m) { m.docsHost().openCard(QStringLiteral("BANK"), 0, 1, QStringLiteral("k")); },
+            "Закрыть"},
+        {"order editor", [](TForm1 &m) { m.docsHost().openCard(QStringLiteral("PP"), 1, 0, QStringLiteral("n")); },
+            "Закрыть"},
+        {"unified reference",
+            [](TForm1 &m) {
+                if (!m.referencesMenu()->actions().isEmpty())
+                    m.referencesMenu()->actions().last()->trigger();
+            },
+            nullptr},
+        {"report window", report("Реестр платежных поручений"), "Отменить"},
+        {"document window", openDocument, nullptr},
+        {"print preview",
+            [&](TForm1 &m) {
+                openDocument(m);
+                if (auto *doc = qobject_cast<kv::reports::TPrintForm *>(activeChild(m)))
+                    doc->Preview();
+            },
+            "Закрыть"},
+    };
+    for (const ChildCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        main.mdiArea()->closeAllSubWindows();
+        settle();
+        ASSERT_EQ(main.tabStrip()->count(), 0);
+        c.open(main);
+        QWidget *child = activeChild(main);
+        ASSERT_NE(child, nullptr);
+        const qsizetype open = main.mdiArea()->subWindowList().size();
+        ASSERT_EQ(main.tabStrip()->count(), open);
+        QWidget *viewport = main.mdiArea()->viewport();
+        for (QPushButton *b : child->findChildren<QPushButton *>()) {
+            if (b->isVisible()) {
+                EXPECT_TRUE(viewport->rect().contains(QRect(b->mapTo(viewport, QPoint(0, 0)), b->size())))
+                    << b->text().toStdString() << " is out of sight";
+            }
+        }
+        if (c.closeButton) {
+            QPushButton *close = buttonOf(child, QString::fromUtf8(c.closeButton));
+            ASSERT_NE(close, nullptr);
+            close->click();
+        } else {
+            QTest::keyClick(child, Qt::Key_Escape);
+        }
+        settle();
+        EXPECT_EQ(main.mdiArea()->subWindowList().size(), open - 1);
+        EXPECT_EQ(main.tabStrip()->count(), open - 1);
+        for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
+            EXPECT_NE(w->widget(), nullptr) << "an empty frame stays";
+    }
+    main.mdiArea()->closeAllSubWindows();
+    settle();
+}

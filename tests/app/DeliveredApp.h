@@ -1,0 +1,41 @@
+#pragma once
+// A data root built from the delivered data set with a data module on it,
+// for the window tests of the main window.
+#include "AppTestSupport.h"
+#include "LangRuntime.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kvtest {
+
+struct DeliveredApp {
+    ScratchDir dir;
+    std::unique_ptr<kv::storage::TDMform> dm;
+    DeliveredApp()
+    {
+        int code = 0;
+        run(std::string(KV_BIN_DIR) + "/kvdbf mkroot " + quote(dir.path()) + " 2>&1", &code);
+        EXPECT_EQ(code, 0);
+        dm = std::make_unique<kv::storage::TDMform>(dir.path());
+        kv::common::MessageContext::setDataModule(dm.get());
+        dm->InitDbSet();
+        kv::lang::LangRuntime::instance().setDataModule(dm.get());
+    }
+    ~DeliveredApp()
+    {
+        kv::lang::LangRuntime::instance().setDataModule(nullptr);
+        kv::common::MessageContext::setDataModule(nullptr);
+    }
+};
+
+// Lets queued work (closing frames, tab updates) run.
+inline void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace kvtest
