@@ -1,5 +1,7 @@
 #include "ReportMenuModel.h"
 
+#include "DefinitionCodec.h"
+
 #include <algorithm>
 
 namespace kv::app {
@@ -73,6 +75,7 @@ ReportMenuStyle ReportMenuModel::style(const kv::reports::ReportDefinition &d, c
 {
     ReportMenuStyle s;
     s.showIcon = d.menu.showIcon;
+    s.picture = kv::reports::DefinitionCodec::loadMask(d.templates, false).ico.trimmed();
     if (d.menu.ownFont) {
         QFont f = base;
         const QString &flags = d.menu.styleFlags;

@@ -25,6 +25,7 @@ struct ReportMenuItem {
 // The look of one report item, from its MASSOT record.
 struct ReportMenuStyle {
     bool showIcon = false;
+    QString picture; // the picture chosen for the item (MASKICO), as stored
     std::optional<QFont> font; // when BOLD_MENU is set
     std::optional<QColor> text; // when FONT_MENU is set (not while highlighted)
     std::optional<QColor> background;

@@ -50,6 +50,7 @@
 #include "TPrintForm.h"
 #include "TSecretForm.h"
 #include "TWindowTabs.h"
+#include "TemplateFile.h"
 #include "UserStore.h"
 
 #include <QActionGroup>
@@ -430,6 +431,14 @@ void TForm1::arrange(Qt::Orientation orientation)
     }
 }
 
+QIcon TForm1::reportPicture(const QString &stored) const
+{
+    // The picture chosen in the definition editor; one that is missing or
+    // unreadable leaves the common report picture in its place.
+    const QPixmap chosen(kv::reports::TemplateFile::fullPath(stored, dm_.root()));
+    return chosen.isNull() ? pictures_->glyph(Glyph::Report) : QIcon(chosen);
+}
+
 QMenu *TForm1::reportsMenu() const
 {
     return mReports_;
@@ -449,7 +458,7 @@ void TForm1::BuildReportsMenu()
             return;
         const ReportMenuStyle s = ReportMenuModel::style(*d, mReports_->font());
         if (s.showIcon)
-            a->setIcon(pictures_->glyph(Glyph::Report));
+            a->setIcon(reportPicture(s.picture));
         if (s.font)
             a->setFont(*s.font);
         if (s.text)

@@ -124,6 +124,8 @@ private:
     void updateFileMenu();
     void updateWindowMenu();
     void openReport(uint32_t recNo, const QString &caption);
+    // The picture of a report item: the one chosen for its definition.
+    QIcon reportPicture(const QString &stored) const;
     void openReferenceSection(uint32_t recNo, const QString &caption);
     void arrange(Qt::Orientation orientation);
     void writeBackOnClose();

@@ -30,6 +30,10 @@ TFormParoL::TFormParoL(
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("helpTopic", QStringLiteral("FormParol"));
+    // All four pages are named in full: the window is as wide as their tabs
+    // instead of scrolling or shortening them.
+    ui_->PageControl1->setUsesScrollButtons(false);
+    ui_->PageControl1->setElideMode(Qt::ElideNone);
     ui_->GridUsers->setColumnWidth(0, 60);
     ui_->GridUsers->setColumnWidth(1, 220);
 

@@ -14,11 +14,13 @@
 #include "TPrintForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -214,6 +216,115 @@ void registerAndParameters()
 }
 
 } // namespace
+
+// Report items show the picture chosen for their definition; an item
+// whose picture is missing keeps the common one, and one without "Иконка"
+// shows none.
+TEST(ReportMenu, ItemsShowTheirChosenPictures)
+{
+    OrdersRoot root;
+    TForm1 main(*root.dm);
+    main.BuildReportsMenu();
+    const auto imageOf
+        = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); };
+    QAction *registerItem = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
+    ASSERT_NE(registerItem, nullptr);
+    const QImage chosen(root.dir.path(QStringLiteral("Ico/reestr.png")));
+    ASSERT_FALSE(chosen.isNull()) << "the delivered picture";
+    EXPECT_EQ(imageOf(registerItem->icon()), chosen.convertToFormat(QImage::Format_ARGB32));
+    QAction *excel = menuItem(main.reportsMenu(), QStringLiteral("Итоги платежей в Excel"));
+    ASSERT_NE(excel, nullptr);
+    EXPECT_NE(imageOf(excel->icon()), imageOf(registerItem->icon())) << "each item its own picture";
+
+    // Every delivered picture can be read.
+    const QStringList pictures = QDir(root.dir.path(QStringLiteral("Ico"))).entryList({QStringLiteral("*.png")});
+    EXPECT_GE(pictures.size(), 5);
+    for (const QString &p : pictures)
+        EXPECT_FALSE(QImage(root.dir.path(QStringLiteral("Ico/") + p)).isNull()) << p.toStdString();
+
+    QFile::remove(root.dir.path(QStringLiteral("Ico/reestr.png")));
+    main.BuildReportsMenu();
+    registerItem = menuItem(main.reportsMenu(), QStringLiteral("Реестр платежных поручений"));
+    EXPECT_FALSE(registerItem->icon().isNull()) << "the common picture in place of a missing one";
+    EXPECT_NE(imageOf(registerItem->icon()), chosen.convertToFormat(QImage::Format_ARGB32));
+    QAction *banks = menuItem(main.reportsMenu(), QStringLiteral("Справочник банков"));
+    ASSERT_NE(banks, nullptr);
+    EXPECT_TRUE(banks->icon().isNull()) << "no picture asked for";
+}
+
+// The delivered routine: the window says what its definition lacks, runs
+// as a calculation and ends with its completion and statistics.
+TEST(ReportWindow, DeliveredRoutineReportsItsCompletion)
+{
+    OrdersRoot root;
+    kvtest::BalloonAnswerer answer;
+    TForm1 main(*root.dm);
+    main.resize(1200, 850);
+    main.show();
+    main.SetOwnOrganisation(1);
+    main.BuildReportsMenu();
+    QAction *item = menuItem(main.reportsMenu(), QStringLiteral("Проверка поручений рабочего периода"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TFormReport *report = active<TFormReport>(main);
+    ASSERT_NE(report, nullptr);
+    // The balloon, answered already or still standing.
+    const QString warning = QStringLiteral("Для алгоритма не указан тип отчета");
+    bool warned = answer.texts.contains(warning);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<kv::common::TfRgnDialog *>(w); b && b->isVisible() && b->text() == warning)
+            warned = true;
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(
+        report->findChild<QPushButton *>(QStringLiteral("BitBtnLast"))->text(), QStringLiteral("Последний протокол"));
+    QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("BitBtnRun")), Qt::LeftButton);
+    TPrintForm *doc = active<TPrintForm>(main);
+    ASSERT_NE(doc, nullptr);
+    const QString text = doc->document()->toPlainText();
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Расчет \"Проверка поручений рабочего периода\" завершен!\nСтатистика расчета")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Новых документов: 0")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Всего на сумму 0.00")));
+}
+
+// A list of kind "SR" or "SPI" without output fields can give nothing but
+// totals: the window ticks "Выдавать только итоги" and keeps it so.
+TEST(ReportWindow, ListKindsWithoutFieldsGiveOnlyTotals)
+{
+    OrdersRoot root;
+    auto &t = root.dm->TableOt;
+    root.dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("MASSOT"), QStringLiteral("Ot1"), t);
+    const auto add = [&](const char *kind, const QString &fields) {
+        t.append();
+        t.setText(QStringLiteral("ID"), QStringLiteral("OT"));
+        t.setText(QStringLiteral("ID_OT"), QLatin1String(kind));
+        t.setText(QStringLiteral("FILE"), QStringLiteral("PP"));
+        t.setText(QStringLiteral("NAMEOT"), QStringLiteral("Список"));
+        t.setText(QStringLiteral("REC"), fields);
+        t.post();
+        return int(t.recNo());
+    };
+    const QString field
+        = QStringLiteral("Name=\"Номер\", Type=\"N\", Len=\"6\";\r\n<Formula>\r\nПП->NUM\r\n<\\Formula>\r\n");
+    const struct {
+        const char *kind;
+        QString fields;
+        bool forced;
+    } cases[] = {{"SR", QString(), true}, {"SPI", QString(), true}, {"SPI", field, false}, {"SP", QString(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        kv::reports::ReportWindowCallbacks cb;
+        cb.registerTab = [](QWidget *) {};
+        cb.showWarning = [](const QString &) {};
+        TFormReport window(*root.dm, cb);
+        ASSERT_TRUE(window.Execute(add(c.kind, c.fields)));
+        auto *only = window.findChild<QCheckBox *>(QStringLiteral("CheckItogOnly"));
+        ASSERT_NE(only, nullptr);
+        EXPECT_EQ(only->isChecked(), c.forced);
+        EXPECT_EQ(only->isEnabled(), !c.forced);
+    }
+}
 
 TEST(ReportWindow, FromTheMenuToTheDocumentWindow)
 {

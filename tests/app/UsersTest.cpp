@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -221,6 +222,26 @@ TEST(UsersWindow, RightsByLevel)
     EXPECT_EQ(all.findChild<QTableWidget *>(QStringLiteral("GridUsers"))->rowCount(), 2);
     EXPECT_EQ(
         all.findChild<QTableWidget *>(QStringLiteral("GridUsers"))->item(1, 2)->text(), QStringLiteral("Бухгалтер"));
+}
+
+// Every tab of the window shows its whole caption at the window's size.
+TEST(UsersWindow, TabsAreShownWhole)
+{
+    Users u;
+    u.add(1, QStringLiteral("admin"), PasswordHash::hash(QStringLiteral("parol")), StatusCode::make(QLatin1Char('1')));
+    CurrentUser admin = *UserStore(u.t).find(QStringLiteral("admin"));
+    admin.loggedIn = true;
+    TFormParoL form(*u.root.dm, admin, {});
+    form.show();
+    QApplication::processEvents();
+    auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QTabBar *bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        ASSERT_TRUE(tabs->isTabVisible(i));
+        const QRect r = bar->tabRect(i);
+        EXPECT_TRUE(bar->rect().contains(r)) << tabs->tabText(i).toStdString();
+        EXPECT_GE(r.width(), bar->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
+    }
 }
 
 TEST(UsersWindow, NewUserDeleteAndSwitch)

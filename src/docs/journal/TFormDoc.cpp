@@ -23,12 +23,16 @@
 #include "DbfError.h"
 #include "Table.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -403,9 +407,15 @@ void TFormDoc::buildGrid()
     model_->setKeyColumn(-1);
     model_->setRules(&rules_);
     model_->setColumns(columns_);
-    for (size_t c = 0; c < columns_.size(); ++c)
-        if (columns_[c].width > 0)
-            grid->setColumnWidth(int(c), columns_[c].width);
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        int width = columns_[c].width;
+        // A date is read whole or not at all: its column is never narrower
+        // than a date in the grid's font, bold as a marked row shows it.
+        if (columns_[c].fieldType == QLatin1Char('D'))
+            width = std::max(width, fullDateWidth(grid));
+        if (width > 0)
+            grid->setColumnWidth(int(c), width);
+    }
     keyColumns_.assign(kind_.keys.size(), -1);
     for (size_t k = 0; k < kind_.keys.size(); ++k)
         for (size_t c = 0; c < columns_.size(); ++c)
@@ -414,6 +424,14 @@ void TFormDoc::buildGrid()
                 break;
             }
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
+}
+
+int TFormDoc::fullDateWidth(const QTableView *grid)
+{
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return QFontMetrics(bold).horizontalAdvance(QStringLiteral("00.00.0000")) + 2 * margin + 2;
 }
 
 void TFormDoc::applyDefaultLook()

@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class QMouseEvent;
+class QTableView;
 
 namespace Ui {
 class TFormDoc;
@@ -117,6 +118,8 @@ private:
     bool loadColumnsAndRules();
     void buildGrid();
     void applyDefaultLook();
+    // The width a date needs in the grid's cells.
+    static int fullDateWidth(const QTableView *grid);
     void positionOn(uint32_t recNo);
     // The order journal marks records for the exchange with the bank:
     // Space marks or unmarks the current row and moves on, Ctrl+click

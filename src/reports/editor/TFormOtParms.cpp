@@ -687,8 +687,10 @@ void TFormOtParms::chooseColourEntry(bool fill)
 
 void TFormOtParms::chooseIcon()
 {
-    const QString path = cb_.openFileName(
-        this, QStringLiteral("Картинка меню"), {QStringLiteral("BMP (*.bmp)")}, programDir() + QStringLiteral("Ico"));
+    const QString path = cb_.openFileName(this, QStringLiteral("Картинка меню"),
+        {QStringLiteral("Картинки (*.png *.bmp *.ico)"), QStringLiteral("PNG (*.png)"), QStringLiteral("BMP (*.bmp)"),
+            QStringLiteral("ICO (*.ico)")},
+        programDir() + QStringLiteral("Ico"));
     if (path.isEmpty())
         return;
     draft_.mask.ico = TemplateFile::relativePath(path, programDir());
@@ -699,7 +701,8 @@ void TFormOtParms::chooseIcon()
 void TFormOtParms::chooseTemplate(int which)
 {
     const QString path = cb_.openFileName(this, QStringLiteral("Список шаблонов"),
-        {QStringLiteral("RTF (*.rtf) "), QStringLiteral("RVF (*.rvf) "), QStringLiteral("XLS (*.xls) ")},
+        {QStringLiteral("RTF (*.rtf) "), QStringLiteral("RVF (*.rvf) "), QStringLiteral("XLS (*.xls) "),
+            QStringLiteral("XLSX (*.xlsx) ")},
         programDir() + QStringLiteral("Sablon"));
     if (path.isEmpty())
         return;

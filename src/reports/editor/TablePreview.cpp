@@ -83,7 +83,7 @@ void TablePreview::build(const DefinitionDraft &draft, QTextDocument &doc)
         f.formula = QStringLiteral("1"); // a field without a formula shows nothing
         f.sumReport = i < 3 ? 0 : 1;
     }
-    ReportLayout layout(doc, look, fields, 5, false, false);
+    ReportLayout layout(doc, look, fields, 5, 5, false, false);
     layout.setStartTime(QDateTime::currentDateTime());
     layout.startSheet();
     for (int row = 1; row <= 2; ++row) {

@@ -25,11 +25,12 @@ QString upperType(const InfoColumn &f)
 } // namespace
 
 ReportLayout::ReportLayout(QTextDocument &doc, const ReportDefine &look, const std::vector<InfoColumn> &fields,
-    int outputCount, bool itogOnly, bool textVariant)
+    int recCount, int outputCount, bool itogOnly, bool textVariant)
     : doc_(doc)
     , builder_(std::make_unique<DocumentBuilder>(doc))
     , look_(look)
     , fields_(fields)
+    , recCount_(recCount)
     , outputs_(outputCount)
     , itogOnly_(itogOnly)
     , textVariant_(textVariant)
@@ -120,15 +121,44 @@ Qt::Alignment ReportLayout::bodyAlign(const InfoColumn &f) const
     return h | v;
 }
 
-CellData &ReportLayout::putCell(
-    int row, int column, const QString &text, int styleNo, const QColor &fill, Qt::Alignment align)
+CellData &ReportLayout::putCell(int row, int column, const QString &text, const CellLook &look, Qt::Alignment align)
 {
     CellData &c = table_->cell(row, column);
     c.text = text;
-    c.format = style(styleNo);
-    c.background = fill;
+    c.format = style(look.style);
+    c.background = look.fill;
+    c.borderColor = look.lines;
     c.align = align;
     return c;
+}
+
+ReportLayout::CellLook ReportLayout::headingLook() const
+{
+    return {1, ReportLook::color(look_.colorTF), ReportLook::color(look_.colorTL)};
+}
+
+ReportLayout::CellLook ReportLayout::bodyLook() const
+{
+    return {0, ReportLook::color(look_.colorMF), ReportLook::color(look_.colorML)};
+}
+
+ReportLayout::CellLook ReportLayout::totalsLook() const
+{
+    return {2, ReportLook::color(look_.colorIF), ReportLook::color(look_.colorIL)};
+}
+
+void ReportLayout::applyTableLook(TableData &t) const
+{
+    t.border = std::max(look_.borderW, 1);
+    t.borderColor = ReportLook::color(look_.colorBord);
+    t.background = ReportLook::color(look_.colorMF);
+    t.cellPadding = std::max(look_.cellPad, 1);
+    t.cellSpacing = std::max(look_.cellHS, look_.cellVS);
+    t.framePaddingH = std::max(look_.borderHS, 0);
+    t.framePaddingV = std::max(look_.borderVS, 0);
+    t.borderStyle = look_.borderT == 2             ? QTextFrameFormat::BorderStyle_Solid
+        : look_.borderT == 1 || look_.borderT == 4 ? QTextFrameFormat::BorderStyle_Inset
+                                                   : QTextFrameFormat::BorderStyle_Outset;
 }
 
 void ReportLayout::startSheet(bool columns)
@@ -163,44 +193,84 @@ void ReportLayout::addHeading()
     for (int i = 0; i < outputs_; ++i)
         widths << std::max(1, fields_[size_t(i)].len) * xWidth_;
     table_ = std::make_unique<TableData>(widths);
-    table_->border = std::max(look_.borderW, 1);
-    table_->borderColor = ReportLook::color(look_.colorBord);
-    table_->background = ReportLook::color(look_.colorMF);
-    table_->cellPadding = std::max(look_.cellPad, 1);
-    table_->cellSpacing = std::max(look_.cellHS, look_.cellVS);
-    table_->borderStyle = look_.borderT == 2       ? QTextFrameFormat::BorderStyle_Solid
-        : look_.borderT == 1 || look_.borderT == 4 ? QTextFrameFormat::BorderStyle_Inset
-                                                   : QTextFrameFormat::BorderStyle_Outset;
+    applyTableLook(*table_);
     table_->headerRows = headingRows_;
     for (int r = 0; r < headingRows_; ++r)
         table_->addRow();
-    const QColor fill = ReportLook::color(look_.colorTF);
+    const CellLook heading = headingLook();
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     for (int i = 0; i < outputs_; ++i) {
         const InfoColumn &f = fields_[size_t(i)];
         for (int r = 0; r < headingRows_; ++r)
-            putCell(r, i, QString(), 1, fill, centre);
-        if (look_.numCols)
-            putCell(headingRows_ - 1, i, QString::number(i + 1), 1, fill, centre);
-        const QString caption = f.name;
+            putCell(r, i, QString(), heading, centre);
+        // Columns of the sum list are headed by nothing: their names are
+        // the placeholders of the templates.
+        const bool headed = i < recCount_;
+        if (look_.numCols && headed)
+            putCell(headingRows_ - 1, i, QString::number(i + 1), heading, centre);
+        auto horizontal = headed ? horizontalHeading(f) : nullptr;
+        const QString caption = headed && !horizontal ? f.name : QString();
+        const int captionRow = anyGroup_ && !f.group.isEmpty() ? 1 : 0;
+        if (horizontal)
+            table_->cell(captionRow, i).inner = std::move(horizontal);
         if (!anyGroup_) {
-            putCell(0, i, caption, 1, fill, centre);
+            putCell(0, i, caption, heading, centre);
             continue;
         }
         if (f.group.isEmpty()) {
-            putCell(0, i, caption, 1, fill, centre);
+            putCell(0, i, caption, heading, centre);
             table_->merge(0, i, 2, 1);
             continue;
         }
         // A group's text stands once over its fields, also over a group
         // of one field: the user named it.
         if (groupSize_[size_t(i)] > 0) {
-            putCell(0, i, f.group, 1, fill, centre);
+            putCell(0, i, f.group, heading, centre);
             if (groupSize_[size_t(i)] > 1)
                 table_->merge(0, i, 1, groupSize_[size_t(i)]);
         }
-        putCell(1, i, caption, 1, fill, centre);
+        putCell(1, i, caption, heading, centre);
     }
+}
+
+std::shared_ptr<TableData> ReportLayout::horizontalHeading(const InfoColumn &f) const
+{
+    const QString type = upperType(f);
+    if (f.format != 1 || (type != QLatin1String("SN") && type != QLatin1String("SU") && type != QLatin1String("SV")))
+        return nullptr;
+    const auto list = captionLists_.find(type);
+    if (list == captionLists_.end())
+        return nullptr;
+    // Each caption ends with ","; what follows the last comma is no caption.
+    QStringList captions = list->second.split(QLatin1Char(','));
+    captions.removeLast();
+    if (captions.isEmpty())
+        return nullptr;
+    const int n = int(captions.size());
+    const double width = std::max(1, f.len) * xWidth_ / n;
+    auto t = std::make_shared<TableData>(QList<double>(n, width));
+    t->border = 1;
+    t->borderColor = Qt::white;
+    t->borderStyle = QTextFrameFormat::BorderStyle_Solid;
+    t->cellPadding = std::max(look_.cellPad, 1);
+    CellLook look = headingLook();
+    look.lines = Qt::black;
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    t->addRow();
+    t->addRow();
+    for (int c = 0; c < n; ++c) {
+        for (int r = 0; r < 2; ++r) {
+            CellData &cell = t->cell(r, c);
+            cell.format = style(look.style);
+            cell.background = look.fill;
+            cell.borderColor = look.lines;
+            cell.align = centre;
+        }
+        t->cell(1, c).text = captions[c].trimmed();
+    }
+    t->cell(0, 0).text = f.name;
+    t->merge(0, 0, 1, n);
+    return t;
 }
 
 bool ReportLayout::sheetFull() const
@@ -222,11 +292,10 @@ void ReportLayout::addRow(const std::vector<Value> &values, int rowNumber)
         rowsOnSheet_ = 1;
     }
     const int row = table_->addRow();
-    const QColor fill = ReportLook::color(look_.colorMF);
+    const CellLook body = bodyLook();
     for (int i = 0; i < outputs_; ++i) {
         const QString text = cellText(i, values[size_t(i)], true);
-        putCell(
-            row, i, isRowNumberField(i) ? QString::number(rowNumber) : text, 0, fill, bodyAlign(fields_[size_t(i)]));
+        putCell(row, i, isRowNumberField(i) ? QString::number(rowNumber) : text, body, bodyAlign(fields_[size_t(i)]));
     }
 }
 
@@ -234,10 +303,10 @@ void ReportLayout::totalsRow(const QString &label, int firstSummed,
     const std::function<bool(const InfoColumn &)> &summed, const std::function<double(int)> &sum)
 {
     const int row = table_->addRow();
-    const QColor fill = ReportLook::color(look_.colorIF);
+    const CellLook totals = totalsLook();
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     for (int i = 0; i < outputs_; ++i)
-        putCell(row, i, QString(), 2, fill, Qt::AlignLeft | Qt::AlignVCenter);
+        putCell(row, i, QString(), totals, Qt::AlignLeft | Qt::AlignVCenter);
     const auto sumText = [&](int i) {
         return ReportValueText::format(
             fields_[size_t(i)], Value::number(sum(i)), ReportValueText::Mode::Formatted, false);
@@ -248,10 +317,10 @@ void ReportLayout::totalsRow(const QString &label, int firstSummed,
     QString first = label;
     if (span == 0)
         first += QLatin1Char(' ') + sumText(0);
-    putCell(row, 0, first, 2, fill, Qt::AlignLeft | Qt::AlignVCenter);
+    putCell(row, 0, first, totals, Qt::AlignLeft | Qt::AlignVCenter);
     for (int i = std::max(span, 1); i < outputs_; ++i)
         if (summed(fields_[size_t(i)]))
-            putCell(row, i, sumText(i), 2, fill, right);
+            putCell(row, i, sumText(i), totals, right);
 }
 
 void ReportLayout::groupTotals(const QString &key)
@@ -310,20 +379,20 @@ void ReportLayout::totalsSheet()
         builder_->addParagraph(QStringLiteral("ИТОГО"), style(8), Qt::AlignLeft);
     }
     TableData t({40 * xWidth_, 25 * xWidth_});
-    t.border = std::max(look_.borderW, 1);
-    t.borderColor = ReportLook::color(look_.colorBord);
-    t.background = ReportLook::color(look_.colorMF);
-    t.cellPadding = std::max(look_.cellPad, 1);
+    applyTableLook(t);
+    const QColor lines = bodyLook().lines;
     for (const int i : summed) {
         const InfoColumn &f = fields_[size_t(i)];
         const int row = t.addRow();
         CellData &l = t.cell(row, 0);
         l.text = (f.group.isEmpty() ? QString() : f.group + QLatin1Char('.')) + f.name;
         l.format = style(0);
+        l.borderColor = lines;
         CellData &r = t.cell(row, 1);
         const double a = sums_[size_t(i)].a;
         r.text = f.dec != 0 ? FormatGrouped(15, 2, QLatin1Char('.'), true, a).trimmed() : QString::number(a, 'f', 0);
         r.format = style(0);
+        r.borderColor = lines;
         r.align = Qt::AlignRight;
     }
     builder_->addTable(t);

@@ -28,9 +28,10 @@ struct FieldSums {
 
 class ReportLayout {
 public:
-    // fields: every field of the run; the first outputCount are columns.
-    ReportLayout(QTextDocument &doc, const ReportDefine &look, const std::vector<InfoColumn> &fields, int outputCount,
-        bool itogOnly, bool textVariant);
+    // fields: every field of the run, the output list's recCount first;
+    // the first outputCount are columns.
+    ReportLayout(QTextDocument &doc, const ReportDefine &look, const std::vector<InfoColumn> &fields, int recCount,
+        int outputCount, bool itogOnly, bool textVariant);
     ~ReportLayout();
 
     // The title lines of a sheet (caption, interval), style 8 centred.
@@ -41,6 +42,10 @@ public:
     void setHeadingTemplate(std::function<void()> put) { headingTemplate_ = std::move(put); }
     // Called once, when the first sheet is finished and another follows.
     void setFirstSheetDone(std::function<void()> done) { firstSheetDone_ = std::move(done); }
+    // The caption lists of the payroll column types ("SN", "SU", "SV"),
+    // each caption followed by ","; a column of such a type laid out
+    // horizontally (FORMAT 1) shows its type's captions under its name.
+    void setCaptionLists(std::map<QString, QString> lists) { captionLists_ = std::move(lists); }
 
     std::vector<FieldSums> &sums() { return sums_; }
     void clearOutputSums();
@@ -76,7 +81,20 @@ private:
     void addHeading();
     void totalsRow(const QString &label, int firstSummed, const std::function<bool(const InfoColumn &)> &summed,
         const std::function<double(int)> &sum);
-    CellData &putCell(int row, int column, const QString &text, int styleNo, const QColor &fill, Qt::Alignment align);
+    // Text style, fill and line colour of the heading, body or totals cells.
+    struct CellLook {
+        int style;
+        QColor fill, lines;
+    };
+    CellLook headingLook() const;
+    CellLook bodyLook() const;
+    CellLook totalsLook() const;
+    // Frame, padding and spacings of a table from the look record.
+    void applyTableLook(TableData &t) const;
+    CellData &putCell(int row, int column, const QString &text, const CellLook &look, Qt::Alignment align);
+    // The heading of a horizontal payroll column: its name over one cell
+    // per caption of its type; none when the type has no captions.
+    std::shared_ptr<TableData> horizontalHeading(const InfoColumn &f) const;
     Qt::Alignment bodyAlign(const InfoColumn &f) const;
     bool isRowNumberField(int field) const;
 
@@ -84,7 +102,7 @@ private:
     std::unique_ptr<DocumentBuilder> builder_;
     const ReportDefine &look_;
     const std::vector<InfoColumn> &fields_;
-    int outputs_;
+    int recCount_, outputs_;
     bool itogOnly_, textVariant_;
     std::map<int, QTextCharFormat> styles_;
     std::vector<FieldSums> sums_;
@@ -97,6 +115,7 @@ private:
     QDateTime start_;
     std::function<void()> headingTemplate_;
     std::function<void()> firstSheetDone_;
+    std::map<QString, QString> captionLists_;
     std::unique_ptr<TableData> table_;
     int sheet_ = 0, rowsOnSheet_ = 0;
 };

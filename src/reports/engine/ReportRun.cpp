@@ -177,6 +177,35 @@ bool ReportRun::offersDescending() const
     return def_.kind == QLatin1String("SR") || def_.kind == QLatin1String("SUM") || def_.kind == QLatin1String("SP");
 }
 
+bool ReportRun::totalsOnlyForced() const
+{
+    if (def_.kind != QLatin1String("SR") && def_.kind != QLatin1String("SPI"))
+        return false;
+    try {
+        return DefinitionCodec::loadFields(def_.fields).fields.empty();
+    } catch (const DefinitionError &) {
+        return false; // the run reports the damaged list
+    }
+}
+
+bool ReportRun::routineLacksReportKind() const
+{
+    return def_.id.trimmed() == QLatin1String("RAS") && def_.kind != QLatin1String("SR")
+        && def_.kind != QLatin1String("DOC");
+}
+
+QStringList ReportRun::completionText(const QString &caption)
+{
+    // The counters belong to the language functions that make documents;
+    // none of them is part of this program, so they stay at zero.
+    const int made = 0, changed = 0;
+    const double sum = 0;
+    return {QStringLiteral("Расчет \"") + caption + QStringLiteral("\" завершен!"),
+        QStringLiteral("Статистика расчета"), QString(), QStringLiteral("Новых документов: ") + QString::number(made),
+        QStringLiteral("Исправленных документов: ") + QString::number(changed),
+        QStringLiteral("Всего на сумму ") + QString::number(sum, 'f', 2)};
+}
+
 void ReportRun::defaultInterval(QDate &from, QDate &to) const
 {
     dm_.SetNowDate();
@@ -920,9 +949,10 @@ ReportRunResult RunContext::execute()
         createWorkTable();
         std::optional<OutputEditBlock> editBlock;
         editBlock.emplace(*result_.document);
-        layout_
-            = std::make_unique<ReportLayout>(*result_.document, look_, fields_, outputs_, o_.itogOnly, textVariant_);
+        layout_ = std::make_unique<ReportLayout>(
+            *result_.document, look_, fields_, recCount_, outputs_, o_.itogOnly, textVariant_);
         layout_->setStartTime(start_);
+        layout_->setCaptionLists(o_.captionLists);
         QStringList title;
         QString caption = def_.title;
         if (run_.dateFilter())
@@ -984,6 +1014,10 @@ ReportRunResult RunContext::execute()
                 layout_->totalsSheet();
             }
         }
+        if (def_.id.trimmed() == QLatin1String("RAS") && fields_.empty() && result_.spreadsheetFile.isEmpty()
+            && result_.document->isEmpty())
+            for (const QString &line : ReportRun::completionText(def_.title))
+                layout_->builder().addParagraph(line, layout_->style(0), Qt::AlignLeft);
         editBlock.reset();
         finish();
     } catch (const Refusal &r) {

@@ -31,6 +31,16 @@ public:
     // The sort choices of the definition (kinds "SR", "SUM", "SP").
     QStringList sortChoices() const;
     bool offersDescending() const;
+    // Kinds "SR" and "SPI" without output fields give totals only: the
+    // window ticks "Выдавать только итоги" and leaves it so.
+    bool totalsOnlyForced() const;
+    // A routine of the calculation-sheet family ("RAS") whose kind is
+    // neither "SR" nor "DOC": the window warns that its report kind is
+    // missing.
+    bool routineLacksReportKind() const;
+    // The text a routine of that family without fields leaves in an empty
+    // document: its completion and the statistics of the calculation.
+    static QStringList completionText(const QString &caption);
     // The interval the window starts with.
     void defaultInterval(QDate &from, QDate &to) const;
     bool monthStyle() const { return def_.typeDat == 0; }

@@ -48,6 +48,11 @@ struct ReportRunOptions {
     // result is a workbook): the caller may show it while the rest is
     // written. The document must not be changed or kept.
     std::function<void(const QTextDocument &)> firstSheet;
+    // The caption lists of the payroll column types "SN", "SU" and "SV"
+    // for this run (each caption followed by ","), which head their
+    // columns laid out horizontally. Nothing in the program keeps such
+    // lists yet, so a run starts with none.
+    std::map<QString, QString> captionLists;
 };
 
 struct ReportRunResult {

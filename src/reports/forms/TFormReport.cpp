@@ -257,6 +257,10 @@ bool TFormReport::Execute(int recNo)
         sort_->setCurrentIndex(def_.sort >= 0 && def_.sort < choices.size() ? def_.sort : 0);
     descending_->setVisible(engine_->offersDescending());
     descending_->setChecked(def_.descent);
+    if (engine_->totalsOnlyForced()) {
+        itogOnly_->setChecked(true);
+        itogOnly_->setEnabled(false);
+    }
     engine_->checkTemplates(callbacks_.showWarning);
     if (!def_.note.isEmpty()) {
         try {
@@ -269,6 +273,9 @@ bool TFormReport::Execute(int recNo)
     if (callbacks_.registerTab)
         callbacks_.registerTab(this);
     show();
+    // Told once the window shows, where the balloon can point at it.
+    if (engine_->routineLacksReportKind())
+        callbacks_.showWarning(QStringLiteral("Для алгоритма не указан тип отчета"));
     return true;
 }
 

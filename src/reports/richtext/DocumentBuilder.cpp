@@ -3,6 +3,7 @@
 #include "ImageNames.h"
 #include "SafeText.h"
 #include "TableChunks.h"
+#include "TableFramePadding.h"
 #include <QBuffer>
 #include <QTextDocument>
 #include <QTextTable>
@@ -60,10 +61,8 @@ void DocumentBuilder::addPicture(const QImage &image, const QSizeF &size)
     cursor_.insertImage(f);
 }
 
-QTextTable *DocumentBuilder::addTable(const TableData &data)
+QTextTableFormat DocumentBuilder::tableFormat(const TableData &data)
 {
-    if (data.rows() == 0 || data.columns() == 0)
-        return nullptr;
     QTextTableFormat tf;
     // Separate cell borders, as report tables are specified (raised,
     // lowered or flat borders, cell spacing); Qt also lays them out about
@@ -74,12 +73,21 @@ QTextTable *DocumentBuilder::addTable(const TableData &data)
     tf.setBorderStyle(data.border > 0 ? data.borderStyle : QTextFrameFormat::BorderStyle_None);
     tf.setCellPadding(data.cellPadding);
     tf.setCellSpacing(data.cellSpacing);
+    setFramePadding(tf, data.framePaddingH, data.framePaddingV);
     if (data.background.isValid())
         tf.setBackground(data.background);
     QList<QTextLength> widths;
     for (double w : data.columnWidths())
         widths.append(QTextLength(QTextLength::FixedLength, w));
     tf.setColumnWidthConstraints(widths);
+    return tf;
+}
+
+QTextTable *DocumentBuilder::addTable(const TableData &data)
+{
+    if (data.rows() == 0 || data.columns() == 0)
+        return nullptr;
+    const QTextTableFormat tf = tableFormat(data);
 
     QTextTable *first = nullptr;
     for (int from = 0; from < data.rows();) {
@@ -96,11 +104,13 @@ QTextTable *DocumentBuilder::addTable(const TableData &data)
                 piece.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             pendingBreak_ = false;
         } else {
-            // Between pieces: the cell's and the table's bottom border, then
-            // the next table's top border and its cell's.
-            markContinuation(piece, 2 * data.border + data.cellSpacing);
+            // Between pieces: the cell's and the table's bottom border and
+            // the frame's padding, then the next table's top border, padding
+            // and its cell's.
+            markContinuation(piece, 2 * data.border + data.cellSpacing + 2 * data.framePaddingH);
         }
-        QTextTable *table = insertRows(data, from, to, piece);
+        cursor_.movePosition(QTextCursor::End);
+        QTextTable *table = insertRows(cursor_, data, from, to, piece);
         if (!first)
             first = table;
         from = to;
@@ -109,23 +119,32 @@ QTextTable *DocumentBuilder::addTable(const TableData &data)
     return first;
 }
 
-QTextTable *DocumentBuilder::insertRows(const TableData &data, int from, int to, const QTextTableFormat &format)
+QTextTable *DocumentBuilder::insertRows(
+    QTextCursor &at, const TableData &data, int from, int to, const QTextTableFormat &format)
 {
-    cursor_.movePosition(QTextCursor::End);
-    QTextTable *table = cursor_.insertTable(to - from, data.columns(), format);
+    QTextTable *table = at.insertTable(to - from, data.columns(), format);
     // Fill first, merge afterwards: a merge rebuilds the table's grid, text
     // insertion does not. The cells of a new table are one block each, in
     // row order, so one cursor walks them; the first block of a cell holds
     // the cell's format as its block character format.
-    QTextCursor &cc = cursor_;
+    QTextCursor &cc = at;
     for (int r = from; r < to; ++r)
         for (int c = 0; c < data.columns(); ++c) {
             if (r > from || c > 0)
                 cc.movePosition(QTextCursor::NextBlock);
             const CellData &cd = data.cell(r, c);
-            if (cd.background.isValid()) {
-                QTextCharFormat cf = cc.blockCharFormat();
-                cf.setBackground(cd.background);
+            if (cd.background.isValid() || cd.borderColor.isValid()) {
+                QTextTableCellFormat cf = cc.blockCharFormat().toTableCellFormat();
+                if (cd.background.isValid())
+                    cf.setBackground(cd.background);
+                // The colour alone: the lines keep the table's width and
+                // style, and their place in the layout.
+                if (cd.borderColor.isValid()) {
+                    cf.setTopBorderBrush(cd.borderColor);
+                    cf.setLeftBorderBrush(cd.borderColor);
+                    cf.setBottomBorderBrush(cd.borderColor);
+                    cf.setRightBorderBrush(cd.borderColor);
+                }
                 cc.setBlockCharFormat(cf);
             }
             if (cd.align != Qt::AlignLeft) {
@@ -142,7 +161,17 @@ QTextTable *DocumentBuilder::insertRows(const TableData &data, int from, int to,
             if (cd.rowSpan > 1 || cd.colSpan > 1)
                 table->mergeCells(r - from, c, std::min(cd.rowSpan, to - r), cd.colSpan);
         }
-    cursor_.movePosition(QTextCursor::End);
+    // Small tables inside cells last: each adds blocks the walk above
+    // counts on not being there.
+    for (int r = from; r < to; ++r)
+        for (int c = 0; c < data.columns(); ++c)
+            if (const auto &inner = data.cell(r, c).inner; inner && inner->rows() > 0 && inner->columns() > 0) {
+                QTextCursor in = table->cellAt(r - from, c).lastCursorPosition();
+                if (!data.cell(r, c).text.isEmpty())
+                    in.insertBlock();
+                insertRows(in, *inner, 0, inner->rows(), tableFormat(*inner));
+            }
+    at.movePosition(QTextCursor::End);
     return table;
 }
 

@@ -28,7 +28,10 @@ public:
 
 private:
     void startBlock(const QTextBlockFormat &format, const QTextCharFormat &charFormat);
-    QTextTable *insertRows(const TableData &data, int from, int to, const QTextTableFormat &format);
+    static QTextTableFormat tableFormat(const TableData &data);
+    // Inserts rows [from, to) of data as a table at the cursor.
+    static QTextTable *insertRows(
+        QTextCursor &at, const TableData &data, int from, int to, const QTextTableFormat &format);
 
     QTextDocument &doc_;
     QTextCursor cursor_;

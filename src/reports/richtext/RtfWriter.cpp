@@ -467,7 +467,7 @@ void RtfWriter::writeTable(QTextTable *table, int level)
                                               : QTextFrameFormat::BorderStyle_Solid,
                         cf.hasProperty(brush) ? cf.brushProperty(brush) : QBrush(Qt::black));
                 else if (tableBorder > 0)
-                    def += borderProps(name, tableBorder, ts, tb);
+                    def += borderProps(name, tableBorder, ts, cf.hasProperty(brush) ? cf.brushProperty(brush) : tb);
             };
             side("t", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
                 QTextFormat::TableCellTopBorderBrush);

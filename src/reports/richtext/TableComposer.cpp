@@ -2,10 +2,12 @@
 // from the cells' paragraphs, rows kept whole (rows joined by a merged cell
 // stay together), the heading rows repeated at the top of each page the
 // table continues on. Separate borders frame the table and each cell with
-// the table's border width and keep the cell spacing between them;
+// the table's border width (a cell in its own colour when it has one) and
+// keep the cell spacing between them, and the frame's padding inside it;
 // collapsed borders share one grid line between neighbours, as wide as
 // the wider of the two cell sides.
 #include "PageFlow.h"
+#include "TableFramePadding.h"
 
 #include <QTextDocument>
 #include <QTextTable>
@@ -86,7 +88,7 @@ private:
     const QTextTableFormat format_;
     const int rows_, cols_;
     bool collapse_ = false;
-    double border_ = 0, spacing_ = 0, framePadding_ = 0, margin_ = 0;
+    double border_ = 0, spacing_ = 0, framePadding_ = 0, framePaddingV_ = 0, margin_ = 0;
     std::vector<Cell> cells_;
     std::vector<std::vector<int>> cellsByRow_; // origin cells starting in each row
     std::vector<double> vGap_, hGap_; // before column/row k; the last one closes the table
@@ -111,6 +113,7 @@ void TableLayout::collectCells()
     border_ = format_.border();
     spacing_ = collapse_ ? 0 : format_.cellSpacing();
     framePadding_ = format_.padding();
+    framePaddingV_ = framePaddingTopBottom(format_);
     margin_ = format_.leftMargin();
     const double cellPadding = format_.cellPadding();
     const CellBorder tableSide {border_, format_.borderBrush(), format_.borderStyle()};
@@ -138,31 +141,29 @@ void TableLayout::collectCells()
             cell.pad[Left] = padding(f, QTextFormat::TableCellLeftPadding, cellPadding);
             cell.pad[Bottom] = padding(f, QTextFormat::TableCellBottomPadding, cellPadding);
             cell.pad[Right] = padding(f, QTextFormat::TableCellRightPadding, cellPadding);
-            if (collapse_) {
-                const QTextFormat::Property width[4]
-                    = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
-                        QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
-                const QTextFormat::Property style[4]
-                    = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
-                        QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
-                const QTextFormat::Property brush[4]
-                    = {QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
-                        QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush};
-                for (int s = 0; s < 4; ++s) {
-                    CellBorder b = tableSide;
+            const QTextFormat::Property width[4] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+            const QTextFormat::Property style[4]
+                = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+                    QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+            const QTextFormat::Property brush[4]
+                = {QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+                    QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush};
+            for (int s = 0; s < 4; ++s) {
+                CellBorder b = tableSide;
+                // A cell's own colour counts in both modes; width and style
+                // only where the grid is shared.
+                if (f.hasProperty(brush[s]))
+                    b.brush = f.brushProperty(brush[s]);
+                if (collapse_) {
                     if (f.hasProperty(width[s]))
                         b.width = f.doubleProperty(width[s]);
                     if (f.hasProperty(style[s]))
                         b.style = QTextFrameFormat::BorderStyle(f.intProperty(style[s]));
-                    if (f.hasProperty(brush[s]))
-                        b.brush = f.brushProperty(brush[s]);
                     if (b.style == QTextFrameFormat::BorderStyle_None)
                         b.width = 0;
-                    cell.border[s] = b;
                 }
-            } else {
-                for (auto &b : cell.border)
-                    b = tableSide;
+                cell.border[s] = b;
             }
             cellsByRow_[r].push_back(int(cells_.size()));
             cells_.push_back(std::move(cell));
@@ -175,11 +176,10 @@ void TableLayout::gridLines()
     hGap_.assign(rows_ + 1, 0);
     if (!collapse_) {
         const double inner = 2 * border_ + spacing_;
-        const double outer = border_ + framePadding_ + spacing_ + border_;
         std::fill(vGap_.begin(), vGap_.end(), inner);
         std::fill(hGap_.begin(), hGap_.end(), inner);
-        vGap_.front() = vGap_.back() = outer;
-        hGap_.front() = hGap_.back() = outer;
+        vGap_.front() = vGap_.back() = border_ + framePadding_ + spacing_ + border_;
+        hGap_.front() = hGap_.back() = border_ + framePaddingV_ + spacing_ + border_;
     } else {
         for (const Cell &c : cells_) {
             vGap_[c.col] = std::max(vGap_[c.col], c.border[Left].width);

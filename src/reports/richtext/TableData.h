@@ -8,14 +8,20 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextFrameFormat>
+#include <memory>
 
 namespace kv::reports {
 
+class TableData;
+
 struct CellData {
     QString text;
+    // A small table standing in the cell after its text.
+    std::shared_ptr<const TableData> inner;
     QTextCharFormat format;
     Qt::Alignment align = Qt::AlignLeft;
     QColor background;
+    QColor borderColor; // the cell's own lines; invalid: the table's frame colour
     int rowSpan = 1;
     int colSpan = 1;
 };
@@ -42,6 +48,8 @@ public:
     QTextFrameFormat::BorderStyle borderStyle = QTextFrameFormat::BorderStyle_Solid;
     QColor borderColor = Qt::black;
     double cellSpacing = 0;
+    // Space between the frame and the cells: left and right, top and bottom.
+    double framePaddingH = 0, framePaddingV = 0;
     QColor background;
     double cellPadding = 2;
     bool pageBreakBefore = false;

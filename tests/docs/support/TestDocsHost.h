@@ -48,6 +48,7 @@ public:
 
     kv::storage::TDMform &dataModule() override { return dm_; }
     int userNumber() const override { return user; }
+    QString userName() const override { return login; }
 
     void showChild(QWidget *child) override
     {
@@ -147,6 +148,7 @@ public:
 
     QMdiArea area;
     int user = 1;
+    QString login;
     int ownOrg = 0;
     int helpTopic = 0;
     int ownChanged = 0;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -215,6 +216,34 @@ TEST_F(DefinitionEditor, TemplateClicks)
     xls.close();
     form.templateClick(4);
     EXPECT_EQ(external.size(), 1) << "a spreadsheet opens in the desktop's program";
+}
+
+// The template chooser lets the user pick every kind of template the run
+// reads, the delivered workbook among them.
+TEST_F(DefinitionEditor, TemplateChooserOffersEveryTemplateKind)
+{
+    QStringList filters;
+    callbacks.openFileName = [&](QWidget *, const QString &, const QStringList &offered, const QString &) {
+        filters = offered;
+        return chosenFile;
+    };
+    TFormOtParms form(*dm, callbacks);
+    ASSERT_TRUE(form.open(delivered(QStringLiteral("Итоги платежей в Excel"))));
+    chosenFile = root + QStringLiteral("/Sablon/itogi_platezhey.xlsx");
+    form.findChild<QPushButton *>(QStringLiteral("BtnMask4"))->click();
+    const auto offered = [&](const QString &file) {
+        for (const QString &f : filters) {
+            const QString patterns = f.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+            for (const QString &p : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(file).hasMatch())
+                    return true;
+        }
+        return false;
+    };
+    for (const char *file : {"reestr_title.rtf", "note.rvf", "old.xls", "itogi_platezhey.xlsx"})
+        EXPECT_TRUE(offered(QString::fromUtf8(file))) << file;
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("EditMask4"))->text(),
+        QStringLiteral("Sablon\\itogi_platezhey.xlsx"));
 }
 
 TEST_F(DefinitionEditor, CheckPutsTheCaretOnTheFaultAndABrokenAlgorithmStillSaves)

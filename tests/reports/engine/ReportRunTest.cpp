@@ -4,8 +4,11 @@
 #include "ReportFixture.h"
 
 #include "MassotFields.h"
+#include "PageComposer.h"
 
 #include <QFile>
+#include <QTextTableCellFormat>
+#include <set>
 
 using namespace kv::reports;
 using namespace kvtest;
@@ -173,6 +176,154 @@ TEST_F(ReportFixture, HeadingGroupsAndColumnNumbers)
     EXPECT_EQ(cellText(t, 1, 2), QStringLiteral("Сумма"));
     EXPECT_EQ(cellText(t, 2, 2), QStringLiteral("3"));
     EXPECT_EQ(cellText(t, 3, 2), QStringLiteral("100.00"));
+}
+
+// Heading, body and totals cells are drawn in their own line colours, and
+// the frame keeps its spacing to the cells: in the document and on paper.
+TEST_F(ReportFixture, TableLinesAndFrameSpacingFollowTheLook)
+{
+    addOrders(sevenOrders());
+    const int heading = 0x00AA00, body = 0x0000CC, totals = 0xCC0000, frame = 0x333333; // Windows RGB
+    const auto d = addDefinition({{QStringLiteral("REC"), kNum + kSum}, {QStringLiteral("COLOR_TL"), heading},
+        {QStringLiteral("COLOR_ML"), body}, {QStringLiteral("COLOR_IL"), totals}, {QStringLiteral("COLOR_BORD"), frame},
+        {QStringLiteral("BORDERW"), 1}, {QStringLiteral("BORDERT"), 2}, {QStringLiteral("BORDERHS"), 9},
+        {QStringLiteral("BORDERVS"), 5}, {QStringLiteral("ITOG_LIST"), true}});
+    const auto r = run(d, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_EQ(r.status, ReportRunResult::Status::Done) << r.message.toStdString();
+    QTextTable *t = tablesOf(*r.document).at(0);
+    const auto lineOf
+        = [&](int row) { return t->cellAt(row, 1).format().toTableCellFormat().leftBorderBrush().color(); };
+    EXPECT_EQ(lineOf(0), QColor(0x00, 0xAA, 0x00)) << "heading";
+    EXPECT_EQ(lineOf(1), QColor(0xCC, 0x00, 0x00)) << "body";
+    EXPECT_EQ(lineOf(t->rows() - 1), QColor(0x00, 0x00, 0xCC)) << "totals";
+    EXPECT_EQ(t->format().borderBrush().color(), QColor(0x33, 0x33, 0x33)) << "frame";
+    EXPECT_EQ(t->format().padding(), 9);
+
+    // On paper: the lines in their colours, the first cell 9 from the frame
+    // at the side and 5 at the top.
+    const auto pages = PageComposer::compose(*r.document, QSizeF(794, 1123), QMarginsF(40, 40, 40, 40));
+    ASSERT_NE(pages, nullptr);
+    std::set<QRgb> colours;
+    QRectF outer;
+    for (const PlacedFill &b : pages->page(0).borders) {
+        colours.insert(b.brush.color().rgb());
+        outer = outer.isNull() ? b.rect : outer.united(b.rect);
+    }
+    for (const QRgb c : {qRgb(0, 0xAA, 0), qRgb(0xCC, 0, 0), qRgb(0, 0, 0xCC), qRgb(0x33, 0x33, 0x33)})
+        EXPECT_TRUE(colours.count(c)) << std::hex << c;
+    QRectF firstCell;
+    for (const PlacedFill &b : pages->page(0).borders)
+        if (b.brush.color() == QColor(0x00, 0xAA, 0x00))
+            firstCell = firstCell.isNull() ? b.rect : firstCell.united(b.rect);
+    // frame line 1, padding, cell spacing 0, then the cell's line
+    EXPECT_NEAR(firstCell.left() - outer.left(), 1 + 9, 0.01);
+    EXPECT_NEAR(firstCell.top() - outer.top(), 1 + 5, 0.01);
+}
+
+// The sum list's columns carry no heading; a payroll column laid out
+// horizontally shows its name over the captions of its type, and its name
+// alone while its type has none.
+TEST_F(ReportFixture, SumColumnsAndHorizontalPayrollHeadings)
+{
+    addOrders(sevenOrders());
+    const QString payroll
+        = fieldText(QStringLiteral("Name=\"Начислено\", Type=\"SN\", Len=\"20\", Format=1;"), QStringLiteral("'1'"));
+    const QString summed
+        = fieldText(QStringLiteral("Name=\"ВСЕГО\", Type=\"N\", Len=\"12\", Dec=\"2\";"), QStringLiteral("ПП->SUM"));
+    const auto d = addDefinition(
+        {{QStringLiteral("REC"), kNum + payroll}, {QStringLiteral("SUM"), summed}, {QStringLiteral("NUM_COLS"), true}});
+    struct Case {
+        const char *name;
+        QString captions;
+        QStringList shown; // under the name; empty: the name alone
+    } cases[] = {
+        {"captions", QStringLiteral("Оклад,Премия,"), {QStringLiteral("Оклад"), QStringLiteral("Премия")}},
+        {"none", QString(), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportRunOptions o;
+        if (!c.captions.isEmpty())
+            o.captionLists[QStringLiteral("SN")] = c.captions;
+        const auto r = run(d, QDate(2026, 3, 1), QDate(2026, 3, 31), o);
+        ASSERT_EQ(r.status, ReportRunResult::Status::Done) << r.message.toStdString();
+        QTextTable *t = tablesOf(*r.document).at(0);
+        ASSERT_EQ(t->columns(), 3);
+        EXPECT_EQ(cellText(t, 0, 0), QStringLiteral("Номер"));
+        EXPECT_EQ(cellText(t, 0, 2), QString()) << "no caption for the sum list's field";
+        EXPECT_EQ(cellText(t, 1, 2), QString()) << "nor a column number";
+        EXPECT_EQ(cellText(t, 1, 1), QStringLiteral("2"));
+        QTextTable *inner = nullptr;
+        for (QTextFrame *f : t->childFrames())
+            inner = inner ? inner : qobject_cast<QTextTable *>(f);
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(inner, nullptr);
+            EXPECT_EQ(cellText(t, 0, 1), QStringLiteral("Начислено"));
+            continue;
+        }
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(t->cellAt(inner->firstPosition()).column(), 1) << "in the payroll column's heading";
+        ASSERT_EQ(inner->rows(), 2);
+        ASSERT_EQ(inner->columns(), int(c.shown.size()));
+        EXPECT_EQ(inner->cellAt(0, 0).columnSpan(), inner->columns());
+        EXPECT_EQ(cellText(inner, 0, 0), QStringLiteral("Начислено"));
+        QStringList under;
+        for (int col = 0; col < inner->columns(); ++col)
+            under << cellText(inner, 1, col);
+        EXPECT_EQ(under, c.shown);
+    }
+}
+
+// A calculation routine without fields ends with its completion and the
+// statistics of the calculation; one with fields shows its table instead.
+TEST_F(ReportFixture, RoutineWithoutFieldsReportsItsCompletion)
+{
+    addOrders(sevenOrders());
+    const auto bare = addDefinition(
+        {{QStringLiteral("ID"), QStringLiteral("RAS")}, {QStringLiteral("NAMEOT"), QStringLiteral("Пересчет")},
+            {QStringLiteral("FORMULA"), QStringLiteral("x = ПП->SUM")}});
+    const auto r = run(bare, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_EQ(r.status, ReportRunResult::Status::Done) << r.message.toStdString();
+    EXPECT_EQ(r.selected, 7) << "the walk ran";
+    EXPECT_EQ(r.document->toPlainText(),
+        QStringLiteral("Расчет \"Пересчет\" завершен!\nСтатистика расчета\n\nНовых документов: 0\n"
+                       "Исправленных документов: 0\nВсего на сумму 0.00"));
+
+    const auto withFields
+        = addDefinition({{QStringLiteral("ID"), QStringLiteral("RAS")}, {QStringLiteral("REC"), kNum}});
+    const auto t = run(withFields, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_EQ(t.status, ReportRunResult::Status::Done) << t.message.toStdString();
+    EXPECT_FALSE(t.document->toPlainText().contains(QStringLiteral("завершен")));
+    EXPECT_EQ(tablesOf(*t.document).size(), 1u);
+}
+
+// What the report window is told before a run: routines of the
+// calculation-sheet family without a report kind, and kinds that can give
+// nothing but totals.
+TEST_F(ReportFixture, WindowRulesOfKindsAndRoutines)
+{
+    struct Case {
+        const char *kind, *id;
+        bool withFields, totalsOnly, lacksKind;
+    } cases[] = {
+        {"SR", "OT", false, true, false},
+        {"SPI", "OT", false, true, false},
+        {"SPI", "OT", true, false, false},
+        {"SP", "OT", false, false, false},
+        {"SP", "RAS", false, false, true},
+        {"SR", "RAS", true, false, false},
+        {"DOC", "RAS", false, false, false},
+        {"SUM", "ALG", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + "/" + c.id);
+        const auto d = addDefinition(
+            {{QStringLiteral("ID_OT"), QString::fromLatin1(c.kind)}, {QStringLiteral("ID"), QString::fromLatin1(c.id)},
+                {QStringLiteral("REC"), c.withFields ? kNum : QString()}});
+        const ReportRun r(*dm, d);
+        EXPECT_EQ(r.totalsOnlyForced(), c.totalsOnly);
+        EXPECT_EQ(r.routineLacksReportKind(), c.lacksKind);
+    }
 }
 
 TEST_F(ReportFixture, OnlyTotalsLeavesTheTotalsSheet)
