@@ -38,11 +38,6 @@ int ShellDocsHost::userNumber() const
     return int(main_.currentUser().id);
 }
 
-QString ShellDocsHost::userName() const
-{
-    return main_.currentUser().loggedIn ? main_.currentUser().name : QString();
-}
-
 void ShellDocsHost::showChild(QWidget *child)
 {
     main_.OpenChild(child);

@@ -18,7 +18,6 @@ public:
 
     kv::storage::TDMform &dataModule() override;
     int userNumber() const override;
-    QString userName() const override;
 
     void showChild(QWidget *child) override;
     QWidget *findChild(const QString &name) const override;

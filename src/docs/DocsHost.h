@@ -38,8 +38,6 @@ public:
     virtual kv::storage::TDMform &dataModule() = 0;
     // Number (USERS.ID) of the logged-in user; 0 when nobody logged in.
     virtual int userNumber() const = 0;
-    // Login name of the logged-in user; empty when nobody logged in.
-    virtual QString userName() const { return QString(); }
 
     // ------------------------------------------------ child windows
     // Shows a new child window in the main window's area, with its tab.

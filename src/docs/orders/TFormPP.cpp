@@ -523,8 +523,6 @@ bool TFormPP::collect(PaymentOrder &o)
     o.noTwo = ui_->cbTwo->isChecked();
     o.insNds = qMax(0, ui_->cbNds->currentIndex());
     o.ok = ui_->cbIsp->isChecked();
-    // The order is signed by whoever stores it.
-    o.author = host_.userName();
     return true;
 }
 

@@ -29,7 +29,6 @@ struct PaymentOrder {
     bool noTwo = false;
     int insNds = 0;
     bool ok = false;
-    QString author; // login of the user who stored the order last; empty when nobody had logged in
     QDate executed; // the day a bank statement showed it paid; the editor leaves it alone
 };
 

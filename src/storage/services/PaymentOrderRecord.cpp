@@ -127,8 +127,6 @@ PaymentOrder PaymentOrderRecord::read(const Table &pp, const Fields &f)
     o.noTwo = pp.logical(f.noTwo);
     o.insNds = int(pp.integer(f.insNds));
     o.ok = pp.logical(f.ok);
-    if (pp.fieldIndex(QStringLiteral("AUTHOR")) >= 0)
-        o.author = pp.text(QStringLiteral("AUTHOR")).trimmed();
     if (f.executed >= 0)
         o.executed = pp.date(f.executed);
     return o;
@@ -181,7 +179,7 @@ uint32_t PaymentOrderRecord::store(Table &pp, const PaymentOrder &o, uint32_t re
         pp.setLogical(QStringLiteral("NOTWO"), o.noTwo);
         pp.setNumber(QStringLiteral("INSNDS"), o.insNds);
         pp.setLogical(QStringLiteral("OK"), o.ok);
-        pp.setText(QStringLiteral("AUTHOR"), o.author.trimmed().left(pp.fieldWidth(QStringLiteral("AUTHOR"))));
+        pp.setText(QStringLiteral("AUTHOR"), QString());
         pp.post();
     } catch (...) {
         if (pp.isEditing())

@@ -186,39 +186,6 @@ TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
     EXPECT_EQ(root.readOrder(1).num, 1);
 }
 
-// The order keeps the login of whoever stored it last; with nobody logged
-// in it is left empty.
-TEST_F(OrderEditorTest, StoredOrderIsSignedByWhoeverStoredIt)
-{
-    const auto storeNew = [this] {
-        TFormPP *form = open(0, QStringLiteral("n"));
-        ASSERT_NE(form, nullptr);
-        playChooser(5);
-        control<QAction>(form, "NamePolFind")->trigger();
-        settle();
-        control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("500"));
-        control<QTextEdit>(form, "rve")->setPlainText(QStringLiteral("Оплата по счету № 9"));
-        control<QPushButton>(form, "BitBtn1")->click();
-        settle();
-    };
-    host.login = QStringLiteral("buh");
-    storeNew();
-    ASSERT_EQ(root.orderCount(), 1u);
-    EXPECT_EQ(root.readOrder(1).author, QStringLiteral("buh"));
-    host.login.clear();
-    storeNew();
-    ASSERT_EQ(root.orderCount(), 2u);
-    EXPECT_EQ(root.readOrder(2).author, QString());
-    // Changed by another user: signed by the one who stored it last.
-    host.login = QStringLiteral("glavbuh");
-    TFormPP *form = open(1, QStringLiteral("k"));
-    ASSERT_NE(form, nullptr);
-    control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("600"));
-    control<QPushButton>(form, "BitBtn1")->click();
-    settle();
-    EXPECT_EQ(root.readOrder(1).author, QStringLiteral("glavbuh"));
-}
-
 // The editor opens as wide as its form: nothing of it is hidden to the
 // side, at the first opening as at later ones.
 TEST_F(OrderEditorTest, OpensAsWideAsItsForm)

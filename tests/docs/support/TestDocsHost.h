@@ -48,7 +48,6 @@ public:
 
     kv::storage::TDMform &dataModule() override { return dm_; }
     int userNumber() const override { return user; }
-    QString userName() const override { return login; }
 
     void showChild(QWidget *child) override
     {
@@ -148,7 +147,6 @@ public:
 
     QMdiArea area;
     int user = 1;
-    QString login;
     int ownOrg = 0;
     int helpTopic = 0;
     int ownChanged = 0;
