@@ -57,6 +57,7 @@ private:
     void collectCells();
     void gridLines();
     void columnWidths();
+    double fixedWidth(int col, double width) const;
     void layOutCells();
     void rowHeights();
     double topMargin() const { return std::max(0.0, format_.topMargin()); }
@@ -216,7 +217,7 @@ void TableLayout::columnWidths()
     for (int c = 0; c < cols_; ++c) {
         const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
         if (l.type() == QTextLength::FixedLength)
-            widths_[c] = l.rawValue();
+            widths_[c] = fixedWidth(c, l.rawValue());
         else if (l.type() == QTextLength::PercentageLength)
             widths_[c] = available * l.rawValue() / 100.0;
         else
@@ -271,6 +272,20 @@ void TableLayout::columnWidths()
         colX_[c] = x;
         x += widths_[c] + vGap_[c + 1];
     }
+}
+
+// A fixed width of a table whose cells share their borders is the
+// distance between the column's boundaries, the lines on them included, as
+// a word processor draws it: an inner line takes half its width from each
+// neighbour, an outer line its whole width from the column it closes, so
+// the table is exactly as wide as its columns say.
+double TableLayout::fixedWidth(int col, double width) const
+{
+    if (!collapse_)
+        return width;
+    const double left = vGap_[col] - (col == 0 ? margin_ : 0);
+    const double right = vGap_[col + 1] - (col + 1 == cols_ ? format_.rightMargin() : 0);
+    return std::max(1.0, width - (col == 0 ? left : left / 2) - (col + 1 == cols_ ? right : right / 2));
 }
 
 void TableLayout::layOutCells()

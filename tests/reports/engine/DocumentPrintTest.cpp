@@ -5,6 +5,8 @@
 #include "DocumentPrint.h"
 #include "ReportFixture.h"
 
+#include "ComposedPages.h"
+#include "PrintLayout.h"
 #include "TableCatalog.h"
 #include <QTextBlock>
 
@@ -62,6 +64,32 @@ protected:
             if (t.integer(QStringLiteral("NUM")) == num)
                 return t.recNo();
         return 0;
+    }
+    // A tax payment of the own organisation to the treasury, with every
+    // field of the form filled.
+    uint32_t addTaxOrder()
+    {
+        auto &t = dm->TablePp;
+        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
+        t.append();
+        const std::map<QString, QVariant> tax
+            = {{QStringLiteral("NUM"), 15}, {QStringLiteral("DAT"), QDate(2026, 11, 28)},
+                {QStringLiteral("SUM"), 154321.5}, {QStringLiteral("VID_PL"), QStringLiteral("Электронно")},
+                {QStringLiteral("STATUS"), QStringLiteral("01")}, {QStringLiteral("ORG_PLAT"), 1},
+                {QStringLiteral("BANK_PLAT"), 1}, {QStringLiteral("RS_PLAT"), QStringLiteral("40702810938000012345")},
+                {QStringLiteral("NAME_POL"), QStringLiteral("Казначейство России (ФНС России)")},
+                {QStringLiteral("ORG_POL"), 2}, {QStringLiteral("BANK_POL"), 3},
+                {QStringLiteral("RS_POL"), QStringLiteral("03100643000000018500")},
+                {QStringLiteral("WHAT"), QStringLiteral("Единый налоговый платеж")},
+                {QStringLiteral("VOP"), QStringLiteral("01")}, {QStringLiteral("CODE"), QStringLiteral("0")},
+                {QStringLiteral("OCHER"), QStringLiteral("5")},
+                {QStringLiteral("P4"), QStringLiteral("18201061201010000510")},
+                {QStringLiteral("P5"), QStringLiteral("45380000")}, {QStringLiteral("P6"), QStringLiteral("0")},
+                {QStringLiteral("P7"), QStringLiteral("0")}};
+        for (const auto &[k, v] : tax)
+            t.setValue(k, v);
+        t.post();
+        return t.recNo();
     }
     DocumentPrintResult print(
         const QString &kind, uint32_t record, uint32_t definition = 0, const DocumentPrintOptions &o = {})
@@ -206,24 +234,7 @@ TEST_F(DocumentPrintTest, WalkCanBeCancelled)
 TEST_F(DocumentPrintTest, DeliveredPaymentOrderShowsEveryValue)
 {
     auto &t = dm->TablePp;
-    dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
-    t.append();
-    const std::map<QString, QVariant> tax = {{QStringLiteral("NUM"), 15}, {QStringLiteral("DAT"), QDate(2026, 11, 28)},
-        {QStringLiteral("SUM"), 154321.5}, {QStringLiteral("VID_PL"), QStringLiteral("Электронно")},
-        {QStringLiteral("STATUS"), QStringLiteral("01")}, {QStringLiteral("ORG_PLAT"), 1},
-        {QStringLiteral("BANK_PLAT"), 1}, {QStringLiteral("RS_PLAT"), QStringLiteral("40702810938000012345")},
-        {QStringLiteral("NAME_POL"), QStringLiteral("Казначейство России (ФНС России)")},
-        {QStringLiteral("ORG_POL"), 2}, {QStringLiteral("BANK_POL"), 3},
-        {QStringLiteral("RS_POL"), QStringLiteral("03100643000000018500")},
-        {QStringLiteral("WHAT"), QStringLiteral("Единый налоговый платеж")},
-        {QStringLiteral("VOP"), QStringLiteral("01")}, {QStringLiteral("CODE"), QStringLiteral("0")},
-        {QStringLiteral("OCHER"), QStringLiteral("5")}, {QStringLiteral("P4"), QStringLiteral("18201061201010000510")},
-        {QStringLiteral("P5"), QStringLiteral("45380000")}, {QStringLiteral("P6"), QStringLiteral("0")},
-        {QStringLiteral("P7"), QStringLiteral("0")}};
-    for (const auto &[k, v] : tax)
-        t.setValue(k, v);
-    t.post();
-    const uint32_t rec = t.recNo();
+    const uint32_t rec = addTaxOrder();
     const DocumentPrintResult r = print(QStringLiteral("PP"), rec);
     ASSERT_EQ(r.status, DocumentPrintResult::Status::Done) << r.message.toStdString();
     const QString text = r.document->toPlainText();
@@ -255,6 +266,32 @@ TEST_F(DocumentPrintTest, DeliveredPaymentOrderShowsEveryValue)
     EXPECT_TRUE(whole.document->toPlainText().contains(QStringLiteral("1000=")));
     EXPECT_TRUE(whole.document->toPlainText().contains(QStringLiteral("Одна тысяча рублей")));
     EXPECT_TRUE(whole.document->toPlainText().contains(QString(120, QLatin1Char('x'))));
+}
+
+// The delivered form lies inside the margins it was drawn for: a cell's
+// borders are drawn on its boundaries, not added to its width, so the
+// table ends where its last cell does, at the right margin.
+TEST_F(DocumentPrintTest, DeliveredPaymentOrderStaysInsideItsMargins)
+{
+    const DocumentPrintResult r = print(QStringLiteral("PP"), addTaxOrder());
+    ASSERT_EQ(r.status, DocumentPrintResult::Status::Done) << r.message.toStdString();
+    const auto pages = kv::reports::PrintLayout::paginate(*r.document, r.page);
+    const auto *composed = dynamic_cast<const kv::reports::ComposedPages *>(pages.get());
+    ASSERT_NE(composed, nullptr);
+    const QRectF area = pages->textArea();
+    const double pixelsPerMm = kv::reports::PrintLayout::documentDpi() / 25.4;
+    double right = 0;
+    for (const auto &rule : composed->page(0).borders) {
+        EXPECT_GE(rule.rect.left(), area.left() - 1) << rule.rect.left() / pixelsPerMm << " mm";
+        EXPECT_LE(rule.rect.right(), area.right() + 1)
+            << (rule.rect.right() - area.right()) / pixelsPerMm << " mm past the margin";
+        right = std::max(right, rule.rect.right());
+    }
+    for (const auto &placed : composed->page(0).texts)
+        EXPECT_LE(placed.origin.x() + composed->paragraph(placed.paragraph).width, area.right() + 1)
+            << composed->paragraph(placed.paragraph).text.toStdString();
+    // The table still reaches the margin: nothing was shrunk to fit.
+    EXPECT_GT(right, area.right() - 2 * pixelsPerMm);
 }
 
 TEST_F(DocumentPrintTest, DeliveredCardsPrint)
