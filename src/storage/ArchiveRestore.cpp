@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "DbfError.h"
 #include "PathCase.h"
+#include "PosixFile.h"
 #include "RootConfig.h"
 #include "StationPresence.h"
 #include "Table.h"
@@ -28,6 +29,7 @@
 namespace kv::storage {
 
 using kv::dbf::DbfError;
+using kv::dbf::PosixFile;
 using kv::dbf::Table;
 
 namespace {
@@ -194,22 +196,13 @@ private:
     throw ArchiveError(Kind::Damaged, damaged(archive, relative + QStringLiteral(": ") + in.detail()));
 }
 
-void writeFully(int fd, const char *data, size_t n, const QString &path)
+// A failure of the file layer while unpacking, in the archive's words.
+[[noreturn]] void throwUnpackIo(const DbfError &e, const QString &path, const QString &verb)
 {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            const int error = errno;
-            throw ArchiveError(Kind::Io,
-                error == ENOSPC ? QStringLiteral("На диске недостаточно места для распаковки архива")
-                                : QStringLiteral("Не могу записать файл %1: %2")
-                                      .arg(path, QString::fromLocal8Bit(strerror(error))));
-        }
-        data += w;
-        n -= size_t(w);
-    }
+    if (e.osError() == ENOSPC)
+        throw ArchiveError(Kind::Io, QStringLiteral("На диске недостаточно места для распаковки архива"));
+    const QString reason = e.osError() != 0 ? QString::fromLocal8Bit(strerror(e.osError())) : e.message();
+    throw ArchiveError(Kind::Io, QStringLiteral("Не могу %1 файл %2: %3").arg(verb, path, reason));
 }
 
 void renameOrThrow(const QString &from, const QString &to)
@@ -335,14 +328,12 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
 
         const QString target = QDir(staging).filePath(e.relative);
         QDir().mkpath(QFileInfo(target).path());
-        const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            throw ArchiveError(Kind::Io,
-                QStringLiteral("Не могу создать файл %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
-        std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *p) {
-            ::close(*p);
-            delete p;
-        });
+        PosixFile out;
+        try {
+            out = PosixFile::create(target);
+        } catch (const DbfError &e) {
+            throwUnpackIo(e, target, QStringLiteral("создать"));
+        }
         zip_uint64_t written = 0;
         for (;;) {
             const qint64 n = in.read(buffer.data(), buffer.size());
@@ -350,7 +341,11 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
                 throwEntryFailure(in, archivePath, e.relative);
             if (n == 0)
                 break;
-            writeFully(fd, buffer.data(), size_t(n), target);
+            try {
+                out.writeExact(written, buffer.data(), size_t(n));
+            } catch (const DbfError &e) {
+                throwUnpackIo(e, target, QStringLiteral("записать"));
+            }
             written += zip_uint64_t(n);
             done += zip_uint64_t(n);
             const int percent = total ? int(std::min(done, total) * 100 / total) : 100;
@@ -365,9 +360,11 @@ void ArchiveRestore::stage(const QString &archivePath, const QString &password, 
                     QStringLiteral("размер файла \"%1\" не совпадает с "
                                    "записанным в архиве")
                         .arg(e.relative)));
-        if (::fsync(fd) != 0)
-            throw ArchiveError(Kind::Io,
-                QStringLiteral("Не могу записать файл %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+        try {
+            out.sync();
+        } catch (const DbfError &e) {
+            throwUnpackIo(e, target, QStringLiteral("записать"));
+        }
     }
     if (progress_)
         progress_(100, QString());

@@ -2,6 +2,7 @@
 
 #include "DataModuleListener.h"
 #include "DbfError.h"
+#include "FileCopy.h"
 #include "PathCase.h"
 #include "TDMform.h"
 #include "TableCatalog.h"
@@ -34,12 +35,13 @@ void syncFile(const QString &path)
 
 void copyOrThrow(const QString &from, const QString &to)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw kv::dbf::DbfError(
-            kv::dbf::DbfError::Kind::Io, QStringLiteral("Не могу скопировать %1 в %2").arg(from, to));
+    try {
+        kv::dbf::copyFile(from, to);
+    } catch (const kv::dbf::DbfError &e) {
+        throw kv::dbf::DbfError(kv::dbf::DbfError::Kind::Io,
+            QStringLiteral("Не могу скопировать %1 в %2: %3").arg(from, to, e.message()), e.osError());
+    }
     QFile(to).setPermissions(QFile(from).permissions() | QFileDevice::WriteOwner);
-    syncFile(to);
 }
 
 void renameOrThrow(const QString &from, const QString &to)

@@ -8,14 +8,9 @@
 #include "CdxTree.h"
 #include "DbfError.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kv::dbf {
 
@@ -67,15 +62,23 @@ QString text(const std::string &s)
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
+// What a tag's header says of it.
+CdxTagInfo tagInfoFromHeader(const std::string &name, const CdxHeader &h, uint32_t headerOffset)
+{
+    CdxTagInfo info;
+    info.name = name;
+    info.keyExpr = h.keyExpr();
+    info.forExpr = h.forExpr();
+    info.keyLength = h.keyLength();
+    info.descending = h.descending();
+    info.unique = h.options() & kOptUnique;
+    info.headerOffset = headerOffset;
+    return info;
+}
+
 } // namespace
 
 // ---- Impl -------------------------------------------------------------------
-
-CdxFile::Impl::~Impl()
-{
-    if (fd >= 0)
-        ::close(fd);
-}
 
 KeyOrder CdxFile::Impl::directoryOrder() const
 {
@@ -111,10 +114,7 @@ void CdxFile::Impl::requireWritable() const
 
 uint32_t CdxFile::Impl::fileSize() const
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        throwIo(path, QStringLiteral("прочитать"), errno);
-    const uint64_t size = uint64_t(st.st_size);
+    const uint64_t size = indexIo(path, QStringLiteral("прочитать"), [this] { return file.size(); });
     if (size < kHeaderSize)
         throwCorrupt(path, QStringLiteral("длина файла %1 байт меньше заголовка").arg(size));
     if (size % kPage != 0)
@@ -147,14 +147,7 @@ void CdxFile::Impl::loadTags()
         if (!problem.isEmpty())
             throwCorrupt(path, QStringLiteral("тег %1: %2").arg(shown, problem));
 
-        CdxTagInfo info;
-        info.name = name;
-        info.keyExpr = h.keyExpr();
-        info.forExpr = h.forExpr();
-        info.keyLength = h.keyLength();
-        info.descending = h.descending();
-        info.unique = h.options() & kOptUnique;
-        info.headerOffset = offset;
+        CdxTagInfo info = tagInfoFromHeader(name, h, offset);
         int index = -1;
         for (size_t t = 0; t < infos.size(); ++t)
             if (sameName(infos[t].name, name))
@@ -220,11 +213,10 @@ std::unique_ptr<CdxFile> CdxFile::open(const QString &path, bool readOnly)
     Impl &d = *file->d;
     d.path = path;
     d.readOnly = readOnly;
-    d.fd = ::open(QFile::encodeName(path).constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (d.fd < 0)
-        throwIo(path, QStringLiteral("открыть"), errno);
+    d.file = indexIo(path, QStringLiteral("открыть"),
+        [&] { return PosixFile::open(path, readOnly ? PosixFile::Access::ReadOnly : PosixFile::Access::ReadWrite); });
     const uint32_t size = d.fileSize();
-    d.cache = std::make_unique<CdxPageCache>(path, d.fd, size);
+    d.cache = std::make_unique<CdxPageCache>(d.file, size);
     d.cache->read(0, d.dir.raw.data(), kHeaderSize);
     const QString problem = d.dir.problem(size, true);
     if (!problem.isEmpty())
@@ -241,14 +233,12 @@ std::vector<CdxTagInfo> CdxFile::survivingTags(const QString &path)
         Impl &d = *file.d;
         d.path = path;
         d.readOnly = true;
-        d.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (d.fd < 0)
+        d.file = PosixFile::open(path, PosixFile::Access::ReadOnly);
+        const uint64_t size = d.file.size();
+        if (size < kHeaderSize || size > kMaxFileSize)
             return out;
-        struct stat st;
-        if (::fstat(d.fd, &st) != 0 || st.st_size < kHeaderSize || uint64_t(st.st_size) > kMaxFileSize)
-            return out;
-        const uint32_t end = uint32_t(st.st_size / kPage * kPage);
-        d.cache = std::make_unique<CdxPageCache>(path, d.fd, end);
+        const uint32_t end = uint32_t(size / kPage * kPage);
+        d.cache = std::make_unique<CdxPageCache>(d.file, end);
         d.cache->read(0, d.dir.raw.data(), kHeaderSize);
         if (!d.dir.problem(end, true).isEmpty())
             return out;
@@ -268,13 +258,7 @@ std::vector<CdxTagInfo> CdxFile::survivingTags(const QString &path)
             // The definition is what counts; a root lost with the tree is not.
             if (!h.problem(0xFFFFFFFFu, false).isEmpty())
                 continue;
-            CdxTagInfo info;
-            info.name = name;
-            info.keyExpr = h.keyExpr();
-            info.forExpr = h.forExpr();
-            info.keyLength = h.keyLength();
-            info.descending = h.descending();
-            info.unique = h.options() & kOptUnique;
+            const CdxTagInfo info = tagInfoFromHeader(name, h, 0);
             bool twice = false;
             for (const CdxTagInfo &seen : out)
                 twice = twice || sameName(seen.name, name);
@@ -291,23 +275,20 @@ std::unique_ptr<CdxFile> CdxFile::create(const QString &path)
     std::unique_ptr<CdxFile> file(new CdxFile);
     Impl &d = *file->d;
     d.path = path;
-    d.fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (d.fd < 0)
-        throwIo(path, QStringLiteral("создать"), errno);
+    d.file = indexIo(path, QStringLiteral("создать"), [&] { return PosixFile::openOrCreate(path); });
     // Carry the change counter over a rebuild, so a process that cached the
     // old file sees that it changed.
     uint8_t old[12];
-    const uint32_t counter = ::pread(d.fd, old, sizeof old, 0) == ssize_t(sizeof old) ? le32(old + 8) + 1 : 1;
-    if (::ftruncate(d.fd, 0) != 0)
-        throwIo(path, QStringLiteral("записать"), errno);
+    const size_t got = indexIo(path, QStringLiteral("прочитать"), [&] { return d.file.readSome(0, old, sizeof old); });
+    const uint32_t counter = got == sizeof old ? le32(old + 8) + 1 : 1;
+    indexIo(path, QStringLiteral("записать"), [&] { d.file.truncate(0); });
     d.dir = CdxHeader::make(kNameLength, kOptCompact | kOptCompound | kOptDirectory, false, {}, {});
     d.dir.setCounter(counter);
-    d.cache = std::make_unique<CdxPageCache>(path, d.fd, kHeaderSize);
+    d.cache = std::make_unique<CdxPageCache>(d.file, kHeaderSize);
     d.dir.setRoot(d.cache->allocate(d.directoryOrder(), kAttrRoot | kAttrLeaf).offset);
     d.cache->writeDirty();
     d.cache->write(0, d.dir.raw.data(), kHeaderSize);
-    if (::fsync(d.fd) != 0)
-        throwIo(path, QStringLiteral("записать"), errno);
+    indexIo(path, QStringLiteral("записать"), [&] { d.file.sync(); });
     return file;
 }
 
@@ -460,8 +441,7 @@ void CdxFile::flush()
     }
     d->dir.setCounter(d->dir.counter() + 1);
     d->cache->write(0, d->dir.raw.data(), kHeaderSize);
-    if (::fsync(d->fd) != 0)
-        throwIo(d->path, QStringLiteral("записать"), errno);
+    indexIo(d->path, QStringLiteral("записать"), [this] { d->file.sync(); });
     d->changed = false;
 }
 

@@ -3,6 +3,7 @@
 #include "CdxFile.h"
 #include "CdxHeader.h"
 #include "CdxPageCache.h"
+#include "PosixFile.h"
 
 #include <memory>
 #include <vector>
@@ -11,7 +12,7 @@ namespace kv::dbf {
 
 struct CdxFile::Impl {
     QString path;
-    int fd = -1;
+    PosixFile file; // before the cache, which refers to it
     bool readOnly = false;
     std::unique_ptr<cdx::CdxPageCache> cache;
     cdx::CdxHeader dir; // the directory's header
@@ -21,7 +22,6 @@ struct CdxFile::Impl {
     bool changed = false; // something awaits flush()
     uint64_t generation = 0; // bumped by every change of any tree
 
-    ~Impl();
     cdx::KeyOrder directoryOrder() const;
     // The order of the tag's tree as stored (ascending unless an older
     // descending layout was found).

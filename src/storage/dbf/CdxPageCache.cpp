@@ -3,8 +3,6 @@
 #include "CdxError.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
 namespace kv::dbf::cdx {
 
@@ -20,9 +18,8 @@ size_t memoryOf(const CdxNode &n)
 }
 } // namespace
 
-CdxPageCache::CdxPageCache(const QString &path, int fd, uint32_t fileEnd)
-    : path_(path)
-    , fd_(fd)
+CdxPageCache::CdxPageCache(PosixFile &file, uint32_t fileEnd)
+    : file_(file)
     , end_(fileEnd)
     , trimAt_(kBudget)
 {
@@ -30,36 +27,15 @@ CdxPageCache::CdxPageCache(const QString &path, int fd, uint32_t fileEnd)
 
 void CdxPageCache::read(uint64_t offset, void *buffer, size_t size) const
 {
-    auto *p = static_cast<char *>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd_, p, size, off_t(offset));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throwIo(path_, QStringLiteral("прочитать"), errno);
-        }
-        if (got == 0)
-            throwCorrupt(path_, QStringLiteral("смещение %1 за концом файла").arg(offset));
-        p += got;
-        offset += uint64_t(got);
-        size -= size_t(got);
-    }
+    const size_t got
+        = indexIo(path(), QStringLiteral("прочитать"), [&] { return file_.readSome(offset, buffer, size); });
+    if (got < size)
+        throwCorrupt(path(), QStringLiteral("смещение %1 за концом файла").arg(offset + got));
 }
 
 void CdxPageCache::write(uint64_t offset, const void *buffer, size_t size)
 {
-    const auto *p = static_cast<const char *>(buffer);
-    while (size > 0) {
-        const ssize_t put = ::pwrite(fd_, p, size, off_t(offset));
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            throwIo(path_, QStringLiteral("записать"), errno);
-        }
-        p += put;
-        offset += uint64_t(put);
-        size -= size_t(put);
-    }
+    indexIo(path(), QStringLiteral("записать"), [&] { file_.writeExact(offset, buffer, size); });
 }
 
 CdxNode &CdxPageCache::node(uint32_t offset, const KeyOrder &order)
@@ -68,13 +44,13 @@ CdxNode &CdxPageCache::node(uint32_t offset, const KeyOrder &order)
     if (it != nodes_.end()) {
         CdxNode &n = *it->second;
         if (n.released)
-            throwCorrupt(path_, QStringLiteral("ссылка на освобожденный узел %1").arg(offset));
+            throwCorrupt(path(), QStringLiteral("ссылка на освобожденный узел %1").arg(offset));
         if (n.owner != order.owner || n.keyLength != order.keyLength)
-            throwCorrupt(path_, QStringLiteral("узел %1 входит в два дерева").arg(offset));
+            throwCorrupt(path(), QStringLiteral("узел %1 входит в два дерева").arg(offset));
         return n;
     }
     if (offset % kPage != 0 || offset < kHeaderSize || uint64_t(offset) + kPage > end_)
-        throwCorrupt(path_, QStringLiteral("ссылка на узел %1 вне файла").arg(offset));
+        throwCorrupt(path(), QStringLiteral("ссылка на узел %1 вне файла").arg(offset));
     uint8_t page[kPage];
     read(offset, page, kPage);
     auto n = std::make_unique<CdxNode>();
@@ -82,7 +58,7 @@ CdxNode &CdxPageCache::node(uint32_t offset, const KeyOrder &order)
     n->offset = offset;
     const QString problem = decodeNode(page, end_, *n);
     if (!problem.isEmpty())
-        throwCorrupt(path_, QStringLiteral("узел %1: %2").arg(offset).arg(problem));
+        throwCorrupt(path(), QStringLiteral("узел %1: %2").arg(offset).arg(problem));
     CdxNode &ref = *n;
     loadedBytes_ += memoryOf(ref);
     nodes_.emplace(offset, std::move(n));
@@ -126,7 +102,7 @@ uint32_t CdxPageCache::reserve(uint32_t bytes)
 {
     const uint32_t offset = end_;
     if (uint64_t(end_) + bytes > 0xFFFFFE00u)
-        throwUsage(path_, QStringLiteral("индексный файл превысил 4 ГБ"));
+        throwUsage(path(), QStringLiteral("индексный файл превысил 4 ГБ"));
     end_ += bytes;
     return offset;
 }

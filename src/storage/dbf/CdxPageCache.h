@@ -1,8 +1,8 @@
 #pragma once
-// Pages of one index file: decoded nodes kept in memory, read with pread on
-// first use, changed in memory and written together by writeDirty(). New
-// pages come from pages released in this session or from the end of the file.
+// Pages of one index file: decoded nodes kept in memory, read on first use, changed in memory and written together by
+// writeDirty(). New pages come from pages released in this session or from the end of the file.
 #include "CdxNode.h"
+#include "PosixFile.h"
 
 #include <QString>
 #include <algorithm>
@@ -15,9 +15,10 @@ namespace kv::dbf::cdx {
 
 class CdxPageCache {
 public:
-    CdxPageCache(const QString &path, int fd, uint32_t fileEnd);
+    // The file stays the caller's and must outlive the cache.
+    CdxPageCache(PosixFile &file, uint32_t fileEnd);
 
-    const QString &path() const { return path_; }
+    const QString &path() const { return file_.path(); }
     // First byte past the file and every page allocated since.
     uint32_t end() const { return end_; }
 
@@ -57,8 +58,7 @@ public:
     void trim();
 
 private:
-    QString path_;
-    int fd_;
+    PosixFile &file_;
     uint32_t end_;
     std::unordered_map<uint32_t, std::unique_ptr<CdxNode>> nodes_;
     std::vector<uint32_t> dirty_; // offsets touched since the last write, unsorted

@@ -17,19 +17,23 @@ public:
         IndexCorrupt // the structural index is damaged: a rebuild repairs it
     };
 
-    DbfError(Kind kind, const QString &message)
+    // osError: the errno of a refused read or write, 0 for the rest.
+    DbfError(Kind kind, const QString &message, int osError = 0)
         : std::runtime_error(message.toStdString())
         , kind_(kind)
         , message_(message)
+        , osError_(osError)
     {
     }
 
     Kind kind() const { return kind_; }
     const QString &message() const { return message_; }
+    int osError() const { return osError_; }
 
 private:
     Kind kind_;
     QString message_;
+    int osError_;
 };
 
 } // namespace kv::dbf

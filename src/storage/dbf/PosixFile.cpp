@@ -1,6 +1,7 @@
 #include "PosixFile.h"
 
 #include "DbfError.h"
+#include "FileFaults.h"
 
 #include <QFile>
 #include <cerrno>
@@ -20,7 +21,7 @@ QString osError(int err)
 
 [[noreturn]] void throwIo(const QString &what, const QString &path, int err)
 {
-    throw DbfError(DbfError::Kind::Io, QStringLiteral("%1 %2: %3").arg(what, path, osError(err)));
+    throw DbfError(DbfError::Kind::Io, QStringLiteral("%1 %2: %3").arg(what, path, osError(err)), err);
 }
 
 } // namespace
@@ -70,6 +71,17 @@ PosixFile PosixFile::openBest(const QString &path, bool &writable)
         f.fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (f.fd_ < 0)
         throwIo(QStringLiteral("Не могу открыть файл"), path, errno);
+    return f;
+}
+
+PosixFile PosixFile::openOrCreate(const QString &path)
+{
+    PosixFile f;
+    f.path_ = path;
+    const QByteArray native = QFile::encodeName(path);
+    f.fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (f.fd_ < 0)
+        throwIo(QStringLiteral("Не могу создать файл"), path, errno);
     return f;
 }
 
@@ -126,6 +138,8 @@ void PosixFile::readExact(uint64_t offset, void *buffer, size_t n) const
 
 void PosixFile::writeExact(uint64_t offset, const void *buffer, size_t n)
 {
+    if (const int err = FileFaults::before(FileFaults::Change::Write))
+        throwIo(QStringLiteral("Ошибка записи в файл"), path_, err);
     size_t done = 0;
     while (done < n) {
         const ssize_t r = ::pwrite(fd_, static_cast<const char *>(buffer) + done, n - done, off_t(offset + done));
@@ -140,13 +154,22 @@ void PosixFile::writeExact(uint64_t offset, const void *buffer, size_t n)
 
 void PosixFile::truncate(uint64_t size)
 {
+    if (const int err = FileFaults::before(FileFaults::Change::Truncate))
+        throwIo(QStringLiteral("Ошибка записи в файл"), path_, err);
     if (::ftruncate(fd_, off_t(size)) != 0)
         throwIo(QStringLiteral("Ошибка записи в файл"), path_, errno);
 }
 
 void PosixFile::sync()
 {
-    ::fdatasync(fd_);
+    // A failed sync means written data may not be on the disk: it is an
+    // error like a failed write. A file that cannot be synced at all
+    // (EINVAL: a pipe, some special files) has nothing to wait for.
+    int err = FileFaults::before(FileFaults::Change::Sync);
+    if (err == 0 && ::fdatasync(fd_) != 0 && errno != EINVAL)
+        err = errno;
+    if (err != 0)
+        throwIo(QStringLiteral("Ошибка записи в файл"), path_, err);
 }
 
 namespace {

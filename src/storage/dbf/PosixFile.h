@@ -26,6 +26,7 @@ public:
     // Opens read-write, or read-only when the file may not be written.
     static PosixFile openBest(const QString &path, bool &writable);
     static PosixFile create(const QString &path); // truncates
+    static PosixFile openOrCreate(const QString &path); // read-write, keeps what is there
 
     bool isOpen() const { return fd_ >= 0; }
     const QString &path() const { return path_; }
@@ -39,6 +40,7 @@ public:
     size_t readSome(uint64_t offset, void *buffer, size_t n) const;
     void writeExact(uint64_t offset, const void *buffer, size_t n);
     void truncate(uint64_t size);
+    // Waits until what was written is on the disk.
     void sync();
 
     // Non-blocking: false when another open holds a conflicting lock.

@@ -336,6 +336,7 @@ void Table::endWrite()
             setWritingMark(false);
     } catch (...) {
         failure = std::current_exception();
+        abandonUnwrittenChanges();
     }
     if (mode_ == Mode::Shared) {
         memo_.release();
@@ -400,7 +401,12 @@ void Table::flushAppends()
         return;
     memo_.flush(); // the memos before the records that point to them
     appendBuffer_.push_back('\x1A');
-    file_.writeExact(recordOffset(appendFirst_), appendBuffer_.data(), appendBuffer_.size());
+    try {
+        file_.writeExact(recordOffset(appendFirst_), appendBuffer_.data(), appendBuffer_.size());
+    } catch (...) {
+        appendBuffer_.pop_back(); // the records stay as they were for a second try
+        throw;
+    }
     appendBuffer_.clear();
     appendCount_ = 0;
 }

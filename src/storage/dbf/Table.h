@@ -268,6 +268,10 @@ private:
     void setWritingMark(bool on);
     bool hasLeftovers() const;
     void recoverInterruptedWrite();
+    // After a failed write: the changes still in memory are dropped, never
+    // written later; the writing mark left on the disk makes the next
+    // writer cut what did reach the files and rebuild the index.
+    void abandonUnwrittenChanges() noexcept;
     void cutRecordLeftovers();
     void cutMemoLeftovers();
     // Rebuilds every open tag from the records, keeping the current order.

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <cassert>
+#include <exception>
 #include <string>
 
 namespace kv::dbf {
@@ -44,6 +46,9 @@ public:
     ~WriteLock()
     {
         if (held_) {
+            // Only an exception leaves a lock held: every writer releases
+            // it itself, so that a failure to finish the write is reported.
+            assert(std::uncaught_exceptions() > 0);
             try {
                 t_.endWrite();
             } catch (...) {

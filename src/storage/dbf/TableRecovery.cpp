@@ -44,6 +44,23 @@ bool Table::hasLeftovers() const
     return last != kEndOfData;
 }
 
+void Table::abandonUnwrittenChanges() noexcept
+{
+    // Records collected for one write would otherwise go out with a later
+    // flush (on close, say) without the memo blocks they point to.
+    appendBuffer_.clear();
+    appendCount_ = 0;
+    headerDirty_ = false;
+    try {
+        unsigned char b[4];
+        file_.readExact(4, b, 4);
+        header_.recordCount = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    } catch (const DbfError &) {
+        // Unreadable too: the next open reads the header anew.
+    }
+    readAheadCount_ = 0;
+}
+
 void Table::recoverInterruptedWrite()
 {
     const bool writerDied = markOnDisk_;
