@@ -3,6 +3,7 @@
 #include "BankService.h"
 #include "DataModuleListener.h"
 #include "DbfError.h"
+#include "DbfRecordStore.h"
 #include "EngineSettings.h"
 #include "IndexRepair.h"
 #include "KbkService.h"
@@ -44,12 +45,20 @@ TDMform::TDMform(const QString &root, DataModuleListener *listener)
     , organisations_(std::make_unique<OrganisationService>(*this))
     , banks_(std::make_unique<BankService>(*this, *settings_))
     , reference_(std::make_unique<ReferenceService>(*this))
-    , numbering_(std::make_unique<NumberingService>(*this))
+    , records_(std::make_unique<DbfRecordStore>([this](const QString &table, const QString &tag, Table &handle) {
+        OpenApDBF(QStringLiteral("DBF"), table, tag, handle);
+    }))
+    , numbering_(std::make_unique<NumberingService>(*records_))
     , orders_(std::make_unique<OrderService>(*this, *numbering_))
     , kbk_(std::make_unique<KbkService>(*this))
     , listSettings_(std::make_unique<ListSettingsService>(*this))
 {
     TableUSE.setPassword(RootConfig(root_).usersTablePassword());
+}
+
+RecordStore &TDMform::records()
+{
+    return *records_;
 }
 
 TDMform::~TDMform() = default;
@@ -154,7 +163,6 @@ void TDMform::closeServiceTables()
     organisations_->closeTables();
     banks_->closeTables();
     reference_->closeTables();
-    numbering_->closeTables();
     orders_->closeTables();
     kbk_->closeTables();
     listSettings_->closeTables();

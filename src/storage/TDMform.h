@@ -25,6 +25,8 @@ class ReportDefinitions;
 namespace kv::storage {
 
 class BankService;
+class DbfRecordStore;
+class RecordStore;
 class DataModuleListener;
 class KbkService;
 class ListSettingsService;
@@ -57,6 +59,9 @@ public:
     QString tablePath(const QString &dir, const QString &name, const QString &ext = QStringLiteral(".dbf")) const;
     DataModuleListener &listener() const;
     void setListener(DataModuleListener *listener);
+
+    // The records of this workstation's session.
+    RecordStore &records();
 
     // ------------------------------------------------ domain services
     SettingsService &settings() { return *settings_; }
@@ -152,6 +157,7 @@ private:
     std::unique_ptr<OrganisationService> organisations_;
     std::unique_ptr<BankService> banks_;
     std::unique_ptr<ReferenceService> reference_;
+    std::unique_ptr<DbfRecordStore> records_;
     std::unique_ptr<NumberingService> numbering_;
     std::unique_ptr<OrderService> orders_;
     std::unique_ptr<KbkService> kbk_;

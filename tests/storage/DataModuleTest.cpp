@@ -86,7 +86,9 @@ TEST_F(DataModuleTest, NextDocumentNumberPerOwnOrganisationAndYear)
     EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2011), QStringLiteral("         4"));
     EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2012), QStringLiteral("         1"));
     EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 8, 2010), QStringLiteral("        41"));
-    EXPECT_FALSE(dm.numbering().isOpen());
+    // The table is not held between questions: a restore may replace it.
+    Table pp;
+    EXPECT_NO_THROW(pp.open(dm.tablePath(QStringLiteral("DBF"), QStringLiteral("PP")), Table::Mode::Exclusive));
 }
 
 TEST_F(DataModuleTest, NextCodeOfReferenceTable)

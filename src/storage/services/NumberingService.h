@@ -2,18 +2,16 @@
 // Numbers of new documents and codes of new reference entries: one more
 // than the last one stored. The table is opened for each question and
 // closed again, so that what other workstations stored counts.
-#include "Table.h"
-
 #include <QString>
 
 namespace kv::storage {
 
-class TDMform;
+class RecordStore;
 
 class NumberingService {
 public:
-    explicit NumberingService(TDMform &dm)
-        : dm_(dm)
+    explicit NumberingService(RecordStore &records)
+        : records_(records)
     {
     }
 
@@ -23,15 +21,9 @@ public:
     QString nextNumber(const QString &kind, int ownOrg, int year, const QString &cashId = QString());
     // The next code (COD) of a reference table.
     int nextCode(const QString &tableName);
-    bool isOpen() const { return table_.isOpen(); }
-
-    // Lets go of the files, which a restore or a repair replaces; the next
-    // call opens them again.
-    void closeTables() { table_.close(); }
 
 private:
-    TDMform &dm_;
-    kv::dbf::Table table_;
+    RecordStore &records_;
 };
 
 } // namespace kv::storage
