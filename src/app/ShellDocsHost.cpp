@@ -51,7 +51,7 @@ QWidget *ShellDocsHost::findChild(const QString &name) const
     return nullptr;
 }
 
-QWidget *ShellDocsHost::findJournal(const QString &kind, const QString &extra) const
+QWidget *ShellDocsHost::findJournal(kv::docs::DocKind kind, const QString &extra) const
 {
     QMdiSubWindow *w = main_.FindJournal(kind, extra);
     return w ? w->widget() : nullptr;
@@ -88,20 +88,20 @@ void ShellDocsHost::ownOrganisationChanged()
 }
 
 void ShellDocsHost::openChooser(
-    const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick)
+    kv::docs::DocKind kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick)
 {
     kv::docs::TFormDoc::OpenChooser(*this, kind, currentValue, caller, std::move(onPick));
 }
 
-void ShellDocsHost::openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode)
+void ShellDocsHost::openCard(kv::docs::DocKind kind, int ownOrg, uint32_t recNo, kv::docs::CardMode mode)
 {
-    if (kind == QLatin1String("PP"))
+    if (kind == kv::docs::DocKind::Orders)
         kv::docs::TFormPP::Open(*this, ownOrg, recNo, mode);
     else
         kv::docs::OpenCard(*this, kind, recNo, mode);
 }
 
-void ShellDocsHost::openFind(const QString &kind, QWidget *journal)
+void ShellDocsHost::openFind(kv::docs::DocKind kind, QWidget *journal)
 {
     kv::docs::TFormFind::Open(*this, kind, journal);
 }
@@ -112,7 +112,7 @@ void ShellDocsHost::showFoundRecord(QWidget *journal, uint32_t recNo)
         doc->goToRecord(recNo);
 }
 
-void ShellDocsHost::openPrintForms(const QString &kind, uint32_t recNo)
+void ShellDocsHost::openPrintForms(kv::docs::DocKind kind, uint32_t recNo)
 {
     ReportEditing(main_, dataModule()).openPrintForms(kind, recNo);
 }
@@ -128,7 +128,7 @@ void ShellDocsHost::openDocument(const QString &title, const QString &path)
     form->ExecuteOt();
 }
 
-bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo)
+bool ShellDocsHost::printRecord(kv::docs::DocKind kind, uint32_t recNo)
 {
     return main_.PrintByKind(kind, recNo, 0);
 }

@@ -77,6 +77,7 @@ namespace kv::app {
 
 using namespace kv::common;
 using kv::storage::CodeKey;
+using kv::storage::DocKind;
 using kv::storage::TDMform;
 
 namespace {
@@ -200,7 +201,7 @@ bool TForm1::Startup()
     if (QScreen *s = screen())
         setGeometry(s->availableGeometry());
     showMaximized();
-    OpenJournal(QStringLiteral("PP"));
+    OpenJournal(DocKind::Orders);
     return true;
 }
 
@@ -311,7 +312,7 @@ void TForm1::createMenus()
 
     mDocs_ = bar->addMenu(QStringLiteral("Документы"));
     actPayments_ = add(mDocs_, QStringLiteral("mitPP"), QStringLiteral("Платежные поручения"), Glyph::PaymentOrders,
-        [this] { OpenJournal(QStringLiteral("PP")); });
+        [this] { OpenJournal(DocKind::Orders); });
     actPayments_->setCheckable(true);
     actPayments_->setChecked(true);
     auto *group = new QActionGroup(this);
@@ -327,11 +328,11 @@ void TForm1::createMenus()
 
     mRefs_ = bar->addMenu(QStringLiteral("Справочники"));
     add(mRefs_, QStringLiteral("mitOrg"), QStringLiteral("Организации"), Glyph::Organisations,
-        [this] { OpenJournal(QStringLiteral("ORG")); });
+        [this] { OpenJournal(DocKind::Organisations); });
     add(mRefs_, QStringLiteral("mitBank"), QStringLiteral("Банки"), Glyph::Banks,
-        [this] { OpenJournal(QStringLiteral("BANK")); });
+        [this] { OpenJournal(DocKind::Banks); });
     add(mRefs_, QStringLiteral("mitKbk"), QStringLiteral("КБК"), Glyph::Kbk,
-        [this] { OpenJournal(QStringLiteral("KBK")); });
+        [this] { OpenJournal(DocKind::BudgetCodes); });
     add(mRefs_, QStringLiteral("mitBik"), QStringLiteral("Загрузить справочник БИК..."), Glyph::Banks,
         [this] { BankCommands::importBikAsk(this, dm_); });
     mRefs_->addSeparator();
@@ -533,10 +534,10 @@ void TForm1::createToolBar()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    button(Glyph::PaymentOrders, QStringLiteral("Платежные поручения"), [this] { OpenJournal(QStringLiteral("PP")); });
-    button(
-        Glyph::Organisations, QStringLiteral("Справочник организаций"), [this] { OpenJournal(QStringLiteral("ORG")); });
-    button(Glyph::Banks, QStringLiteral("Справочник банков"), [this] { OpenJournal(QStringLiteral("BANK")); });
+    button(Glyph::PaymentOrders, QStringLiteral("Платежные поручения"), [this] { OpenJournal(DocKind::Orders); });
+    button(Glyph::Organisations, QStringLiteral("Справочник организаций"),
+        [this] { OpenJournal(DocKind::Organisations); });
+    button(Glyph::Banks, QStringLiteral("Справочник банков"), [this] { OpenJournal(DocKind::Banks); });
     bar->addSeparator();
     button(Glyph::Lock, QStringLiteral("Временная блокировка"), &TForm1::LockProgram);
     button(Glyph::Calculator, QStringLiteral("Калькулятор"), &TForm1::ShowCalculator);
@@ -646,10 +647,10 @@ QMdiSubWindow *TForm1::OpenChild(QWidget *child)
     return w;
 }
 
-QMdiSubWindow *TForm1::FindJournal(const QString &kind, const QString &extra) const
+QMdiSubWindow *TForm1::FindJournal(DocKind kind, const QString &extra) const
 {
     const auto windows = mdi_->subWindowList();
-    const int i = ChildLookup::findJournal(childInfos(windows), kind, extra);
+    const int i = ChildLookup::findJournal(childInfos(windows), kv::storage::docKindKey(kind), extra);
     return i < 0 ? nullptr : windows[i];
 }
 
@@ -669,34 +670,23 @@ void bringForward(QMdiArea *area, QMdiSubWindow *w)
 }
 } // namespace
 
-QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
+QMdiSubWindow *TForm1::OpenJournal(DocKind kind)
 {
+    const bool orders = kind == DocKind::Orders;
     // The orders of all organisations (no own one chosen) carry no key.
-    const QString extra = kind == QLatin1String("PP") && orgSelf_ > 0 ? orgKey_ : QString();
+    const QString extra = orders && orgSelf_ > 0 ? orgKey_ : QString();
     if (QMdiSubWindow *existing = FindJournal(kind, extra)) {
         bringForward(mdi_, existing);
         return existing;
     }
-    QString caption;
-    TDMform::GetName(kind, caption);
-    Glyph glyph = Glyph::PaymentOrders;
-    if (kind == QLatin1String("PP")) {
-        const QString org = dm_.NameOrg(orgSelf_, true).trimmed();
-        if (!org.isEmpty())
-            caption += QStringLiteral(" - ") + org;
-    } else {
-        glyph = kind == QLatin1String("ORG") ? Glyph::Organisations
-            : kind == QLatin1String("BANK")  ? Glyph::Banks
-                                             : Glyph::Kbk;
-    }
-    kv::docs::TFormDoc *child = kv::docs::TFormDoc::Open(*docsHost_, kind, kind == QLatin1String("PP") ? orgSelf_ : 0);
+    kv::docs::TFormDoc *child = kv::docs::TFormDoc::Open(*docsHost_, kind, orders ? orgSelf_ : 0);
     if (!child)
         return nullptr;
     QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(child->parentWidget());
     if (!w)
         return nullptr;
-    w->setWindowIcon(pictures_->glyph(glyph));
-    if (kind == QLatin1String("PP"))
+    w->setWindowIcon(pictures_->glyph(ShellPictures::journalGlyph(kind)));
+    if (orders)
         w->showMaximized();
     return w;
 }
@@ -737,7 +727,7 @@ void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
     kv::docs::TFormSprOne::Open(*docsHost_, recNo, caption);
 }
 
-bool TForm1::PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition)
+bool TForm1::PrintByKind(DocKind kind, uint32_t recNo, uint32_t definition)
 {
     kv::reports::DocumentPrinterCallbacks callbacks;
     callbacks.registerTab = [this](QWidget *window) {
@@ -795,7 +785,7 @@ void TForm1::ShowOwnCard()
         ShowWarning(nullptr, QStringLiteral("Не нахожу собственную организацию"));
         return;
     }
-    kv::docs::OpenCard(*docsHost_, QStringLiteral("ORG"), recNo, QStringLiteral("k"));
+    kv::docs::OpenCard(*docsHost_, DocKind::Organisations, recNo, kv::docs::CardMode::Change);
 }
 
 // ---------------------------------------------------------------- service windows

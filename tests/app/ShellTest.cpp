@@ -233,14 +233,14 @@ TEST(MainWindow, PreviewTabsAndSingleInstance)
     // column lists: each journal says so and stays open, empty.
     kvtest::BalloonAnswerer answer;
     main.SetOwnOrganisation(1);
-    main.OpenJournal(QStringLiteral("PP"));
-    main.OpenJournal(QStringLiteral("PP"));
-    main.OpenJournal(QStringLiteral("ORG"));
-    main.OpenJournal(QStringLiteral("BANK"));
-    main.OpenJournal(QStringLiteral("KBK"));
+    main.OpenJournal(kv::storage::DocKind::Orders);
+    main.OpenJournal(kv::storage::DocKind::Orders);
+    main.OpenJournal(kv::storage::DocKind::Organisations);
+    main.OpenJournal(kv::storage::DocKind::Banks);
+    main.OpenJournal(kv::storage::DocKind::BudgetCodes);
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 5);
     main.SetOwnOrganisation(2);
-    main.OpenJournal(QStringLiteral("PP"));
+    main.OpenJournal(kv::storage::DocKind::Orders);
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 6);
     QApplication::processEvents();
     TWindowTabs *tabs = main.tabStrip();

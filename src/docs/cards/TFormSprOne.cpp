@@ -174,22 +174,22 @@ void TFormSprOne::showRecord(uint32_t recNo)
 
 void TFormSprOne::NewExecute()
 {
-    openEditor(QStringLiteral("n"));
+    openEditor(CardMode::New);
 }
 
 void TFormSprOne::CopyExecute()
 {
     if (currentRecNo())
-        openEditor(QStringLiteral("c"));
+        openEditor(CardMode::Copy);
 }
 
 void TFormSprOne::OpenExecute()
 {
     if (currentRecNo())
-        openEditor(QStringLiteral("k"));
+        openEditor(CardMode::Change);
 }
 
-void TFormSprOne::openEditor(const QString &mode)
+void TFormSprOne::openEditor(CardMode mode)
 {
     const SprOneSection &s = entries_->section();
     auto *editor = new TFormSprOneKor(host_);

@@ -4,6 +4,7 @@
 // dialogs, the document window, the desktop's own programs, the print path
 // and the help. withDefaults() fills empty entries with plain Qt dialogs;
 // tests put their own answers in.
+#include "DocKind.h"
 #include "PrintFormCallbacks.h"
 
 #include <QColor>
@@ -48,7 +49,7 @@ struct EditorCallbacks {
 
     // The forms chooser: prints a document with a definition; opens the
     // definition editor on a record (true when it saved).
-    std::function<bool(const QString &kind, uint32_t docRecNo, uint32_t definition)> print;
+    std::function<bool(kv::storage::DocKind kind, uint32_t docRecNo, uint32_t definition)> print;
     std::function<bool(uint32_t definition)> editDefinition;
     // The settings forbid editing definitions (OTEDIT).
     bool definitionEditLocked = false;

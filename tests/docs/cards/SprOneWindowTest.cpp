@@ -119,7 +119,7 @@ TEST_F(SprOneWindow, NewEntryOfANumberedListIsProposedTheNextNumber)
     list->CopyExecute();
     TFormSprOneKor *kor = editor();
     ASSERT_NE(kor, nullptr);
-    EXPECT_EQ(kor->mode(), QStringLiteral("n"));
+    EXPECT_EQ(kor->mode(), kv::docs::CardMode::New);
     EXPECT_EQ(Control(kor, "EditCode")->text(), QStringLiteral("4"));
     EXPECT_EQ(Control(kor, "EditName")->text(), QStringLiteral("Запись 2"));
     kor->storeAndClose();
