@@ -51,12 +51,6 @@ QWidget *ShellDocsHost::findChild(const QString &name) const
     return nullptr;
 }
 
-QWidget *ShellDocsHost::findJournal(kv::docs::DocKind kind, const QString &extra) const
-{
-    QMdiSubWindow *w = main_.FindJournal(kind, extra);
-    return w ? w->widget() : nullptr;
-}
-
 void ShellDocsHost::activateChild(QWidget *child)
 {
     if (QMdiSubWindow *w = frameOf(main_, child)) {

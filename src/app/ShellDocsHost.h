@@ -21,7 +21,7 @@ public:
 
     void showChild(QWidget *child) override;
     QWidget *findChild(const QString &name) const override;
-    QWidget *findJournal(kv::docs::DocKind kind, const QString &extra) const override;
+    kv::docs::WindowRegistry &windows() override { return windows_; }
     void activateChild(QWidget *child) override;
     void closeChild(QWidget *child) override;
     void setHelpTopic(int topic) override { helpTopic_ = topic; }
@@ -45,6 +45,7 @@ public:
 private:
     TForm1 &main_;
     int helpTopic_ = 0;
+    kv::docs::WindowRegistry windows_;
 };
 
 } // namespace kv::app

@@ -2,7 +2,6 @@
 
 #include "BankCommands.h"
 #include "CardWindows.h"
-#include "ChildLookup.h"
 #include "CodeKey.h"
 #include "DocumentCommands.h"
 #include "DocumentPrinter.h"
@@ -76,15 +75,13 @@
 namespace kv::app {
 
 using namespace kv::common;
+using kv::docs::WindowRole;
 using kv::storage::CodeKey;
 using kv::storage::DocKind;
 using kv::storage::TDMform;
 
 namespace {
 const QString kDbf = QStringLiteral("DBF");
-const char *const kKind = "kvKind";
-const char *const kExtra = "kvExtra";
-const char *const kKey = "kvKey";
 
 // A status-panel label that reports clicks.
 class ClickLabel : public QLabel {
@@ -450,7 +447,7 @@ void TForm1::BuildReportsMenu()
     mReports_->clear();
     const std::vector<kv::reports::ReportDefinition> definitions = dm_.reports().list();
     const auto items = ReportMenuModel::build(definitions);
-    const auto styled = [this, &definitions](QAction *a, const ReportMenuItem &item) {
+    const auto styled = [this, &definitions](ReportMenu *menu, QAction *a, const ReportMenuItem &item) {
         a->setObjectName(item.name);
         a->setData(item.tag);
         const auto d = std::find_if(definitions.begin(), definitions.end(),
@@ -462,10 +459,8 @@ void TForm1::BuildReportsMenu()
             a->setIcon(reportPicture(s.picture));
         if (s.font)
             a->setFont(*s.font);
-        if (s.text)
-            a->setProperty("kvText", *s.text);
-        if (s.background)
-            a->setProperty("kvBack", *s.background);
+        if (s.text || s.background)
+            menu->setItemColours(a, s.text.value_or(QColor()), s.background.value_or(QColor()));
     };
     const auto line = [](QMenu *menu, const ReportMenuItem &item) { menu->addSeparator()->setObjectName(item.name); };
     for (const ReportMenuItem &item : items) {
@@ -474,7 +469,7 @@ void TForm1::BuildReportsMenu()
         } else if (item.group) {
             auto *sub = new ReportMenu(item.caption, mReports_);
             QAction *a = mReports_->addMenu(sub);
-            styled(a, item);
+            styled(mReports_, a, item);
             for (const ReportMenuItem &child : item.children) {
                 if (child.separator) {
                     line(sub, child);
@@ -482,14 +477,14 @@ void TForm1::BuildReportsMenu()
                 }
                 QAction *c = sub->addAction(child.caption);
                 c->setEnabled(child.enabled);
-                styled(c, child);
+                styled(sub, c, child);
                 if (child.tag)
                     connect(c, &QAction::triggered, this,
                         [this, tag = child.tag, caption = child.caption] { openReport(tag, caption); });
             }
         } else {
             QAction *a = mReports_->addAction(item.caption);
-            styled(a, item);
+            styled(mReports_, a, item);
             connect(a, &QAction::triggered, this,
                 [this, tag = item.tag, caption = item.caption] { openReport(tag, caption); });
         }
@@ -612,19 +607,6 @@ QString TForm1::computerLabelText() const
 
 // ---------------------------------------------------------------- child windows
 
-namespace {
-std::vector<ChildInfo> childInfos(const QList<QMdiSubWindow *> &windows)
-{
-    std::vector<ChildInfo> out;
-    for (QMdiSubWindow *w : windows) {
-        QWidget *c = w->widget();
-        out.push_back({c ? c->objectName() : QString(), c ? c->property(kKind).toString() : QString(),
-            c ? c->property(kExtra).toString() : QString(), c ? c->property(kKey).toString() : QString()});
-    }
-    return out;
-}
-} // namespace
-
 QMdiSubWindow *TForm1::OpenChild(QWidget *child)
 {
     QMdiSubWindow *w = mdi_->addSubWindow(child);
@@ -647,18 +629,12 @@ QMdiSubWindow *TForm1::OpenChild(QWidget *child)
     return w;
 }
 
-QMdiSubWindow *TForm1::FindJournal(DocKind kind, const QString &extra) const
+QMdiSubWindow *TForm1::FindChild(const kv::docs::WindowKey &key) const
 {
-    const auto windows = mdi_->subWindowList();
-    const int i = ChildLookup::findJournal(childInfos(windows), kv::storage::docKindKey(kind), extra);
-    return i < 0 ? nullptr : windows[i];
-}
-
-QMdiSubWindow *TForm1::FindWindow(const QString &prefix, const QString &key) const
-{
-    const auto windows = mdi_->subWindowList();
-    const int i = ChildLookup::findWindow(childInfos(windows), prefix, key);
-    return i < 0 ? nullptr : windows[i];
+    for (QMdiSubWindow *w : mdi_->subWindowList())
+        if (w->widget() && docsHost_->windows().keyOf(w->widget()) == key)
+            return w;
+    return nullptr;
 }
 
 namespace {
@@ -673,9 +649,8 @@ void bringForward(QMdiArea *area, QMdiSubWindow *w)
 QMdiSubWindow *TForm1::OpenJournal(DocKind kind)
 {
     const bool orders = kind == DocKind::Orders;
-    // The orders of all organisations (no own one chosen) carry no key.
-    const QString extra = orders && orgSelf_ > 0 ? orgKey_ : QString();
-    if (QMdiSubWindow *existing = FindJournal(kind, extra)) {
+    // The orders of all organisations (no own one chosen) are those of none.
+    if (QMdiSubWindow *existing = FindChild({WindowRole::Journal, kind, orders ? orgSelf_ : 0, QString()})) {
         bringForward(mdi_, existing);
         return existing;
     }
@@ -808,29 +783,31 @@ void TForm1::LockProgram()
 
 void TForm1::ShowSettings()
 {
-    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMSET"))) {
+    if (QMdiSubWindow *w = FindChild({WindowRole::Settings})) {
         bringForward(mdi_, w);
         return;
     }
     auto *form = new TFormSetup(dm_, [this](const TabStripLook &look) { ApplyLook(look); });
+    docsHost_->windows().add(form, {WindowRole::Settings});
     form->setWindowIcon(pictures_->glyph(Glyph::Settings));
     OpenChild(form);
 }
 
 void TForm1::ShowUsers()
 {
-    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMPAROL"))) {
+    if (QMdiSubWindow *w = FindChild({WindowRole::Users})) {
         bringForward(mdi_, w);
         return;
     }
     auto *form = new TFormParoL(dm_, user_, [this](bool on) { setProtectionOn(on); });
+    docsHost_->windows().add(form, {WindowRole::Users});
     form->setWindowIcon(pictures_->glyph(Glyph::PasswordOn));
     OpenChild(form);
 }
 
 void TForm1::ShowReindex()
 {
-    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMREINDEX"))) {
+    if (QMdiSubWindow *w = FindChild({WindowRole::Reindex})) {
         bringForward(mdi_, w);
         return;
     }
@@ -838,6 +815,7 @@ void TForm1::ShowReindex()
     // once it exists.
     auto self = std::make_shared<QPointer<QWidget>>();
     auto *form = new TFormReindex(dm_, [this, self] { CloseOtherChildren(*self); });
+    docsHost_->windows().add(form, {WindowRole::Reindex});
     *self = form;
     OpenChild(form);
 }

@@ -61,8 +61,8 @@ public:
 
     // Child windows.
     QMdiSubWindow *OpenChild(QWidget *child);
-    QMdiSubWindow *FindJournal(kv::storage::DocKind kind, const QString &extra) const;
-    QMdiSubWindow *FindWindow(const QString &prefix, const QString &key = QString()) const;
+    // The open child window registered under key, or nullptr.
+    QMdiSubWindow *FindChild(const kv::docs::WindowKey &key) const;
     // Opens the journal of a kind (the orders of the own organisation).
     QMdiSubWindow *OpenJournal(kv::storage::DocKind kind);
     void CloseOtherChildren(QWidget *keep);

@@ -6,12 +6,11 @@
 // windows. The main window implements it; tests use a small host of
 // their own.
 //
-// A child window is found again by its object name and by the dynamic
-// properties "kvKind" (journal kind), "kvExtra" (for the order journal
-// the own organisation's code right-aligned in 5 characters) and "kvKey"
-// (a card's or editor's own key).
+// A child window is found again by the key it registered under in the
+// host's window registry.
 #include "CardMode.h"
 #include "DocKind.h"
+#include "WindowRegistry.h"
 
 #include <QList>
 #include <QString>
@@ -50,8 +49,8 @@ public:
     // The open child window whose object name equals `name` without regard
     // to case, or nullptr.
     virtual QWidget *findChild(const QString &name) const = 0;
-    // The open journal of a kind ("" extra for the reference books).
-    virtual QWidget *findJournal(DocKind kind, const QString &extra) const = 0;
+    // What the child windows are known by.
+    virtual WindowRegistry &windows() = 0;
     // Brings a child window to the front (restoring it when minimised).
     virtual void activateChild(QWidget *child) = 0;
     // Closes a child window and removes its tab.

@@ -39,10 +39,10 @@ QString CardWindow::UniqueChildName(DocsHost &host, const QString &base)
     }
 }
 
-void CardWindow::registerChild(const QString &baseName, const QString &key)
+void CardWindow::registerChild(const QString &baseName, kv::storage::DocKind kind, const QString &key)
 {
     setObjectName(UniqueChildName(host_, baseName));
-    setProperty("kvKey", key);
+    host_.windows().add(this, {WindowRole::Card, kind, 0, key});
 }
 
 void CardWindow::closeCard()

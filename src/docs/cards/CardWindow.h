@@ -53,8 +53,9 @@ protected:
     // a card not stored yet has nothing to print (`notStored` says so), a
     // missing form is reported by the kind's card caption.
     void printCard(QWidget *anchor, uint32_t recNo, kv::storage::DocKind kind, const QString &notStored);
-    // Sets the object name (made unique) and the key "kvKey".
-    void registerChild(const QString &baseName, const QString &key);
+    // Sets the object name (made unique) and registers the card of a kind
+    // under its record's key.
+    void registerChild(const QString &baseName, kv::storage::DocKind kind, const QString &key);
 
     QLineEdit *lineEdit(const char *name) const;
     void clearFields(std::span<const FieldBinding> fields);

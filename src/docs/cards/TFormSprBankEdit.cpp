@@ -59,7 +59,7 @@ bool TFormSprBankEdit::Execute(uint32_t recNo, CardMode mode)
     }
     ui_->EditCod->setText(QString::number(code_));
     limitFields(table_, kFields);
-    registerChild(QStringLiteral("FORMSPRBANKEDIT"), CodeKey(code_));
+    registerChild(QStringLiteral("FORMSPRBANKEDIT"), kv::storage::DocKind::Banks, CodeKey(code_));
     ui_->EditName->setFocus();
     return true;
 }

@@ -45,7 +45,7 @@ bool TFormSprKbkEdit::Execute(uint32_t recNo, CardMode mode)
     ui_->EditKBK->setReadOnly(!isNew);
     ui_->EditGroup->setReadOnly(!isNew);
     limitFields(table_, kFields);
-    registerChild(QStringLiteral("FORMSPRKBKEDIT"), ui_->EditKBK->text());
+    registerChild(QStringLiteral("FORMSPRKBKEDIT"), kv::storage::DocKind::BudgetCodes, ui_->EditKBK->text());
     (isNew ? ui_->EditKBK : ui_->EditName)->setFocus();
     return true;
 }

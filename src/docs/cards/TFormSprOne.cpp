@@ -67,7 +67,7 @@ bool TFormSprOne::Execute(uint32_t sysfileRecNo, const QString &caption)
     buildWindow();
     setWindowTitle(caption.trimmed().isEmpty() ? section->title : caption);
     setObjectName(CardWindow::UniqueChildName(host_, QStringLiteral("FORMSPRONE")));
-    setProperty("kvKey", section->listKey);
+    host_.windows().add(this, {WindowRole::ReferenceList, std::nullopt, 0, section->listKey});
     if (model_->rowCount() > 0)
         RxDBGrid1->selectRow(0);
     updateCount();

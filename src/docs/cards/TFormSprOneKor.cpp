@@ -102,7 +102,7 @@ bool TFormSprOneKor::Execute(
         EditCode->setFocus();
     }
     setObjectName(UniqueChildName(host(), QStringLiteral("FORMSPRONEKOR")));
-    setProperty("kvKey", section.listKey);
+    host().windows().add(this, {WindowRole::ReferenceEntry, std::nullopt, 0, section.listKey});
     return true;
 }
 

@@ -176,7 +176,7 @@ bool TFormSprOrgEdit::Execute(uint32_t recNo, CardMode mode)
     ui_->EditCod->setText(QString::number(code_));
     limitFields(table_, kFields);
     limitFields(table_, kCashDesks);
-    registerChild(QStringLiteral("FORMSPRORGEDIT"), CodeKey(code_));
+    registerChild(QStringLiteral("FORMSPRORGEDIT"), kv::storage::DocKind::Organisations, CodeKey(code_));
     ui_->PageControl1->setCurrentIndex(0);
     ui_->EditName->setFocus();
     return true;

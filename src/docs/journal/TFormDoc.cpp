@@ -265,10 +265,11 @@ void TFormDoc::Execute(int ownOrg, const QString &currentValue, const QString &c
     callerName_ = callerName;
 
     setObjectName(windowName(kind_.kind, ownOrg));
-    setProperty("kvKind", kind_.key);
     // A chooser is not the plain journal of its kind: the main window's
     // menus must not bring it forward in the journal's place.
-    setProperty("kvExtra", isChooser() ? QStringLiteral("chooser:") + callerName : scopePrefix_);
+    host_.windows().add(this,
+        isChooser() ? WindowKey {WindowRole::Chooser, kind_.kind, 0, callerName}
+                    : WindowKey {WindowRole::Journal, kind_.kind, kind_.ownScope ? ownOrg : 0, QString()});
 
     const QString &kindTitle = kind_.title;
     QString orgName;

@@ -289,9 +289,9 @@ void TFormPP::updateTitle()
     if (mode_ == CardMode::Change) {
         setWindowTitle(QStringLiteral("Платежное поручение № ") + ui_->EditNum->text().trimmed()
             + QStringLiteral(" от ") + ui_->DateEdit1->text());
-        setProperty("kvKey", QString::number(recNo_));
+        host_.windows().add(this, {WindowRole::OrderEditor, DocKind::Orders, 0, QString::number(recNo_)});
     } else {
-        setProperty("kvKey", QString());
+        host_.windows().add(this, {WindowRole::OrderEditor, DocKind::Orders, 0, QString()});
     }
 }
 

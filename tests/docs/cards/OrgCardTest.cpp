@@ -78,7 +78,7 @@ TEST_F(OrgCard, NewCardTakesTheNextCode)
         TFormSprOrgEdit *card = open(0, kv::docs::CardMode::New);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(Control(card, "EditCod")->text(), QString::number(c.expected));
-        EXPECT_EQ(card->property("kvKey").toString(), QStringLiteral("%1").arg(c.expected, 5));
+        EXPECT_EQ(host->windows().keyOf(card)->record, QStringLiteral("%1").arg(c.expected, 5));
         EXPECT_EQ(card->windowTitle(), QStringLiteral("Новая организация"));
         EXPECT_EQ(card->objectName(), QStringLiteral("FORMSPRORGEDIT"));
         EXPECT_EQ(Control(card, "EditK1")->text(), QStringLiteral("Основная касса"));

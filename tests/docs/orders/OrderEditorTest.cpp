@@ -166,7 +166,7 @@ TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
     form = open(1, kv::docs::CardMode::Change);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Платежное поручение № 1 от ") + today);
-    EXPECT_EQ(form->property("kvKey").toString(), QStringLiteral("1"));
+    EXPECT_EQ(host.windows().keyOf(form)->record, QStringLiteral("1"));
     EXPECT_EQ(control<QComboBox>(form, "cbNds")->currentIndex(), 1);
     EXPECT_EQ(control<QLineEdit>(form, "NamePol")->text(), root.dm->NameOrg(5, false).trimmed());
     open(1, kv::docs::CardMode::Change);

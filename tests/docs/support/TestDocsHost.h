@@ -75,14 +75,7 @@ public:
                 return w->widget();
         return nullptr;
     }
-    QWidget *findJournal(kv::storage::DocKind kind, const QString &extra) const override
-    {
-        for (QMdiSubWindow *w : area.subWindowList())
-            if (w->widget() && w->widget()->property("kvKind").toString() == kv::storage::docKindKey(kind)
-                && w->widget()->property("kvExtra").toString() == extra)
-                return w->widget();
-        return nullptr;
-    }
+    kv::docs::WindowRegistry &windows() override { return registry; }
     void activateChild(QWidget *child) override
     {
         for (QMdiSubWindow *w : area.subWindowList())
@@ -158,6 +151,7 @@ public:
     }
 
     QMdiArea area;
+    kv::docs::WindowRegistry registry;
     int user = 1;
     int ownOrg = 0;
     int helpTopic = 0;
