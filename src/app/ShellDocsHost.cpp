@@ -3,13 +3,13 @@
 
 #include "BankCommands.h"
 #include "CardWindows.h"
+#include "DocumentWindow.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
 #include "TFormFind.h"
 #include "TFormPP.h"
-#include "TPrintForm.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -115,11 +115,11 @@ void ShellDocsHost::openDocument(const QString &title, const QString &path)
 {
     kv::reports::PrintFormCallbacks callbacks;
     callbacks.registerTab = [this](QWidget *window) { main_.OpenChild(window); };
-    auto *form = new kv::reports::TPrintForm(nullptr, callbacks);
-    form->setTitle(title);
-    form->setLoadFile(path);
-    form->setSaveBackFile(path);
-    form->ExecuteOt();
+    kv::reports::DocumentRequest request;
+    request.title = title;
+    request.path = path;
+    request.saveBack = true;
+    kv::reports::openDocumentWindow(request, callbacks);
 }
 
 bool ShellDocsHost::printRecord(kv::docs::DocKind kind, uint32_t recNo)

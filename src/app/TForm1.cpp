@@ -680,7 +680,6 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
         if (QMdiSubWindow *w = OpenChild(window))
             w->setWindowIcon(pictures_->glyph(Glyph::Report));
     };
-    callbacks.notReady = [this](const QString &what) { notReady(what); };
     callbacks.definitionEditLocked = dm_.settings().flag(QStringLiteral("OTEDIT"));
     callbacks.editDefinition
         = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
@@ -729,11 +728,6 @@ QString TForm1::activeHelpTopic() const
     // Each child window names its own topic; the contents for the others.
     QMdiSubWindow *w = mdi_->activeSubWindow();
     return w && w->widget() ? w->widget()->property("helpTopic").toString() : QString();
-}
-
-void TForm1::notReady(const QString &what)
-{
-    ShowInfo(nullptr, what + QStringLiteral("\nпоявится в одной из следующих версий программы."));
 }
 
 // ---------------------------------------------------------------- own organisation

@@ -72,8 +72,6 @@ public:
     // Prints one record of a kind with a printable form: the given report definition, or when 0 the form of
     // the kind's key. False when there is none (the error is shown).
     bool PrintByKind(kv::storage::DocKind kind, uint32_t recNo, uint32_t definition);
-    // Tells that a function comes with a later version.
-    void notReady(const QString &what);
     // Opens the help document of a topic read-only in a document window
     // (the contents for an unknown topic); an open one is brought forward.
     void openHelp(const QString &topic);

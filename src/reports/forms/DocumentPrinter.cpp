@@ -1,5 +1,6 @@
 #include "DocumentPrinter.h"
 #include "DocumentPrint.h"
+#include "DocumentWindow.h"
 #include "MessageDialogs.h"
 #include "ReportDefinitions.h"
 #include "TDMform.h"
@@ -62,15 +63,17 @@ TPrintForm *DocumentPrinter::Print(kv::storage::TDMform &dm, kv::storage::DocKin
     PrintFormCallbacks cb = callbacks.printForm;
     if (!cb.registerTab)
         cb.registerTab = callbacks.registerTab;
-    auto *window = new TPrintForm(nullptr, cb);
-    window->setObjectName(QStringLiteral("PrintFormDocument%1").arg(kv::storage::docKindKey(kind)));
-    window->setTitle(r.title);
-    window->setMargins(r.page.topMm, r.page.bottomMm, r.page.leftMm, r.page.rightMm);
-    window->setOrientation(r.page.landscape ? 1 : 0);
-    window->setLoadFile(r.file);
-    window->setReadOnly(r.readOnly);
-    window->ExecuteOt();
-    return window;
+    DocumentRequest request;
+    request.name = QStringLiteral("PrintFormDocument%1").arg(kv::storage::docKindKey(kind));
+    request.title = r.title;
+    request.marginsGiven = true;
+    request.top = r.page.topMm, request.bottom = r.page.bottomMm;
+    request.left = r.page.leftMm, request.right = r.page.rightMm;
+    request.orientationGiven = true;
+    request.orientation = r.page.landscape ? 1 : 0;
+    request.path = r.file;
+    request.readOnly = r.readOnly;
+    return openDocumentWindow(request, cb);
 }
 
 } // namespace kv::reports
