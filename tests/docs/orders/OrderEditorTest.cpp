@@ -370,7 +370,8 @@ TEST_F(OrderEditorTest, OrderABankWouldRejectIsStoredOnlyWhenConfirmedAndNeverPr
 // composed again; a phrase written by hand stays and is warned of on save.
 TEST_F(OrderEditorTest, VatPhraseFollowsTheSumOrIsWarnedOf)
 {
-    TFormPP *form = open(addVatOrder(QStringLiteral("Оплата по счету № 7\nНДС (22%) = 2226.27")), QStringLiteral("c"));
+    TFormPP *form
+        = open(addVatOrder(QStringLiteral("Оплата по счету № 7\nНДС (22%) = 2226.27")), kv::docs::CardMode::Copy);
     ASSERT_NE(form, nullptr);
     auto *rve = control<QTextEdit>(form, "rve");
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("500"));
@@ -385,7 +386,8 @@ TEST_F(OrderEditorTest, VatPhraseFollowsTheSumOrIsWarnedOf)
     }
     EXPECT_EQ(root.readOrder(2).purpose, QStringLiteral("Оплата по счету № 7\nНДС (10%) = 45.45"));
 
-    form = open(addVatOrder(QStringLiteral("Оплата по счету № 7, в т.ч. НДС (22%) = 2226.27")), QStringLiteral("c"));
+    form = open(
+        addVatOrder(QStringLiteral("Оплата по счету № 7, в т.ч. НДС (22%) = 2226.27")), kv::docs::CardMode::Copy);
     ASSERT_NE(form, nullptr);
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("500"));
     EXPECT_EQ(control<QTextEdit>(form, "rve")->toPlainText(),
