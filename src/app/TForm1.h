@@ -9,6 +9,7 @@
 #include "DocumentCommands.h"
 #include "ShellListener.h"
 #include "TabStripLook.h"
+#include "WindowRegistry.h"
 
 #include <QMainWindow>
 #include <QPointer>
