@@ -7,9 +7,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTextDocument>
 #include <memory>
 
-class QTextDocument;
 class QWidget;
 
 namespace kv::reports {
