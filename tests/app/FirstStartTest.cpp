@@ -404,7 +404,7 @@ TEST(FirstStart, OrderPrintedFromTheEditorReachesTheDocumentWindow)
             defs.post();
         }
     start.balloons.texts.clear();
-    EXPECT_FALSE(main.PrintByKind(QStringLiteral("BANK"), 1, 0));
+    EXPECT_FALSE(main.PrintByKind(kv::storage::DocKind::Banks, 1, 0));
     EXPECT_EQ(start.balloons.texts, QStringList {QStringLiteral("Не нахожу отчет \"Карточка банка\"")});
     closeProgram(main);
 }

@@ -202,7 +202,7 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         // The stored order printed on the payment order form, in the
         // document window, then in the preview.
         main.mdiArea()->closeAllSubWindows();
-        EXPECT_TRUE(main.PrintByKind(QStringLiteral("PP"), 1, 0));
+        EXPECT_TRUE(main.PrintByKind(kv::storage::DocKind::Orders, 1, 0));
         for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
             if (auto *printed = qobject_cast<kv::reports::TPrintForm *>(w->widget())) {
                 w->showMaximized();
