@@ -1,5 +1,6 @@
 #include "HelpWindows.h"
 
+#include "DocumentWindow.h"
 #include "PrintFormCallbacks.h"
 #include "TPrintForm.h"
 
@@ -56,15 +57,16 @@ kv::reports::TPrintForm *HelpWindows::show(const QString &path, const QString &t
         }
         show(target, QStringLiteral("Справка: ") + QFileInfo(target).completeBaseName(), linkOwner);
     };
-    auto *form = new kv::reports::TPrintForm(owner, callbacks);
-    form->setWindowFlag(Qt::Window);
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 700);
-    form->resize(qMin(860, room.width() - 40), qMin(640, room.height() - 80));
-    form->setTitle(title);
-    form->setLoadFile(path);
-    form->setReadOnly(true);
-    form->ExecuteOt();
+    kv::reports::DocumentRequest request;
+    request.ownWindow = true;
+    request.owner = owner;
+    request.size = QSize(qMin(860, room.width() - 40), qMin(640, room.height() - 80));
+    request.title = title;
+    request.path = path;
+    request.readOnly = true;
+    kv::reports::TPrintForm *form = kv::reports::openDocumentWindow(request, callbacks);
     form->raise();
     form->activateWindow();
     return form;

@@ -31,7 +31,7 @@ kv::reports::EditorCallbacks ReportEditing::callbacks()
     kv::reports::EditorCallbacks c;
     c.printForm.registerTab = [this](QWidget *window) { main_.OpenChild(window); };
     c.help = [](const QString &topic) { kv::common::MessageContext::openHelp(topic); };
-    c.print = [this](const QString &kind, uint32_t doc, uint32_t definition) {
+    c.print = [this](kv::storage::DocKind kind, uint32_t doc, uint32_t definition) {
         return main_.PrintByKind(kind, doc, definition);
     };
     c.editDefinition = [this](uint32_t recNo) { return editDefinition(recNo); };
@@ -84,7 +84,7 @@ void ReportEditing::openMaterials(uint32_t recNo)
         delete form;
 }
 
-void ReportEditing::openPrintForms(const QString &kind, uint32_t docRecNo)
+void ReportEditing::openPrintForms(kv::storage::DocKind kind, uint32_t docRecNo)
 {
     kv::reports::TFormPrintForm form(dm_, callbacks(), &main_);
     form.Execute(kind, docRecNo);

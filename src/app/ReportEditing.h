@@ -29,7 +29,7 @@ public:
     // The materials window of a definition; an open one is brought forward.
     void openMaterials(uint32_t recNo);
     // The forms chooser of a kind for one document.
-    void openPrintForms(const QString &kind, uint32_t docRecNo);
+    void openPrintForms(kv::storage::DocKind kind, uint32_t docRecNo);
 
 private:
     TForm1 &main_;

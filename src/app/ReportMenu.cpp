@@ -6,13 +6,21 @@
 
 namespace kv::app {
 
+void ReportMenu::setItemColours(QAction *item, const QColor &text, const QColor &background)
+{
+    if (!colours_.contains(item))
+        connect(item, &QObject::destroyed, this, [this, item] { colours_.remove(item); });
+    colours_.insert(item, {text, background});
+}
+
 void ReportMenu::paintEvent(QPaintEvent *event)
 {
     QMenu::paintEvent(event);
     QPainter p(this);
     for (QAction *a : actions()) {
-        const QColor text = a->property("kvText").value<QColor>();
-        const QColor back = a->property("kvBack").value<QColor>();
+        const Colours colours = colours_.value(a);
+        const QColor &text = colours.text;
+        const QColor &back = colours.background;
         if ((!text.isValid() && !back.isValid()) || a == activeAction() || a->isSeparator())
             continue;
         QStyleOptionMenuItem opt;

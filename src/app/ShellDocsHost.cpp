@@ -3,13 +3,13 @@
 
 #include "BankCommands.h"
 #include "CardWindows.h"
+#include "DocumentWindow.h"
 #include "MessageDialogs.h"
 #include "TDMform.h"
 #include "TForm1.h"
 #include "TFormDoc.h"
 #include "TFormFind.h"
 #include "TFormPP.h"
-#include "TPrintForm.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,12 +51,6 @@ QWidget *ShellDocsHost::findChild(const QString &name) const
     return nullptr;
 }
 
-QWidget *ShellDocsHost::findJournal(const QString &kind, const QString &extra) const
-{
-    QMdiSubWindow *w = main_.FindJournal(kind, extra);
-    return w ? w->widget() : nullptr;
-}
-
 void ShellDocsHost::activateChild(QWidget *child)
 {
     if (QMdiSubWindow *w = frameOf(main_, child)) {
@@ -88,20 +82,20 @@ void ShellDocsHost::ownOrganisationChanged()
 }
 
 void ShellDocsHost::openChooser(
-    const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick)
+    kv::docs::DocKind kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick)
 {
     kv::docs::TFormDoc::OpenChooser(*this, kind, currentValue, caller, std::move(onPick));
 }
 
-void ShellDocsHost::openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode)
+void ShellDocsHost::openCard(kv::docs::DocKind kind, int ownOrg, uint32_t recNo, kv::docs::CardMode mode)
 {
-    if (kind == QLatin1String("PP"))
+    if (kind == kv::docs::DocKind::Orders)
         kv::docs::TFormPP::Open(*this, ownOrg, recNo, mode);
     else
         kv::docs::OpenCard(*this, kind, recNo, mode);
 }
 
-void ShellDocsHost::openFind(const QString &kind, QWidget *journal)
+void ShellDocsHost::openFind(kv::docs::DocKind kind, QWidget *journal)
 {
     kv::docs::TFormFind::Open(*this, kind, journal);
 }
@@ -112,7 +106,7 @@ void ShellDocsHost::showFoundRecord(QWidget *journal, uint32_t recNo)
         doc->goToRecord(recNo);
 }
 
-void ShellDocsHost::openPrintForms(const QString &kind, uint32_t recNo)
+void ShellDocsHost::openPrintForms(kv::docs::DocKind kind, uint32_t recNo)
 {
     ReportEditing(main_, dataModule()).openPrintForms(kind, recNo);
 }
@@ -121,14 +115,14 @@ void ShellDocsHost::openDocument(const QString &title, const QString &path)
 {
     kv::reports::PrintFormCallbacks callbacks;
     callbacks.registerTab = [this](QWidget *window) { main_.OpenChild(window); };
-    auto *form = new kv::reports::TPrintForm(nullptr, callbacks);
-    form->setTitle(title);
-    form->setLoadFile(path);
-    form->setSaveBackFile(path);
-    form->ExecuteOt();
+    kv::reports::DocumentRequest request;
+    request.title = title;
+    request.path = path;
+    request.saveBack = true;
+    kv::reports::openDocumentWindow(request, callbacks);
 }
 
-bool ShellDocsHost::printRecord(const QString &kind, uint32_t recNo)
+bool ShellDocsHost::printRecord(kv::docs::DocKind kind, uint32_t recNo)
 {
     return main_.PrintByKind(kind, recNo, 0);
 }

@@ -21,7 +21,7 @@ public:
 
     void showChild(QWidget *child) override;
     QWidget *findChild(const QString &name) const override;
-    QWidget *findJournal(const QString &kind, const QString &extra) const override;
+    kv::docs::WindowRegistry &windows() override { return windows_; }
     void activateChild(QWidget *child) override;
     void closeChild(QWidget *child) override;
     void setHelpTopic(int topic) override { helpTopic_ = topic; }
@@ -32,19 +32,20 @@ public:
     void ownOrganisationChanged() override;
 
     void openChooser(
-        const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick) override;
-    void openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode) override;
-    void openFind(const QString &kind, QWidget *journal) override;
+        kv::docs::DocKind kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick) override;
+    void openCard(kv::docs::DocKind kind, int ownOrg, uint32_t recNo, kv::docs::CardMode mode) override;
+    void openFind(kv::docs::DocKind kind, QWidget *journal) override;
     void showFoundRecord(QWidget *journal, uint32_t recNo) override;
-    void openPrintForms(const QString &kind, uint32_t recNo) override;
+    void openPrintForms(kv::docs::DocKind kind, uint32_t recNo) override;
     void openDocument(const QString &title, const QString &path) override;
-    bool printRecord(const QString &kind, uint32_t recNo) override;
+    bool printRecord(kv::docs::DocKind kind, uint32_t recNo) override;
     void exportToBank(int ownOrg, const QList<uint32_t> &recNos) override;
     void importStatement(int ownOrg) override;
 
 private:
     TForm1 &main_;
     int helpTopic_ = 0;
+    kv::docs::WindowRegistry windows_;
 };
 
 } // namespace kv::app

@@ -334,6 +334,22 @@ void drawGlyph(QPainter &p, Glyph glyph)
 }
 } // namespace
 
+Glyph ShellPictures::journalGlyph(kv::storage::DocKind kind)
+{
+    using kv::storage::DocKind;
+    switch (kind) {
+    case DocKind::Orders:
+        return Glyph::PaymentOrders;
+    case DocKind::Organisations:
+        return Glyph::Organisations;
+    case DocKind::Banks:
+        return Glyph::Banks;
+    case DocKind::BudgetCodes:
+        return Glyph::Kbk;
+    }
+    return Glyph::Window;
+}
+
 QIcon ShellPictures::icon(Glyph glyph)
 {
     QIcon icon;

@@ -2,6 +2,8 @@
 // The pictures of the shell, drawn by the program: the start-up picture and
 // the exit confirmation's (both on the magenta key colour the window
 // outline is cut from), and the glyphs of menu items and toolbar buttons.
+#include "DocKind.h"
+
 #include <QIcon>
 #include <QImage>
 
@@ -46,6 +48,8 @@ public:
     // Where the start-up window's labels go on its picture.
     static QRect startupTextArea();
     static QIcon icon(Glyph glyph);
+    // The glyph of a kind's journal, its menu item and tool-bar button.
+    static Glyph journalGlyph(kv::storage::DocKind kind);
 };
 
 } // namespace kv::app

@@ -2,7 +2,6 @@
 
 #include "BankCommands.h"
 #include "CardWindows.h"
-#include "ChildLookup.h"
 #include "CodeKey.h"
 #include "DocumentCommands.h"
 #include "DocumentPrinter.h"
@@ -76,14 +75,13 @@
 namespace kv::app {
 
 using namespace kv::common;
+using kv::docs::WindowRole;
 using kv::storage::CodeKey;
+using kv::storage::DocKind;
 using kv::storage::TDMform;
 
 namespace {
 const QString kDbf = QStringLiteral("DBF");
-const char *const kKind = "kvKind";
-const char *const kExtra = "kvExtra";
-const char *const kKey = "kvKey";
 
 // A status-panel label that reports clicks.
 class ClickLabel : public QLabel {
@@ -200,7 +198,7 @@ bool TForm1::Startup()
     if (QScreen *s = screen())
         setGeometry(s->availableGeometry());
     showMaximized();
-    OpenJournal(QStringLiteral("PP"));
+    OpenJournal(DocKind::Orders);
     return true;
 }
 
@@ -311,7 +309,7 @@ void TForm1::createMenus()
 
     mDocs_ = bar->addMenu(QStringLiteral("Документы"));
     actPayments_ = add(mDocs_, QStringLiteral("mitPP"), QStringLiteral("Платежные поручения"), Glyph::PaymentOrders,
-        [this] { OpenJournal(QStringLiteral("PP")); });
+        [this] { OpenJournal(DocKind::Orders); });
     actPayments_->setCheckable(true);
     actPayments_->setChecked(true);
     auto *group = new QActionGroup(this);
@@ -327,11 +325,11 @@ void TForm1::createMenus()
 
     mRefs_ = bar->addMenu(QStringLiteral("Справочники"));
     add(mRefs_, QStringLiteral("mitOrg"), QStringLiteral("Организации"), Glyph::Organisations,
-        [this] { OpenJournal(QStringLiteral("ORG")); });
+        [this] { OpenJournal(DocKind::Organisations); });
     add(mRefs_, QStringLiteral("mitBank"), QStringLiteral("Банки"), Glyph::Banks,
-        [this] { OpenJournal(QStringLiteral("BANK")); });
+        [this] { OpenJournal(DocKind::Banks); });
     add(mRefs_, QStringLiteral("mitKbk"), QStringLiteral("КБК"), Glyph::Kbk,
-        [this] { OpenJournal(QStringLiteral("KBK")); });
+        [this] { OpenJournal(DocKind::BudgetCodes); });
     add(mRefs_, QStringLiteral("mitBik"), QStringLiteral("Загрузить справочник БИК..."), Glyph::Banks,
         [this] { BankCommands::importBikAsk(this, dm_); });
     mRefs_->addSeparator();
@@ -449,7 +447,7 @@ void TForm1::BuildReportsMenu()
     mReports_->clear();
     const std::vector<kv::reports::ReportDefinition> definitions = dm_.reports().list();
     const auto items = ReportMenuModel::build(definitions);
-    const auto styled = [this, &definitions](QAction *a, const ReportMenuItem &item) {
+    const auto styled = [this, &definitions](ReportMenu *menu, QAction *a, const ReportMenuItem &item) {
         a->setObjectName(item.name);
         a->setData(item.tag);
         const auto d = std::find_if(definitions.begin(), definitions.end(),
@@ -461,10 +459,8 @@ void TForm1::BuildReportsMenu()
             a->setIcon(reportPicture(s.picture));
         if (s.font)
             a->setFont(*s.font);
-        if (s.text)
-            a->setProperty("kvText", *s.text);
-        if (s.background)
-            a->setProperty("kvBack", *s.background);
+        if (s.text || s.background)
+            menu->setItemColours(a, s.text.value_or(QColor()), s.background.value_or(QColor()));
     };
     const auto line = [](QMenu *menu, const ReportMenuItem &item) { menu->addSeparator()->setObjectName(item.name); };
     for (const ReportMenuItem &item : items) {
@@ -473,7 +469,7 @@ void TForm1::BuildReportsMenu()
         } else if (item.group) {
             auto *sub = new ReportMenu(item.caption, mReports_);
             QAction *a = mReports_->addMenu(sub);
-            styled(a, item);
+            styled(mReports_, a, item);
             for (const ReportMenuItem &child : item.children) {
                 if (child.separator) {
                     line(sub, child);
@@ -481,14 +477,14 @@ void TForm1::BuildReportsMenu()
                 }
                 QAction *c = sub->addAction(child.caption);
                 c->setEnabled(child.enabled);
-                styled(c, child);
+                styled(sub, c, child);
                 if (child.tag)
                     connect(c, &QAction::triggered, this,
                         [this, tag = child.tag, caption = child.caption] { openReport(tag, caption); });
             }
         } else {
             QAction *a = mReports_->addAction(item.caption);
-            styled(a, item);
+            styled(mReports_, a, item);
             connect(a, &QAction::triggered, this,
                 [this, tag = item.tag, caption = item.caption] { openReport(tag, caption); });
         }
@@ -533,10 +529,10 @@ void TForm1::createToolBar()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    button(Glyph::PaymentOrders, QStringLiteral("Платежные поручения"), [this] { OpenJournal(QStringLiteral("PP")); });
-    button(
-        Glyph::Organisations, QStringLiteral("Справочник организаций"), [this] { OpenJournal(QStringLiteral("ORG")); });
-    button(Glyph::Banks, QStringLiteral("Справочник банков"), [this] { OpenJournal(QStringLiteral("BANK")); });
+    button(Glyph::PaymentOrders, QStringLiteral("Платежные поручения"), [this] { OpenJournal(DocKind::Orders); });
+    button(Glyph::Organisations, QStringLiteral("Справочник организаций"),
+        [this] { OpenJournal(DocKind::Organisations); });
+    button(Glyph::Banks, QStringLiteral("Справочник банков"), [this] { OpenJournal(DocKind::Banks); });
     bar->addSeparator();
     button(Glyph::Lock, QStringLiteral("Временная блокировка"), &TForm1::LockProgram);
     button(Glyph::Calculator, QStringLiteral("Калькулятор"), &TForm1::ShowCalculator);
@@ -611,19 +607,6 @@ QString TForm1::computerLabelText() const
 
 // ---------------------------------------------------------------- child windows
 
-namespace {
-std::vector<ChildInfo> childInfos(const QList<QMdiSubWindow *> &windows)
-{
-    std::vector<ChildInfo> out;
-    for (QMdiSubWindow *w : windows) {
-        QWidget *c = w->widget();
-        out.push_back({c ? c->objectName() : QString(), c ? c->property(kKind).toString() : QString(),
-            c ? c->property(kExtra).toString() : QString(), c ? c->property(kKey).toString() : QString()});
-    }
-    return out;
-}
-} // namespace
-
 QMdiSubWindow *TForm1::OpenChild(QWidget *child)
 {
     QMdiSubWindow *w = mdi_->addSubWindow(child);
@@ -646,18 +629,12 @@ QMdiSubWindow *TForm1::OpenChild(QWidget *child)
     return w;
 }
 
-QMdiSubWindow *TForm1::FindJournal(const QString &kind, const QString &extra) const
+QMdiSubWindow *TForm1::FindChild(const kv::docs::WindowKey &key) const
 {
-    const auto windows = mdi_->subWindowList();
-    const int i = ChildLookup::findJournal(childInfos(windows), kind, extra);
-    return i < 0 ? nullptr : windows[i];
-}
-
-QMdiSubWindow *TForm1::FindWindow(const QString &prefix, const QString &key) const
-{
-    const auto windows = mdi_->subWindowList();
-    const int i = ChildLookup::findWindow(childInfos(windows), prefix, key);
-    return i < 0 ? nullptr : windows[i];
+    for (QMdiSubWindow *w : mdi_->subWindowList())
+        if (w->widget() && docsHost_->windows().keyOf(w->widget()) == key)
+            return w;
+    return nullptr;
 }
 
 namespace {
@@ -669,34 +646,22 @@ void bringForward(QMdiArea *area, QMdiSubWindow *w)
 }
 } // namespace
 
-QMdiSubWindow *TForm1::OpenJournal(const QString &kind)
+QMdiSubWindow *TForm1::OpenJournal(DocKind kind)
 {
-    // The orders of all organisations (no own one chosen) carry no key.
-    const QString extra = kind == QLatin1String("PP") && orgSelf_ > 0 ? orgKey_ : QString();
-    if (QMdiSubWindow *existing = FindJournal(kind, extra)) {
+    const bool orders = kind == DocKind::Orders;
+    // The orders of all organisations (no own one chosen) are those of none.
+    if (QMdiSubWindow *existing = FindChild({WindowRole::Journal, kind, orders ? orgSelf_ : 0, QString()})) {
         bringForward(mdi_, existing);
         return existing;
     }
-    QString caption;
-    TDMform::GetName(kind, caption);
-    Glyph glyph = Glyph::PaymentOrders;
-    if (kind == QLatin1String("PP")) {
-        const QString org = dm_.NameOrg(orgSelf_, true).trimmed();
-        if (!org.isEmpty())
-            caption += QStringLiteral(" - ") + org;
-    } else {
-        glyph = kind == QLatin1String("ORG") ? Glyph::Organisations
-            : kind == QLatin1String("BANK")  ? Glyph::Banks
-                                             : Glyph::Kbk;
-    }
-    kv::docs::TFormDoc *child = kv::docs::TFormDoc::Open(*docsHost_, kind, kind == QLatin1String("PP") ? orgSelf_ : 0);
+    kv::docs::TFormDoc *child = kv::docs::TFormDoc::Open(*docsHost_, kind, orders ? orgSelf_ : 0);
     if (!child)
         return nullptr;
     QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(child->parentWidget());
     if (!w)
         return nullptr;
-    w->setWindowIcon(pictures_->glyph(glyph));
-    if (kind == QLatin1String("PP"))
+    w->setWindowIcon(pictures_->glyph(ShellPictures::journalGlyph(kind)));
+    if (orders)
         w->showMaximized();
     return w;
 }
@@ -715,7 +680,6 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
         if (QMdiSubWindow *w = OpenChild(window))
             w->setWindowIcon(pictures_->glyph(Glyph::Report));
     };
-    callbacks.notReady = [this](const QString &what) { notReady(what); };
     callbacks.definitionEditLocked = dm_.settings().flag(QStringLiteral("OTEDIT"));
     callbacks.editDefinition
         = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
@@ -737,7 +701,7 @@ void TForm1::openReferenceSection(uint32_t recNo, const QString &caption)
     kv::docs::TFormSprOne::Open(*docsHost_, recNo, caption);
 }
 
-bool TForm1::PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition)
+bool TForm1::PrintByKind(DocKind kind, uint32_t recNo, uint32_t definition)
 {
     kv::reports::DocumentPrinterCallbacks callbacks;
     callbacks.registerTab = [this](QWidget *window) {
@@ -766,11 +730,6 @@ QString TForm1::activeHelpTopic() const
     return w && w->widget() ? w->widget()->property("helpTopic").toString() : QString();
 }
 
-void TForm1::notReady(const QString &what)
-{
-    ShowInfo(nullptr, what + QStringLiteral("\nпоявится в одной из следующих версий программы."));
-}
-
 // ---------------------------------------------------------------- own organisation
 
 void TForm1::SetOwnOrganisation(int code)
@@ -795,7 +754,7 @@ void TForm1::ShowOwnCard()
         ShowWarning(nullptr, QStringLiteral("Не нахожу собственную организацию"));
         return;
     }
-    kv::docs::OpenCard(*docsHost_, QStringLiteral("ORG"), recNo, QStringLiteral("k"));
+    kv::docs::OpenCard(*docsHost_, DocKind::Organisations, recNo, kv::docs::CardMode::Change);
 }
 
 // ---------------------------------------------------------------- service windows
@@ -818,29 +777,31 @@ void TForm1::LockProgram()
 
 void TForm1::ShowSettings()
 {
-    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMSET"))) {
+    if (QMdiSubWindow *w = FindChild({WindowRole::Settings})) {
         bringForward(mdi_, w);
         return;
     }
     auto *form = new TFormSetup(dm_, [this](const TabStripLook &look) { ApplyLook(look); });
+    docsHost_->windows().add(form, {WindowRole::Settings});
     form->setWindowIcon(pictures_->glyph(Glyph::Settings));
     OpenChild(form);
 }
 
 void TForm1::ShowUsers()
 {
-    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMPAROL"))) {
+    if (QMdiSubWindow *w = FindChild({WindowRole::Users})) {
         bringForward(mdi_, w);
         return;
     }
     auto *form = new TFormParoL(dm_, user_, [this](bool on) { setProtectionOn(on); });
+    docsHost_->windows().add(form, {WindowRole::Users});
     form->setWindowIcon(pictures_->glyph(Glyph::PasswordOn));
     OpenChild(form);
 }
 
 void TForm1::ShowReindex()
 {
-    if (QMdiSubWindow *w = FindWindow(QStringLiteral("FORMREINDEX"))) {
+    if (QMdiSubWindow *w = FindChild({WindowRole::Reindex})) {
         bringForward(mdi_, w);
         return;
     }
@@ -848,6 +809,7 @@ void TForm1::ShowReindex()
     // once it exists.
     auto self = std::make_shared<QPointer<QWidget>>();
     auto *form = new TFormReindex(dm_, [this, self] { CloseOtherChildren(*self); });
+    docsHost_->windows().add(form, {WindowRole::Reindex});
     *self = form;
     OpenChild(form);
 }

@@ -5,9 +5,11 @@
 // the own organisation and the current user, opens child windows once, and
 // writes the own organisation back when the program closes.
 #include "CurrentUser.h"
+#include "DocKind.h"
 #include "DocumentCommands.h"
 #include "ShellListener.h"
 #include "TabStripLook.h"
+#include "WindowRegistry.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,20 +62,17 @@ public:
 
     // Child windows.
     QMdiSubWindow *OpenChild(QWidget *child);
-    QMdiSubWindow *FindJournal(const QString &kind, const QString &extra) const;
-    QMdiSubWindow *FindWindow(const QString &prefix, const QString &key = QString()) const;
-    // Opens the journal of a kind ("PP" for the own organisation's).
-    QMdiSubWindow *OpenJournal(const QString &kind);
+    // The open child window registered under key, or nullptr.
+    QMdiSubWindow *FindChild(const kv::docs::WindowKey &key) const;
+    // Opens the journal of a kind (the orders of the own organisation).
+    QMdiSubWindow *OpenJournal(kv::storage::DocKind kind);
     void CloseOtherChildren(QWidget *keep);
     // The windows of documents and reference books reach the main window
     // through this host.
     ShellDocsHost &docsHost() { return *docsHost_; }
-    // Prints one record of a kind ("PP", "ORG", "BANK", "KBK") with a
-    // printable form: the given report definition, or when 0 the form of
+    // Prints one record of a kind with a printable form: the given report definition, or when 0 the form of
     // the kind's key. False when there is none (the error is shown).
-    bool PrintByKind(const QString &kind, uint32_t recNo, uint32_t definition);
-    // Tells that a function comes with a later version.
-    void notReady(const QString &what);
+    bool PrintByKind(kv::storage::DocKind kind, uint32_t recNo, uint32_t definition);
     // Opens the help document of a topic read-only in a document window
     // (the contents for an unknown topic); an open one is brought forward.
     void openHelp(const QString &topic);

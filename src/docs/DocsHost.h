@@ -6,10 +6,12 @@
 // windows. The main window implements it; tests use a small host of
 // their own.
 //
-// A child window is found again by its object name and by the dynamic
-// properties "kvKind" (journal kind), "kvExtra" (for the order journal
-// the own organisation's code right-aligned in 5 characters) and "kvKey"
-// (a card's or editor's own key).
+// A child window is found again by the key it registered under in the
+// host's window registry.
+#include "CardMode.h"
+#include "DocKind.h"
+#include "WindowRegistry.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -22,6 +24,8 @@ class TDMform;
 }
 
 namespace kv::docs {
+
+using kv::storage::DocKind;
 
 // What a chooser hands back: the picked record's code (0 for a budget code,
 // which has none) and the text the caller shows for it.
@@ -45,8 +49,8 @@ public:
     // The open child window whose object name equals `name` without regard
     // to case, or nullptr.
     virtual QWidget *findChild(const QString &name) const = 0;
-    // The open journal of a kind ("" extra for the reference books).
-    virtual QWidget *findJournal(const QString &kind, const QString &extra) const = 0;
+    // What the child windows are known by.
+    virtual WindowRegistry &windows() = 0;
     // Brings a child window to the front (restoring it when minimised).
     virtual void activateChild(QWidget *child) = 0;
     // Closes a child window and removes its tab.
@@ -61,32 +65,30 @@ public:
     virtual void ownOrganisationChanged() = 0;
 
     // ------------------------------------------------ windows of the other parts
-    // The journal of a kind ("ORG", "BANK", "KBK") as a chooser for the
+    // The journal of a reference book as a chooser for the
     // window `caller`, positioned on currentValue. A pick goes to onPick,
     // then the caller comes to the front and the chooser closes; once the
     // caller has closed, a pick does nothing.
-    virtual void openChooser(const QString &kind, const QString &currentValue, QWidget *caller, PickHandler onPick) = 0;
-    // The card or editor of a kind on a record; mode "n" new, "c" copy,
-    // "k" change.
-    virtual void openCard(const QString &kind, int ownOrg, uint32_t recNo, const QString &mode) = 0;
+    virtual void openChooser(DocKind kind, const QString &currentValue, QWidget *caller, PickHandler onPick) = 0;
+    // The card or editor of a kind on a record.
+    virtual void openCard(DocKind kind, int ownOrg, uint32_t recNo, CardMode mode) = 0;
     // The document search for a kind, moving the journal `journal` to the
     // document chosen there.
-    virtual void openFind(const QString &kind, QWidget *journal) = 0;
+    virtual void openFind(DocKind kind, QWidget *journal) = 0;
     // The search found a document: the journal it serves (as given to
     // openFind) comes to the front on that record.
     virtual void showFoundRecord(QWidget *journal, uint32_t recNo) = 0;
     // The printable-forms chooser for a kind and record.
-    virtual void openPrintForms(const QString &kind, uint32_t recNo) = 0;
+    virtual void openPrintForms(DocKind kind, uint32_t recNo) = 0;
 
     // A document file in the document window, titled; what is edited there
     // is written back into the same file when the window closes.
     virtual void openDocument(const QString &title, const QString &path) = 0;
 
     // ------------------------------------------------ printing
-    // Prints one record of a kind ("PP", "ORG", "BANK", "KBK") with the
-    // printable form of its key; when there is none, shows "Не нахожу
+    // Prints one record of a kind with the printable form of its key; when there is none, shows "Не нахожу
     // отчет" with the kind's caption and gives false.
-    virtual bool printRecord(const QString &kind, uint32_t recNo) = 0;
+    virtual bool printRecord(DocKind kind, uint32_t recNo) = 0;
 
     // ------------------------------------------------ exchange with the bank
     // Orders of the own organisation to the bank's file: the records, or

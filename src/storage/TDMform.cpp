@@ -4,6 +4,7 @@
 #include "DataModuleListener.h"
 #include "DbfError.h"
 #include "DbfRecordStore.h"
+#include "DocKind.h"
 #include "EngineSettings.h"
 #include "IndexRepair.h"
 #include "KbkService.h"
@@ -261,11 +262,12 @@ QString TDMform::InitPS(const QString &key, const QString &name)
 
 void TDMform::GetName(const QString &kind, QString &name)
 {
+    if (const std::optional<DocKind> k = docKindFromKey(kind); k && docKindKey(*k) == kind) {
+        name = docKindInfo(*k).title;
+        return;
+    }
+    // Kinds of documents this program does not keep.
     static const std::vector<std::pair<const char *, const char *>> names = {
-        {"PP", "Платежные поручения"},
-        {"ORG", "Справочник организаций"},
-        {"BANK", "Справочник банков"},
-        {"KBK", "Справочник КБК"},
         {"SPR_DR", "Справочник доходов и расходов"},
         {"TOV", "Товары и услуги"},
         {"FL", "Физические лица"},

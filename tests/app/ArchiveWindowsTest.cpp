@@ -186,7 +186,7 @@ TEST(ArchiveWindows, RestoreFromTheMainWindowFreesTheTablesOfItsOwnJournal)
         kv::app::TForm1 shell(dm);
         shell.show();
         shell.SetOwnOrganisation(1);
-        ASSERT_NE(shell.OpenJournal(QStringLiteral("PP")), nullptr);
+        ASSERT_NE(shell.OpenJournal(kv::storage::DocKind::Orders), nullptr);
         QApplication::processEvents();
         MainStatus main;
         TFormArchivFrom form(dm, main.status, [&] { shell.CloseOtherChildren(nullptr); });

@@ -134,7 +134,7 @@ TEST(BankWindows, OrderEditorWarnsAtTheFieldsAndStoresAnyway)
     kv::app::TForm1 main(*root.dm);
     main.show();
     main.SetOwnOrganisation(1);
-    main.docsHost().openCard(QStringLiteral("PP"), 1, 0, QStringLiteral("n"));
+    main.docsHost().openCard(kv::storage::DocKind::Orders, 1, 0, kv::docs::CardMode::New);
     QApplication::processEvents();
     ASSERT_NE(main.mdiArea()->activeSubWindow(), nullptr);
     auto *editor = qobject_cast<kv::docs::TFormPP *>(main.mdiArea()->activeSubWindow()->widget());

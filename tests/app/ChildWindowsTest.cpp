@@ -3,15 +3,20 @@
 #include "DeliveredApp.h"
 #include "ShellDocsHost.h"
 #include "TForm1.h"
+#include "TPreviewForm.h"
 #include "TPrintForm.h"
 #include "TWindowTabs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -92,14 +97,16 @@ TEST(ChildWindows, EveryOneFitsTheScreenAndClosesWithItsFrameAndTab)
         {"settings by Esc", [](TForm1 &m) { m.ShowSettings(); }, nullptr},
         {"users", [](TForm1 &m) { m.ShowUsers(); }, "Закрыть"},
         {"index repair", [](TForm1 &m) { m.ShowReindex(); }, "Закрыть"},
-        {"orders journal", [](TForm1 &m) { m.OpenJournal(QStringLiteral("PP")); }, nullptr},
-        {"organisations", [](TForm1 &m) { m.OpenJournal(QStringLiteral("ORG")); }, nullptr},
-        {"banks", [](TForm1 &m) { m.OpenJournal(QStringLiteral("BANK")); }, nullptr},
-        {"budget codes", [](TForm1 &m) { m.OpenJournal(QStringLiteral("KBK")); }, nullptr},
+        {"orders journal", [](TForm1 &m) { m.OpenJournal(kv::storage::DocKind::Orders); }, nullptr},
+        {"organisations", [](TForm1 &m) { m.OpenJournal(kv::storage::DocKind::Organisations); }, nullptr},
+        {"banks", [](TForm1 &m) { m.OpenJournal(kv::storage::DocKind::Banks); }, nullptr},
+        {"budget codes", [](TForm1 &m) { m.OpenJournal(kv::storage::DocKind::BudgetCodes); }, nullptr},
         {"own card", [](TForm1 &m) { m.ShowOwnCard(); }, "Закрыть"},
-        {"bank card", [](TForm1 &m) { m.docsHost().openCard(QStringLiteral("BANK"), 0, 1, QStringLiteral("k")); },
+        {"bank card",
+            [](TForm1 &m) { m.docsHost().openCard(kv::storage::DocKind::Banks, 0, 1, kv::docs::CardMode::Change); },
             "Закрыть"},
-        {"order editor", [](TForm1 &m) { m.docsHost().openCard(QStringLiteral("PP"), 1, 0, QStringLiteral("n")); },
+        {"order editor",
+            [](TForm1 &m) { m.docsHost().openCard(kv::storage::DocKind::Orders, 1, 0, kv::docs::CardMode::New); },
             "Закрыть"},
         {"unified reference",
             [](TForm1 &m) {
@@ -147,6 +154,48 @@ TEST(ChildWindows, EveryOneFitsTheScreenAndClosesWithItsFrameAndTab)
         for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
             EXPECT_NE(w->widget(), nullptr) << "an empty frame stays";
     }
+    main.mdiArea()->closeAllSubWindows();
+    settle();
+}
+
+// The preview's print button prints through the document window it came
+// from, wired as the main window wires them: the print dialog opens. Once
+// that window has closed, the button does nothing.
+TEST(ChildWindows, PreviewPrintsThroughItsDocumentWindow)
+{
+    DeliveredApp app;
+    TForm1 main(*app.dm);
+    main.show();
+    main.docsHost().openDocument(QStringLiteral("Справочники"), app.dir.path(QStringLiteral("Help/Справочники.rvf")));
+    auto *doc = qobject_cast<kv::reports::TPrintForm *>(activeChild(main));
+    ASSERT_NE(doc, nullptr);
+    QPointer<kv::reports::TPreviewForm> preview = doc->Preview();
+    ASSERT_FALSE(preview.isNull());
+
+    int dialogs = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&dialogs] {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    answer.start();
+    auto *print = preview->findChild<QPushButton *>(QStringLiteral("RzBitBtnPrint"));
+    ASSERT_NE(print, nullptr);
+    print->click();
+    EXPECT_EQ(dialogs, 1);
+
+    QPointer<kv::reports::TPrintForm> closed = doc;
+    main.docsHost().closeChild(doc);
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closed.isNull());
+    ASSERT_FALSE(preview.isNull());
+    print->click();
+    settle();
+    EXPECT_EQ(dialogs, 1);
     main.mdiArea()->closeAllSubWindows();
     settle();
 }

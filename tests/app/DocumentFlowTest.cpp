@@ -60,7 +60,7 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     TForm1 main(dm);
     main.show();
     main.SetOwnOrganisation(1);
-    ASSERT_NE(main.OpenJournal(QStringLiteral("PP")), nullptr);
+    ASSERT_NE(main.OpenJournal(kv::storage::DocKind::Orders), nullptr);
     TFormDoc *journal = active<TFormDoc>(main);
     ASSERT_NE(journal, nullptr);
     EXPECT_EQ(journal->shownCount(), 0);
@@ -91,7 +91,7 @@ TEST(DocumentFlow, NewOrderWithPayeeFromTheChooserIsStoredReopenedCopiedAndLocke
     journal->OpenExecute();
     editor = active<TFormPP>(main);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->mode(), QStringLiteral("k"));
+    EXPECT_EQ(editor->mode(), kv::docs::CardMode::Change);
     EXPECT_EQ(
         editor->findChild<QLineEdit *>(QStringLiteral("NamePol"))->text().trimmed(), dm.NameOrg(5, false).trimmed());
     EXPECT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("EditNum"))->text().trimmed(), QStringLiteral("1"));

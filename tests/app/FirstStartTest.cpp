@@ -276,7 +276,7 @@ TEST(FirstStart, OrdersOfAllOrganisationsSayWhoseANewOrderIs)
     EXPECT_TRUE(orders->windowTitle().contains(QStringLiteral("собственная организация не выбрана")))
         << orders->windowTitle().toStdString();
     // Asked for again, the same journal comes forward.
-    EXPECT_EQ(main.OpenJournal(QStringLiteral("PP")), journal);
+    EXPECT_EQ(main.OpenJournal(kv::storage::DocKind::Orders), journal);
 
     // Without an own organisation a new order is refused with the way to
     // choose one.
@@ -404,7 +404,7 @@ TEST(FirstStart, OrderPrintedFromTheEditorReachesTheDocumentWindow)
             defs.post();
         }
     start.balloons.texts.clear();
-    EXPECT_FALSE(main.PrintByKind(QStringLiteral("BANK"), 1, 0));
+    EXPECT_FALSE(main.PrintByKind(kv::storage::DocKind::Banks, 1, 0));
     EXPECT_EQ(start.balloons.texts, QStringList {QStringLiteral("Не нахожу отчет \"Карточка банка\"")});
     closeProgram(main);
 }
@@ -478,7 +478,7 @@ TEST(FirstStart, FormsChooserPrintsTheChosenFormOfTheCurrentOrder)
             defs.post();
         }
     start.balloons.texts.clear();
-    main.docsHost().openPrintForms(QStringLiteral("KBK"), 1);
+    main.docsHost().openPrintForms(kv::storage::DocKind::BudgetCodes, 1);
     QApplication::processEvents();
     EXPECT_EQ(choosers, 1);
     EXPECT_EQ(start.balloons.texts, QStringList {QStringLiteral("Не нахожу печатные формы для документа")});

@@ -86,8 +86,8 @@ TEST(HelpWindows, FromAModalWindowAboveItWithItsTopic)
 
     main.show();
     main.SetOwnOrganisation(1);
-    const Asked chooser
-        = askHelpFrom<kv::reports::TFormPrintForm>([&] { main.docsHost().openPrintForms(QStringLiteral("PP"), 1); });
+    const Asked chooser = askHelpFrom<kv::reports::TFormPrintForm>(
+        [&] { main.docsHost().openPrintForms(kv::storage::DocKind::Orders, 1); });
     EXPECT_EQ(chooser.title, QStringLiteral("Справка: Печатные формы и справочные материалы"));
     EXPECT_TRUE(chooser.aboveAsker);
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
@@ -101,10 +101,10 @@ TEST(HelpWindows, F1OpensTheActiveWindowsTopicAndMovesNothing)
     main.resize(1366, 740);
     main.show();
     main.SetOwnOrganisation(1);
-    QMdiSubWindow *journal = main.OpenJournal(QStringLiteral("PP"));
+    QMdiSubWindow *journal = main.OpenJournal(kv::storage::DocKind::Orders);
     ASSERT_NE(journal, nullptr);
     ASSERT_TRUE(journal->isMaximized());
-    main.docsHost().openCard(QStringLiteral("PP"), 1, 0, QStringLiteral("n"));
+    main.docsHost().openCard(kv::storage::DocKind::Orders, 1, 0, kv::docs::CardMode::New);
     kvtest::settle();
     QMdiSubWindow *editor = main.mdiArea()->activeSubWindow();
     ASSERT_NE(editor, journal);
@@ -150,7 +150,7 @@ TEST(HelpWindows, EveryFieldPromptOfTheOrderEditorIsFound)
     main.resize(1366, 740);
     main.show();
     main.SetOwnOrganisation(1);
-    main.docsHost().openCard(QStringLiteral("PP"), 1, 0, QStringLiteral("n"));
+    main.docsHost().openCard(kv::storage::DocKind::Orders, 1, 0, kv::docs::CardMode::New);
     kvtest::settle();
     ASSERT_NE(main.mdiArea()->activeSubWindow(), nullptr);
     QWidget *editor = main.mdiArea()->activeSubWindow()->widget();

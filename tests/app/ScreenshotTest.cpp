@@ -112,25 +112,27 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         // The journals and cards of the delivered data, then a new order
         // filled in as a tax payment to the treasury (organisation 2).
         main.SetOwnOrganisation(1);
-        const std::pair<const char *, const char *> journals[] = {{"PP", "journal-orders.png"},
-            {"ORG", "journal-organisations.png"}, {"BANK", "journal-banks.png"}, {"KBK", "journal-kbk.png"}};
+        using kv::storage::DocKind;
+        const std::pair<DocKind, const char *> journals[]
+            = {{DocKind::Orders, "journal-orders.png"}, {DocKind::Organisations, "journal-organisations.png"},
+                {DocKind::Banks, "journal-banks.png"}, {DocKind::BudgetCodes, "journal-kbk.png"}};
         for (const auto &[kind, file] : journals) {
-            QMdiSubWindow *w = main.OpenJournal(QString::fromLatin1(kind));
-            ASSERT_NE(w, nullptr) << kind;
+            QMdiSubWindow *w = main.OpenJournal(kind);
+            ASSERT_NE(w, nullptr) << file;
             w->showMaximized();
             QTest::qWait(300);
             camera.shoot(&main, QString::fromLatin1(file));
             main.mdiArea()->closeAllSubWindows();
         }
-        const std::pair<const char *, const char *> cards[]
-            = {{"ORG", "card-organisation.png"}, {"BANK", "card-bank.png"}, {"KBK", "card-kbk.png"}};
+        const std::pair<DocKind, const char *> cards[] = {{DocKind::Organisations, "card-organisation.png"},
+            {DocKind::Banks, "card-bank.png"}, {DocKind::BudgetCodes, "card-kbk.png"}};
         for (const auto &[kind, file] : cards) {
-            main.docsHost().openCard(QString::fromLatin1(kind), 0, 1, QStringLiteral("k"));
+            main.docsHost().openCard(kind, 0, 1, kv::docs::CardMode::Change);
             QTest::qWait(300);
             camera.shoot(&main, QString::fromLatin1(file));
             main.mdiArea()->closeAllSubWindows();
         }
-        main.docsHost().openCard(QStringLiteral("PP"), 1, 0, QStringLiteral("n"));
+        main.docsHost().openCard(kv::storage::DocKind::Orders, 1, 0, kv::docs::CardMode::New);
         QTest::qWait(200);
         ASSERT_NE(main.mdiArea()->activeSubWindow(), nullptr);
         QWidget *order = main.mdiArea()->activeSubWindow()->widget();
@@ -200,7 +202,7 @@ TEST(Screenshots, ShellOnTheDeliveredData)
         // The stored order printed on the payment order form, in the
         // document window, then in the preview.
         main.mdiArea()->closeAllSubWindows();
-        EXPECT_TRUE(main.PrintByKind(QStringLiteral("PP"), 1, 0));
+        EXPECT_TRUE(main.PrintByKind(kv::storage::DocKind::Orders, 1, 0));
         for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
             if (auto *printed = qobject_cast<kv::reports::TPrintForm *>(w->widget())) {
                 w->showMaximized();

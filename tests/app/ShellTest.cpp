@@ -2,7 +2,6 @@
 // sections, tab widths and look, finding children again, the settings
 // record and window, the start-up window's closing.
 #include "AppTestSupport.h"
-#include "ChildLookup.h"
 #include "ReferenceSections.h"
 #include "ReportDefinitions.h"
 #include "ReportMenuModel.h"
@@ -13,6 +12,7 @@
 #include "TFormPict.h"
 #include "TFormSetup.h"
 #include "TWindowTabs.h"
+#include "WindowRegistry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace kv::app;
 
@@ -136,20 +137,43 @@ TEST(TabStrip, WidthRuleAndColours)
     EXPECT_EQ(TabStripLook::styleFor(7, TabStyle::BothCut), TabStyle::BothCut);
 }
 
-TEST(ChildLookup, JournalsAndSingleWindows)
+TEST(WindowRegistry, FindsWindowsByRoleKindOwnOrganisationAndRecord)
 {
-    const std::vector<ChildInfo> children = {
-        {QStringLiteral("FORMJOURNALPP"), QStringLiteral("PP"), QStringLiteral("    1"), {}},
-        {QStringLiteral("FORMSET"), {}, {}, {}},
-        {QStringLiteral("FORMSPRONE"), {}, {}, QStringLiteral("STATPLAT")},
-        {QStringLiteral("FORMPPEDIT"), {}, {}, QStringLiteral("12")},
+    using kv::docs::WindowKey;
+    using kv::docs::WindowRole;
+    using kv::storage::DocKind;
+    kv::docs::WindowRegistry windows;
+    auto journal = std::make_unique<QWidget>();
+    auto chooser = std::make_unique<QWidget>();
+    auto settings = std::make_unique<QWidget>();
+    auto editor = std::make_unique<QWidget>();
+    windows.add(journal.get(), {WindowRole::Journal, DocKind::Orders, 1, {}});
+    windows.add(chooser.get(), {WindowRole::Chooser, DocKind::Organisations, 0, QStringLiteral("FORMPP1")});
+    windows.add(settings.get(), {WindowRole::Settings, {}, 0, {}});
+    windows.add(editor.get(), {WindowRole::OrderEditor, DocKind::Orders, 0, QStringLiteral("12")});
+    const std::vector<QWidget *> open = {journal.get(), chooser.get(), settings.get(), editor.get()};
+    const auto find = [&](const WindowKey &key) {
+        for (size_t i = 0; i < open.size(); ++i)
+            if (windows.keyOf(open[i]) == key)
+                return int(i);
+        return -1;
     };
-    EXPECT_EQ(ChildLookup::findJournal(children, QStringLiteral("PP"), QStringLiteral("    1")), 0);
-    EXPECT_EQ(ChildLookup::findJournal(children, QStringLiteral("PP"), QStringLiteral("    2")), -1);
-    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMSET")), 1);
-    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMSPRONE"), QStringLiteral("STATPLAT")), -1);
-    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMPP"), QStringLiteral("12")), 3);
-    EXPECT_EQ(ChildLookup::findWindow(children, QStringLiteral("FORMPP"), QStringLiteral("13")), -1);
+    EXPECT_EQ(find({WindowRole::Journal, DocKind::Orders, 1, {}}), 0);
+    EXPECT_EQ(find({WindowRole::Journal, DocKind::Orders, 2, {}}), -1);
+    EXPECT_EQ(find({WindowRole::Journal, DocKind::Organisations, 0, {}}), -1) << "a chooser is not the journal";
+    EXPECT_EQ(find({WindowRole::Settings, {}, 0, {}}), 2);
+    EXPECT_EQ(find({WindowRole::OrderEditor, DocKind::Orders, 0, QStringLiteral("12")}), 3);
+    EXPECT_EQ(find({WindowRole::OrderEditor, DocKind::Orders, 0, QStringLiteral("13")}), -1);
+
+    // A new order stored as record 13 is found by it from then on.
+    windows.add(editor.get(), {WindowRole::OrderEditor, DocKind::Orders, 0, QStringLiteral("13")});
+    EXPECT_EQ(find({WindowRole::OrderEditor, DocKind::Orders, 0, QStringLiteral("13")}), 3);
+    EXPECT_EQ(find({WindowRole::OrderEditor, DocKind::Orders, 0, QStringLiteral("12")}), -1);
+
+    // A window gone is known no more.
+    QWidget *gone = journal.get();
+    journal.reset();
+    EXPECT_FALSE(windows.keyOf(gone).has_value());
 }
 
 namespace {
@@ -233,14 +257,14 @@ TEST(MainWindow, PreviewTabsAndSingleInstance)
     // column lists: each journal says so and stays open, empty.
     kvtest::BalloonAnswerer answer;
     main.SetOwnOrganisation(1);
-    main.OpenJournal(QStringLiteral("PP"));
-    main.OpenJournal(QStringLiteral("PP"));
-    main.OpenJournal(QStringLiteral("ORG"));
-    main.OpenJournal(QStringLiteral("BANK"));
-    main.OpenJournal(QStringLiteral("KBK"));
+    main.OpenJournal(kv::storage::DocKind::Orders);
+    main.OpenJournal(kv::storage::DocKind::Orders);
+    main.OpenJournal(kv::storage::DocKind::Organisations);
+    main.OpenJournal(kv::storage::DocKind::Banks);
+    main.OpenJournal(kv::storage::DocKind::BudgetCodes);
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 5);
     main.SetOwnOrganisation(2);
-    main.OpenJournal(QStringLiteral("PP"));
+    main.OpenJournal(kv::storage::DocKind::Orders);
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 6);
     QApplication::processEvents();
     TWindowTabs *tabs = main.tabStrip();

@@ -36,10 +36,7 @@ class PreviewFormTest : public ::testing::Test {
 protected:
     TPreviewForm *open(bool threePages)
     {
-        // The preview finds its document window by itself, as in the program.
-        PrintFormCallbacks callbacks = script.callbacks();
-        callbacks.findPrintForm = nullptr;
-        form = new TPrintForm(nullptr, callbacks);
+        form = new TPrintForm(nullptr, script.callbacks());
         script.forms << form;
         if (threePages)
             kvtest::fillSampleDocument(*form->document());

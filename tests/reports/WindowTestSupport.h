@@ -56,12 +56,6 @@ struct DialogScript {
         c.refreshSource = [this](const QString &w, const QString &e, const QString &f) {
             refreshed << w + QLatin1Char('|') + e + QLatin1Char('|') + f;
         };
-        c.findPrintForm = [this](const QString &name) -> kv::reports::TPrintForm * {
-            for (const auto &f : forms)
-                if (f && f->objectName().compare(name, Qt::CaseInsensitive) == 0)
-                    return f;
-            return nullptr;
-        };
         return c;
     }
 };

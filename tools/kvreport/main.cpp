@@ -68,9 +68,9 @@ QString notARun(const ReportDefinition &d)
         return named + QStringLiteral(" - группа меню \"Отчеты\": выполните один из ее отчетов (--list)");
     if (d.kind == QLatin1String("DOC") && !d.systemKey.isEmpty()) {
         QString kind = QStringLiteral("ВИД");
-        for (const char *k : {"PP", "ORG", "BANK", "KBK"})
-            if (const PrintKind *p = PrintKinds::find(QLatin1String(k)); p && p->formKey == d.systemKey)
-                kind = p->kind;
+        for (const kv::storage::DocKind k : kv::storage::kAllDocKinds)
+            if (const PrintKind &p = kv::storage::docKindInfo(k); p.printKey == d.systemKey)
+                kind = p.key;
         return named
             + QStringLiteral(" - печатная форма документа: печатайте ее с --print %1:КЛЮЧ --form %2")
                   .arg(kind)

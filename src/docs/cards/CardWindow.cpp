@@ -39,10 +39,10 @@ QString CardWindow::UniqueChildName(DocsHost &host, const QString &base)
     }
 }
 
-void CardWindow::registerChild(const QString &baseName, const QString &key)
+void CardWindow::registerChild(const QString &baseName, kv::storage::DocKind kind, const QString &key)
 {
     setObjectName(UniqueChildName(host_, baseName));
-    setProperty("kvKey", key);
+    host_.windows().add(this, {WindowRole::Card, kind, 0, key});
 }
 
 void CardWindow::closeCard()
@@ -53,18 +53,18 @@ void CardWindow::closeCard()
         close();
 }
 
-void CardWindow::printCard(
-    QWidget *anchor, uint32_t recNo, const QString &formKey, const QString &formCaption, const QString &notStored)
+void CardWindow::printCard(QWidget *anchor, uint32_t recNo, kv::storage::DocKind kind, const QString &notStored)
 {
+    const kv::storage::DocKindInfo &info = kv::storage::docKindInfo(kind);
     if (recNo == 0) {
         kv::common::ShowWarning(anchor, notStored);
         return;
     }
-    if (host_.dataModule().FindOt(formKey) <= 0) {
-        kv::common::ShowError(anchor, QStringLiteral("Не нахожу отчет \"%1\"").arg(formCaption));
+    if (host_.dataModule().FindOt(info.printKey) <= 0) {
+        kv::common::ShowError(anchor, QStringLiteral("Не нахожу отчет \"%1\"").arg(info.cardPrintCaption));
         return;
     }
-    host_.printRecord(formKey, recNo);
+    host_.printRecord(kind, recNo);
 }
 
 QLineEdit *CardWindow::lineEdit(const char *name) const

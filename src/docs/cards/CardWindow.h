@@ -3,6 +3,9 @@
 // children (a unique object name, the key), the keys of a card (Esc
 // closes without storing, Ctrl+Enter saves, Enter moves to the next
 // control), and moving field values between controls and a record.
+#include "CardMode.h"
+#include "DocKind.h"
+
 #include <QString>
 #include <QWidget>
 #include <span>
@@ -46,13 +49,13 @@ protected:
     virtual void saveCard() = 0;
     // Closes the card without storing.
     void closeCard();
-    // Prints the stored card `recNo` with the printable form of `formKey`;
+    // Prints the stored card `recNo` with the printable form of its kind;
     // a card not stored yet has nothing to print (`notStored` says so), a
-    // missing form is reported by the card's own caption.
-    void printCard(
-        QWidget *anchor, uint32_t recNo, const QString &formKey, const QString &formCaption, const QString &notStored);
-    // Sets the object name (made unique) and the key "kvKey".
-    void registerChild(const QString &baseName, const QString &key);
+    // missing form is reported by the kind's card caption.
+    void printCard(QWidget *anchor, uint32_t recNo, kv::storage::DocKind kind, const QString &notStored);
+    // Sets the object name (made unique) and registers the card of a kind
+    // under its record's key.
+    void registerChild(const QString &baseName, kv::storage::DocKind kind, const QString &key);
 
     QLineEdit *lineEdit(const char *name) const;
     void clearFields(std::span<const FieldBinding> fields);

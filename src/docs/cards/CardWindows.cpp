@@ -10,7 +10,7 @@ namespace kv::docs {
 
 namespace {
 
-template <class Card> void Show(DocsHost &host, uint32_t recNo, const QString &mode)
+template <class Card> void Show(DocsHost &host, uint32_t recNo, CardMode mode)
 {
     auto *card = new Card(host);
     if (!card->Execute(recNo, mode)) {
@@ -22,17 +22,24 @@ template <class Card> void Show(DocsHost &host, uint32_t recNo, const QString &m
 
 } // namespace
 
-void OpenCard(DocsHost &host, const QString &kind, uint32_t recNo, const QString &mode)
+void OpenCard(DocsHost &host, kv::storage::DocKind kind, uint32_t recNo, CardMode mode)
 {
-    const QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("ORG"))
+    using kv::storage::DocKind;
+    switch (kind) {
+    case DocKind::Organisations:
         Show<TFormSprOrgEdit>(host, recNo, mode);
-    else if (k == QLatin1String("BANK"))
+        return;
+    case DocKind::Banks:
         Show<TFormSprBankEdit>(host, recNo, mode);
-    else if (k == QLatin1String("KBK"))
+        return;
+    case DocKind::BudgetCodes:
         Show<TFormSprKbkEdit>(host, recNo, mode);
-    else
-        kv::common::ShowError(nullptr, QStringLiteral("Нет карточки для справочника \"%1\"").arg(kind));
+        return;
+    case DocKind::Orders:
+        break;
+    }
+    kv::common::ShowError(
+        nullptr, QStringLiteral("Нет карточки для справочника \"%1\"").arg(kv::storage::docKindKey(kind)));
 }
 
 } // namespace kv::docs

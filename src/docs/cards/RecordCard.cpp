@@ -10,7 +10,7 @@ namespace kv::docs {
 using kv::common::ShowError;
 
 bool RecordCard::openRecord(
-    const QString &tableName, const QString &tag, uint32_t recNo, const QString &mode, const QString &missing)
+    const QString &tableName, const QString &tag, uint32_t recNo, CardMode mode, const QString &missing)
 {
     mode_ = mode;
     recNo_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// A card over one record of a reference book: opened for a new record
-// ("n"), a new one copied from a record ("c") or the record itself ("k"),
+// A card over one record of a reference book: opened for a new record,
+// a new one copied from a record or the record itself,
 // stored back as that record or appended as a new one.
 #include "CardWindow.h"
 #include "Table.h"
@@ -18,13 +18,13 @@ public:
     uint32_t recNo() const { return recNo_; }
 
 protected:
-    bool changing() const { return mode_ == QLatin1String("k"); }
-    bool copying() const { return mode_ == QLatin1String("c"); }
+    bool changing() const { return mode_ == CardMode::Change; }
+    bool copying() const { return mode_ == CardMode::Copy; }
     // Opens the book ordered by `tag` and, unless the card is a new one,
     // moves to record `recNo`. False when that record is not there:
     // `missing` and the record number have been shown.
     bool openRecord(
-        const QString &tableName, const QString &tag, uint32_t recNo, const QString &mode, const QString &missing);
+        const QString &tableName, const QString &tag, uint32_t recNo, CardMode mode, const QString &missing);
     // The card's code when no record holds it yet, else the next code of
     // `counter`: two new cards opened at once were given the same code,
     // and the later one to be stored must not store it again.
@@ -38,7 +38,7 @@ protected:
     kv::dbf::Table table_;
 
 private:
-    QString mode_;
+    CardMode mode_ = CardMode::New;
     uint32_t recNo_ = 0;
 };
 

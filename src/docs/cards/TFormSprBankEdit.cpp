@@ -41,7 +41,7 @@ TFormSprBankEdit::TFormSprBankEdit(DocsHost &host, QWidget *parent)
 
 TFormSprBankEdit::~TFormSprBankEdit() = default;
 
-bool TFormSprBankEdit::Execute(uint32_t recNo, const QString &mode)
+bool TFormSprBankEdit::Execute(uint32_t recNo, CardMode mode)
 {
     clearFields(kFields);
     if (!openRecord(QStringLiteral("SPR_BANK"), QStringLiteral("bn1"), recNo, mode,
@@ -59,7 +59,7 @@ bool TFormSprBankEdit::Execute(uint32_t recNo, const QString &mode)
     }
     ui_->EditCod->setText(QString::number(code_));
     limitFields(table_, kFields);
-    registerChild(QStringLiteral("FORMSPRBANKEDIT"), CodeKey(code_));
+    registerChild(QStringLiteral("FORMSPRBANKEDIT"), kv::storage::DocKind::Banks, CodeKey(code_));
     ui_->EditName->setFocus();
     return true;
 }
@@ -90,8 +90,8 @@ void TFormSprBankEdit::closeWithoutStoring()
 
 void TFormSprBankEdit::printStoredCard()
 {
-    printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("BANK"), QStringLiteral("Карточка банка"),
-        QStringLiteral("Банк еще не записан: печатать нечего"));
+    printCard(
+        ui_->BitBtnPrint, recNo(), kv::storage::DocKind::Banks, QStringLiteral("Банк еще не записан: печатать нечего"));
 }
 
 } // namespace kv::docs

@@ -17,9 +17,9 @@ public:
     explicit TFormSprBankEdit(DocsHost &host, QWidget *parent = nullptr);
     ~TFormSprBankEdit() override;
 
-    // Mode "n" a new bank, "c" a new one copied from the record, "k" the
-    // record itself. False when the record is not there (shown already).
-    bool Execute(uint32_t recNo, const QString &mode);
+    // A new bank, a new one copied from the record, or the record itself. False when the record is not there (shown
+    // already).
+    bool Execute(uint32_t recNo, CardMode mode);
 
     void storeAndClose(); // "Записать"
     void closeWithoutStoring(); // "Закрыть"

@@ -32,12 +32,12 @@ TFormSprKbkEdit::TFormSprKbkEdit(DocsHost &host, QWidget *parent)
 
 TFormSprKbkEdit::~TFormSprKbkEdit() = default;
 
-bool TFormSprKbkEdit::Execute(uint32_t recNo, const QString &mode)
+bool TFormSprKbkEdit::Execute(uint32_t recNo, CardMode mode)
 {
-    setWindowTitle(mode == QLatin1String("k") ? QStringLiteral(" Корректировка") : QStringLiteral(" Новый"));
+    setWindowTitle(mode == CardMode::Change ? QStringLiteral(" Корректировка") : QStringLiteral(" Новый"));
     clearFields(kFields);
-    if (!openRecord(
-            QStringLiteral("KBK"), QStringLiteral("kbk1"), recNo, mode, QStringLiteral("КБК не найден в справочнике")))
+    if (!openRecord(kv::storage::docKindInfo(kv::storage::DocKind::BudgetCodes).table, QStringLiteral("kbk1"), recNo,
+            mode, QStringLiteral("КБК не найден в справочнике")))
         return false;
     if (changing() || copying())
         loadFields(table_, kFields);
@@ -45,7 +45,7 @@ bool TFormSprKbkEdit::Execute(uint32_t recNo, const QString &mode)
     ui_->EditKBK->setReadOnly(!isNew);
     ui_->EditGroup->setReadOnly(!isNew);
     limitFields(table_, kFields);
-    registerChild(QStringLiteral("FORMSPRKBKEDIT"), ui_->EditKBK->text());
+    registerChild(QStringLiteral("FORMSPRKBKEDIT"), kv::storage::DocKind::BudgetCodes, ui_->EditKBK->text());
     (isNew ? ui_->EditKBK : ui_->EditName)->setFocus();
     return true;
 }
@@ -84,7 +84,7 @@ void TFormSprKbkEdit::closeWithoutStoring()
 
 void TFormSprKbkEdit::printStoredCard()
 {
-    printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("KBK"), QStringLiteral("Карточка КБК"),
+    printCard(ui_->BitBtnPrint, recNo(), kv::storage::DocKind::BudgetCodes,
         QStringLiteral("КБК еще не записан: печатать нечего"));
 }
 

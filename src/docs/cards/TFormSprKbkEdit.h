@@ -18,9 +18,9 @@ public:
     explicit TFormSprKbkEdit(DocsHost &host, QWidget *parent = nullptr);
     ~TFormSprKbkEdit() override;
 
-    // Mode "n" a new code, "c" a new one copied from the record, "k" the
-    // record itself. False when the record is not there (shown already).
-    bool Execute(uint32_t recNo, const QString &mode);
+    // A new code, a new one copied from the record, or the record itself. False when the record is not there (shown
+    // already).
+    bool Execute(uint32_t recNo, CardMode mode);
 
     void storeAndClose(); // "Записать"
     void closeWithoutStoring(); // "Закрыть"

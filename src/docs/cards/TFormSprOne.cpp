@@ -67,7 +67,7 @@ bool TFormSprOne::Execute(uint32_t sysfileRecNo, const QString &caption)
     buildWindow();
     setWindowTitle(caption.trimmed().isEmpty() ? section->title : caption);
     setObjectName(CardWindow::UniqueChildName(host_, QStringLiteral("FORMSPRONE")));
-    setProperty("kvKey", section->listKey);
+    host_.windows().add(this, {WindowRole::ReferenceList, std::nullopt, 0, section->listKey});
     if (model_->rowCount() > 0)
         RxDBGrid1->selectRow(0);
     updateCount();
@@ -174,22 +174,22 @@ void TFormSprOne::showRecord(uint32_t recNo)
 
 void TFormSprOne::NewExecute()
 {
-    openEditor(QStringLiteral("n"));
+    openEditor(CardMode::New);
 }
 
 void TFormSprOne::CopyExecute()
 {
     if (currentRecNo())
-        openEditor(QStringLiteral("c"));
+        openEditor(CardMode::Copy);
 }
 
 void TFormSprOne::OpenExecute()
 {
     if (currentRecNo())
-        openEditor(QStringLiteral("k"));
+        openEditor(CardMode::Change);
 }
 
-void TFormSprOne::openEditor(const QString &mode)
+void TFormSprOne::openEditor(CardMode mode)
 {
     const SprOneSection &s = entries_->section();
     auto *editor = new TFormSprOneKor(host_);

@@ -2,6 +2,8 @@
 // One list of the unified reference: its entries in a grid with the count,
 // sorting by a click on a column title, search, and new, copy, change and
 // delete through the entry editor (TFormSprOneKor).
+#include "CardMode.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -51,7 +53,7 @@ protected:
 
 private:
     void buildWindow();
-    void openEditor(const QString &mode);
+    void openEditor(CardMode mode);
     void sortByColumn(int column);
     void showRecord(uint32_t recNo);
     void updateCount();

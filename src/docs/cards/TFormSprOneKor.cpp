@@ -61,8 +61,8 @@ TFormSprOneKor::~TFormSprOneKor()
     EditCode->removeEventFilter(this);
 }
 
-bool TFormSprOneKor::Execute(uint32_t recNo, TFormSprOne *list, const QString &mode, int codeLength,
-    const QString &codeKind, const QString &listKey)
+bool TFormSprOneKor::Execute(
+    uint32_t recNo, TFormSprOne *list, CardMode mode, int codeLength, const QString &codeKind, const QString &listKey)
 {
     SprOneSection section;
     section.listKey = listKey.trimmed();
@@ -82,8 +82,8 @@ bool TFormSprOneKor::Execute(uint32_t recNo, TFormSprOne *list, const QString &m
     if (t.fieldWidth(QStringLiteral("NAME")) > 0)
         EditName->setMaxLength(t.fieldWidth(QStringLiteral("NAME")));
 
-    const bool change = mode_ == QLatin1String("k");
-    if (change || mode_ == QLatin1String("c")) {
+    const bool change = mode_ == CardMode::Change;
+    if (change || mode_ == CardMode::Copy) {
         t.go(recNo);
         if (recNo == 0 || t.eof() || t.isDeleted()) {
             ShowError(nullptr, QStringLiteral("Запись справочника не найдена (запись %1)").arg(recNo));
@@ -97,12 +97,12 @@ bool TFormSprOneKor::Execute(uint32_t recNo, TFormSprOne *list, const QString &m
         EditCode->setText(entries_->codeText());
         EditName->setFocus();
     } else {
-        mode_ = QStringLiteral("n");
+        mode_ = CardMode::New;
         EditCode->setText(section.numbered() ? QString::number(entries_->nextNumber()) : QString());
         EditCode->setFocus();
     }
     setObjectName(UniqueChildName(host(), QStringLiteral("FORMSPRONEKOR")));
-    setProperty("kvKey", section.listKey);
+    host().windows().add(this, {WindowRole::ReferenceEntry, std::nullopt, 0, section.listKey});
     return true;
 }
 

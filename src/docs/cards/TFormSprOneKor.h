@@ -20,16 +20,16 @@ public:
     ~TFormSprOneKor() override;
 
     // recNo: the list's current entry; list: the list window told of the
-    // stored entry (may be null); mode "n" new, "c" copy, "k" change;
+    // stored entry (may be null); opened as `mode` says;
     // codeLength and codeKind ("N" or "C") as SYSFILE gives them.
     // False when the entry is not there or the code kind is unknown.
-    bool Execute(uint32_t recNo, TFormSprOne *list, const QString &mode, int codeLength, const QString &codeKind,
+    bool Execute(uint32_t recNo, TFormSprOne *list, CardMode mode, int codeLength, const QString &codeKind,
         const QString &listKey);
 
     void storeAndClose(); // "Записать"
     void closeWithoutStoring(); // "Закрыть"
 
-    const QString &mode() const { return mode_; }
+    CardMode mode() const { return mode_; }
     uint32_t recNo() const { return recNo_; }
 
 protected:
@@ -47,7 +47,7 @@ private:
     QLineEdit *EditName = nullptr;
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
-    QString mode_;
+    CardMode mode_ = CardMode::New;
     uint32_t recNo_ = 0;
 };
 

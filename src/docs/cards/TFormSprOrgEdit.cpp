@@ -155,7 +155,7 @@ void TFormSprOrgEdit::setupBankPair(int n)
     edit->installEventFilter(this);
 }
 
-bool TFormSprOrgEdit::Execute(uint32_t recNo, const QString &mode)
+bool TFormSprOrgEdit::Execute(uint32_t recNo, CardMode mode)
 {
     clearCard();
     if (!openRecord(QStringLiteral("SPR_ORG"), QStringLiteral("org1"), recNo, mode,
@@ -176,7 +176,7 @@ bool TFormSprOrgEdit::Execute(uint32_t recNo, const QString &mode)
     ui_->EditCod->setText(QString::number(code_));
     limitFields(table_, kFields);
     limitFields(table_, kCashDesks);
-    registerChild(QStringLiteral("FORMSPRORGEDIT"), CodeKey(code_));
+    registerChild(QStringLiteral("FORMSPRORGEDIT"), kv::storage::DocKind::Organisations, CodeKey(code_));
     ui_->PageControl1->setCurrentIndex(0);
     ui_->EditName->setFocus();
     return true;
@@ -297,7 +297,7 @@ void TFormSprOrgEdit::closeWithoutStoring()
 
 void TFormSprOrgEdit::printStoredCard()
 {
-    printCard(ui_->BitBtnPrint, recNo(), QStringLiteral("ORG"), QStringLiteral("Карточка предприятия"),
+    printCard(ui_->BitBtnPrint, recNo(), kv::storage::DocKind::Organisations,
         QStringLiteral("Организация еще не записана: печатать нечего"));
 }
 
@@ -320,7 +320,7 @@ void TFormSprOrgEdit::chooseBank(int n)
 {
     const int code = bankCode(n);
     QPointer<TFormSprOrgEdit> self(this);
-    host().openChooser(QStringLiteral("BANK"), code > 0 ? QString::number(code) : QString(), this,
+    host().openChooser(kv::storage::DocKind::Banks, code > 0 ? QString::number(code) : QString(), this,
         [self, n](const ChooserPick &picked) {
             if (!self)
                 return;

@@ -21,10 +21,10 @@ public:
     explicit TFormSprOrgEdit(DocsHost &host, QWidget *parent = nullptr);
     ~TFormSprOrgEdit() override;
 
-    // Fills the card: mode "n" a new organisation, "c" a new one copied
-    // from the record, "k" the record itself. False when the record is not
+    // Fills the card: a new organisation, a new one copied from the
+    // record, or the record itself. False when the record is not
     // there (the reason has been shown); the card is then not to be shown.
-    bool Execute(uint32_t recNo, const QString &mode);
+    bool Execute(uint32_t recNo, CardMode mode);
 
     void storeAndClose(); // "Записать"
     void closeWithoutStoring(); // "Закрыть"

@@ -1,6 +1,6 @@
 #include "JournalTexts.h"
 
-#include "JournalKind.h"
+#include "DocKind.h"
 
 namespace kv::docs {
 
@@ -29,7 +29,7 @@ QString JournalTexts::newDocumentHint(const QString &newOwnerName)
                                   : QStringLiteral("Создать новый документ организации ") + newOwnerName;
 }
 
-QString JournalTexts::deleteQuestion(const JournalKind &kind, const QString &number, const QString &date)
+QString JournalTexts::deleteQuestion(const kv::storage::DocKindInfo &kind, const QString &number, const QString &date)
 {
     QString text = kind.deleteWord;
     if (kind.ownScope)

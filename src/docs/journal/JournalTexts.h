@@ -4,9 +4,11 @@
 #include <QDate>
 #include <QString>
 
-namespace kv::docs {
+namespace kv::storage {
+struct DocKindInfo;
+}
 
-class JournalKind;
+namespace kv::docs {
 
 class JournalTexts {
 public:
@@ -25,7 +27,7 @@ public:
     // "<word>[ № <num> от <date>] будет удален<ending>." and on the next
     // line "Подтвердите удаление !"; the number and date only for orders.
     static QString deleteQuestion(
-        const JournalKind &kind, const QString &number = QString(), const QString &date = QString());
+        const kv::storage::DocKindInfo &kind, const QString &number = QString(), const QString &date = QString());
     // Организация "<name>" не отмечена как собственная. Отметить?
     static QString markQuestion(const QString &name);
 };

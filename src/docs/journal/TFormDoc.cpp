@@ -3,11 +3,11 @@
 #include "ui_TFormDoc.h"
 
 #include "ColumnListText.h"
+#include "DocKind.h"
 #include "DocsHost.h"
 #include "FilterMenu.h"
 #include "FormsLookup.h"
 #include "JournalCellDelegate.h"
-#include "JournalKind.h"
 #include "JournalListModel.h"
 #include "JournalTexts.h"
 #include "KeyboardService.h"
@@ -54,12 +54,9 @@ const QColor kFindFocusColour(0xFF, 0xD7, 0xAE);
 
 // ---------------------------------------------------------------- creation
 
-TFormDoc *TFormDoc::Open(DocsHost &host, const QString &kind, int ownOrg)
+TFormDoc *TFormDoc::Open(DocsHost &host, DocKind kind, int ownOrg)
 {
-    const JournalKind *k = JournalKind::find(kind);
-    if (!k)
-        return nullptr;
-    auto *window = new TFormDoc(host, *k);
+    auto *window = new TFormDoc(host, kv::storage::docKindInfo(kind));
     window->Execute(ownOrg, QString(), QString());
     host.showChild(window);
     window->connectActivation();
@@ -67,12 +64,11 @@ TFormDoc *TFormDoc::Open(DocsHost &host, const QString &kind, int ownOrg)
 }
 
 TFormDoc *TFormDoc::OpenChooser(
-    DocsHost &host, const QString &kind, const QString &currentValue, QWidget *caller, PickHandler onPick)
+    DocsHost &host, DocKind kind, const QString &currentValue, QWidget *caller, PickHandler onPick)
 {
-    const JournalKind *k = JournalKind::find(kind);
-    if (!k || !caller)
+    if (!caller)
         return nullptr;
-    auto *window = new TFormDoc(host, *k);
+    auto *window = new TFormDoc(host, kv::storage::docKindInfo(kind));
     window->caller_ = caller;
     window->onPick_ = std::move(onPick);
     window->Execute(0, currentValue, caller->objectName());
@@ -83,21 +79,21 @@ TFormDoc *TFormDoc::OpenChooser(
 
 TFormDoc *TFormDoc::OpenOwnChooser(DocsHost &host, int currentOwn)
 {
-    auto *window = new TFormDoc(host, *JournalKind::find(QStringLiteral("ORG")));
+    auto *window = new TFormDoc(host, kv::storage::docKindInfo(DocKind::Organisations));
     window->Execute(0, QString::number(currentOwn), kOwnChooser);
     host.showChild(window);
     window->connectActivation();
     return window;
 }
 
-QString TFormDoc::windowName(const QString &kind, int ownOrg)
+QString TFormDoc::windowName(DocKind kind, int ownOrg)
 {
-    const QString name = QStringLiteral("FORMDOC") + kind.toUpper();
-    return kind.compare(QLatin1String("PP"), Qt::CaseInsensitive) == 0 && ownOrg > 0 ? name + QString::number(ownOrg)
-                                                                                     : name;
+    const kv::storage::DocKindInfo &info = kv::storage::docKindInfo(kind);
+    const QString name = QStringLiteral("FORMDOC") + info.key;
+    return info.ownScope && ownOrg > 0 ? name + QString::number(ownOrg) : name;
 }
 
-TFormDoc::TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent)
+TFormDoc::TFormDoc(DocsHost &host, const kv::storage::DocKindInfo &kind, QWidget *parent)
     : QWidget(parent)
     , ui_(std::make_unique<Ui::TFormDoc>())
     , host_(host)
@@ -156,7 +152,7 @@ void TFormDoc::setUpActions()
     for (const auto &[action, slot] : commands)
         connect(action, &QAction::triggered, this, slot);
     connect(ui_->actColumns, &QAction::triggered, this, [this] { TFormColumns::Execute(host_, this); });
-    connect(ui_->actColours, &QAction::triggered, this, [this] { TFormSetupColor::Execute(host_, kind_.kind); });
+    connect(ui_->actColours, &QAction::triggered, this, [this] { TFormSetupColor::Execute(host_, kind_.key); });
 
     const std::pair<QToolButton *, QAction *> buttons[] = {
         {ui_->SbNew, ui_->actNew},
@@ -201,7 +197,7 @@ void TFormDoc::buildMenus()
     viewMenu_ = new QMenu(this);
     viewMenu_->addAction(ui_->actColumns);
     viewMenu_->addAction(ui_->actColours);
-    if (kind_.kind == QLatin1String("PP")) {
+    if (kind_.kind == DocKind::Orders) {
         // The exchange with the bank, also in the grid's context menu.
         viewMenu_->addSeparator();
         const std::pair<const char *, std::function<void()>> bank[] = {
@@ -230,11 +226,7 @@ void TFormDoc::buildMenus()
 
     if (!kind_.keyMenu.isEmpty()) {
         keyMenu_ = new MarginMenu(QStringLiteral("Поиск"), this);
-        const QString names[]
-            = {QStringLiteral("RxMenuKeyOrg"), QStringLiteral("RxMenuKeyBank"), QStringLiteral("RxMenuKeyKBK")};
-        keyMenu_->setObjectName(kind_.kind == QLatin1String("ORG") ? names[0]
-                : kind_.kind == QLatin1String("BANK")              ? names[1]
-                                                                   : names[2]);
+        keyMenu_->setObjectName(kind_.keyMenuName);
         for (int i = 0; i < kind_.keyMenu.size(); ++i) {
             QAction *a = keyMenu_->addAction(kind_.keyMenu[i]);
             a->setData(i);
@@ -273,13 +265,13 @@ void TFormDoc::Execute(int ownOrg, const QString &currentValue, const QString &c
     callerName_ = callerName;
 
     setObjectName(windowName(kind_.kind, ownOrg));
-    setProperty("kvKind", kind_.kind);
     // A chooser is not the plain journal of its kind: the main window's
     // menus must not bring it forward in the journal's place.
-    setProperty("kvExtra", isChooser() ? QStringLiteral("chooser:") + callerName : scopePrefix_);
+    host_.windows().add(this,
+        isChooser() ? WindowKey {WindowRole::Chooser, kind_.kind, 0, callerName}
+                    : WindowKey {WindowRole::Journal, kind_.kind, kind_.ownScope ? ownOrg : 0, QString()});
 
-    QString kindTitle;
-    kv::storage::TDMform::GetName(kind_.kind, kindTitle);
+    const QString &kindTitle = kind_.title;
     QString orgName;
     if (ownOrg > 0) {
         try {
@@ -293,7 +285,7 @@ void TFormDoc::Execute(int ownOrg, const QString &currentValue, const QString &c
     ui_->actCopy->setVisible(ownOrg > 0);
 
     try {
-        filterMenu_->load(dm.listSettings().filters(), kind_.kind);
+        filterMenu_->load(dm.listSettings().filters(), kind_.key);
     } catch (const std::exception &e) {
         showError(QString::fromStdString(e.what()));
     }
@@ -338,7 +330,7 @@ void TFormDoc::openList()
             model_->table().setOrder(kind_.openTag);
         Table &table = model_->table();
         if (isChooser()) {
-            if (kind_.kind == QLatin1String("ORG") && callerName_ == kOwnChooser)
+            if (kind_.kind == DocKind::Organisations && callerName_ == kOwnChooser)
                 table.setFilter(QStringLiteral("MYLABEL"));
             if (!currentValue_.trimmed().isEmpty()) {
                 dm.SoftSeek(true);
@@ -384,16 +376,16 @@ bool TFormDoc::loadColumnsAndRules()
     rules_.clear();
     try {
         Table &forms = dm.listSettings().forms();
-        const uint32_t record = FormsLookup::columnListForUser(forms, kind_.kind, host_.userNumber());
+        const uint32_t record = FormsLookup::columnListForUser(forms, kind_.key, host_.userNumber());
         if (record != 0) {
             forms.go(record);
             columns_ = ColumnListText::decode(
-                forms.text(QStringLiteral("LIST")), kind_.kind, ColumnListText::fieldsOf(model_->table()));
+                forms.text(QStringLiteral("LIST")), kind_.key, ColumnListText::fieldsOf(model_->table()));
         }
         // Reported later, not from inside the painting that found it.
         rules_.setErrorReport(
             [this](const QString &message) { QTimer::singleShot(0, this, [this, message] { showError(message); }); });
-        rules_.load(forms, kind_.kind, host_.userNumber(), model_->table(), font());
+        rules_.load(forms, kind_.key, host_.userNumber(), model_->table(), font());
     } catch (const std::exception &e) {
         showError(QString::fromStdString(e.what()));
     }
@@ -460,7 +452,7 @@ void TFormDoc::applyKey(int keyIndex)
         return;
     const uint32_t keep = currentRecNo();
     currentKey_ = keyIndex;
-    const JournalKey &key = kind_.keys[size_t(keyIndex)];
+    const kv::storage::JournalKey &key = kind_.keys[size_t(keyIndex)];
     try {
         model_->setOrder(key.tag, scopePrefix_);
     } catch (const std::exception &e) {
@@ -515,7 +507,7 @@ QList<uint32_t> TFormDoc::markedOrCurrent() const
 
 bool TFormDoc::marking() const
 {
-    return kind_.kind == QLatin1String("PP") && !isChooser();
+    return kind_.kind == DocKind::Orders && !isChooser();
 }
 
 void TFormDoc::markAndMoveOn()
@@ -598,7 +590,7 @@ QString TFormDoc::journalCaption() const
 
 QString TFormDoc::kind() const
 {
-    return kind_.kind;
+    return kind_.key;
 }
 
 void TFormDoc::setColumns(std::vector<InfoList> columns)
@@ -608,7 +600,7 @@ void TFormDoc::setColumns(std::vector<InfoList> columns)
 
 void TFormDoc::listSettingsStored(const QString &kind)
 {
-    if (kind == kind_.kind)
+    if (kind == kind_.key)
         openList();
 }
 
@@ -656,9 +648,7 @@ void TFormDoc::showNewDocumentOwner()
     } catch (const std::exception &) {
         // The title still says that no owner is known.
     }
-    QString kindTitle;
-    kv::storage::TDMform::GetName(kind_.kind, kindTitle);
-    setWindowTitle(JournalTexts::allOrganisationsTitle(kindTitle, owner));
+    setWindowTitle(JournalTexts::allOrganisationsTitle(kind_.title, owner));
     const QString hint = JournalTexts::newDocumentHint(owner);
     ui_->SbNew->setToolTip(hint);
     ui_->actNew->setToolTip(hint);
@@ -667,20 +657,20 @@ void TFormDoc::showNewDocumentOwner()
 
 void TFormDoc::NewExecute()
 {
-    host_.openCard(kind_.kind, newDocumentOwner(), currentRecNo(), QStringLiteral("n"));
+    host_.openCard(kind_.kind, newDocumentOwner(), currentRecNo(), CardMode::New);
 }
 
 void TFormDoc::CopyExecute()
 {
     // Only the order journal copies (its button and action are hidden elsewhere).
     if (ownOrg_ > 0 && shownCount() > 0)
-        host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("c"));
+        host_.openCard(kind_.kind, ownOrg_, currentRecNo(), CardMode::Copy);
 }
 
 void TFormDoc::OpenExecute()
 {
     if (shownCount() > 0)
-        host_.openCard(kind_.kind, ownOrg_, currentRecNo(), QStringLiteral("k"));
+        host_.openCard(kind_.kind, ownOrg_, currentRecNo(), CardMode::Change);
 }
 
 void TFormDoc::PrintExecute()
@@ -795,11 +785,11 @@ void TFormDoc::handBackPick()
     kv::storage::TDMform &dm = host_.dataModule();
     Table &table = model_->table();
     table.go(currentRecNo());
-    const int code = kind_.hasCode() ? int(table.integer(QStringLiteral("COD"))) : 0;
+    const int code = kind_.hasCode ? int(table.integer(QStringLiteral("COD"))) : 0;
     QString text;
-    if (kind_.kind == QLatin1String("BANK"))
+    if (kind_.kind == DocKind::Banks)
         text = dm.NameBank(code, false);
-    else if (kind_.kind == QLatin1String("ORG"))
+    else if (kind_.kind == DocKind::Organisations)
         text = dm.NameOrg(code, false);
     else
         text = table.text(QStringLiteral("KBK")).trimmed();

@@ -25,10 +25,13 @@ namespace Ui {
 class TFormDoc;
 }
 
+namespace kv::storage {
+struct DocKindInfo;
+}
+
 namespace kv::docs {
 
 class FilterMenu;
-class JournalKind;
 class JournalListModel;
 class MarginMenu;
 
@@ -38,19 +41,19 @@ public:
     // Creates the journal of a kind (the order journal of an own
     // organisation), fills it and shows it as a child of the host. nullptr
     // for a kind that has no journal.
-    static TFormDoc *Open(DocsHost &host, const QString &kind, int ownOrg);
+    static TFormDoc *Open(DocsHost &host, DocKind kind, int ownOrg);
     // The journal as a chooser for `caller`, positioned on currentValue:
     // "Выбрать" hands the record to onPick (see DocsHost::openChooser).
     static TFormDoc *OpenChooser(
-        DocsHost &host, const QString &kind, const QString &currentValue, QWidget *caller, PickHandler onPick);
+        DocsHost &host, DocKind kind, const QString &currentValue, QWidget *caller, PickHandler onPick);
     // The organisations marked as own, to choose the own organisation from;
     // the choice goes to the host.
     static TFormDoc *OpenOwnChooser(DocsHost &host, int currentOwn);
     // Object name of the journal of a kind (the order journal carries the
     // own organisation's code).
-    static QString windowName(const QString &kind, int ownOrg);
+    static QString windowName(DocKind kind, int ownOrg);
 
-    TFormDoc(DocsHost &host, const JournalKind &kind, QWidget *parent = nullptr);
+    TFormDoc(DocsHost &host, const kv::storage::DocKindInfo &kind, QWidget *parent = nullptr);
     ~TFormDoc() override;
 
     // Fills the window; a chooser has a caller's name.
@@ -151,7 +154,7 @@ private:
 
     std::unique_ptr<Ui::TFormDoc> ui_;
     DocsHost &host_;
-    const JournalKind &kind_;
+    const kv::storage::DocKindInfo &kind_;
     JournalListModel *model_ = nullptr;
 
     int ownOrg_ = 0;

@@ -53,7 +53,7 @@ bool readDateBox(QLineEdit *box, QDate &out)
 
 } // namespace
 
-void TFormFind::Open(DocsHost &host, const QString &kind, QWidget *journal)
+void TFormFind::Open(DocsHost &host, DocKind kind, QWidget *journal)
 {
     for (const QPointer<TFormFind> &f : openSearches()) {
         if (f && &f->host_ == &host) {
@@ -82,7 +82,7 @@ void TFormFind::Open(DocsHost &host, const QString &kind, QWidget *journal)
     form->ui_->cbText->setFocus();
 }
 
-TFormFind::TFormFind(DocsHost &host, const QString &kind, QWidget *journal)
+TFormFind::TFormFind(DocsHost &host, DocKind kind, QWidget *journal)
     : QWidget(nullptr)
     , host_(host)
     , dm_(host.dataModule())
@@ -155,7 +155,7 @@ bool TFormFind::Execute()
         return false;
     }
 
-    fields_ = InfoFind::loadFor(dm_, kind_);
+    fields_ = InfoFind::loadFor(dm_, kv::storage::docKindKey(kind_));
     for (const InfoFind &f : fields_) {
         auto *item = new QListWidgetItem(f.caption.isEmpty() ? f.name : f.caption, ui_->LBRec);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

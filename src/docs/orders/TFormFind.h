@@ -3,6 +3,7 @@
 // date interval by a text or a number range in the fields the data
 // dictionary offers, lists them in the workstation's result table and
 // moves the order journal to the one chosen ("Перейти").
+#include "DocKind.h"
 #include "FindResultTable.h"
 #include "InfoFind.h"
 #include "OrderSettings.h"
@@ -24,14 +25,15 @@ namespace kv::docs {
 
 class DocsHost;
 class FindResultModel;
+using kv::storage::DocKind;
 
 class TFormFind : public QWidget {
     Q_OBJECT
 public:
-    // Opens the search for a kind ("PP") whose "Перейти" shows the document
+    // Opens the search for a kind whose "Перейти" shows the document
     // in `journal` through the host. An open search window of the host is
     // brought to the front and serves this journal from then on.
-    static void Open(DocsHost &host, const QString &kind, QWidget *journal);
+    static void Open(DocsHost &host, DocKind kind, QWidget *journal);
 
     ~TFormFind() override;
 
@@ -45,7 +47,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    TFormFind(DocsHost &host, const QString &kind, QWidget *journal);
+    TFormFind(DocsHost &host, DocKind kind, QWidget *journal);
     bool Execute();
     void setUpControls();
     bool readInterval(QDate &start, QDate &end);
@@ -56,7 +58,7 @@ private:
     DocsHost &host_;
     kv::storage::TDMform &dm_;
     std::unique_ptr<Ui::FormFind> ui_;
-    QString kind_;
+    DocKind kind_;
     QPointer<QWidget> journal_;
     OrderSettings settings_;
     std::vector<InfoFind> fields_;

@@ -83,14 +83,13 @@ bool isPopupOpen(QComboBox *box)
 
 // ---------------------------------------------------------------- opening
 
-void TFormPP::Open(DocsHost &host, int ownOrg, uint32_t recNo, const QString &mode)
+void TFormPP::Open(DocsHost &host, int ownOrg, uint32_t recNo, CardMode mode)
 {
-    const QString m = mode.trimmed().toLower();
-    if (m == QLatin1String("k")) {
+    if (mode == CardMode::Change) {
         for (const QPointer<TFormPP> &e : openEditors()) {
             // An editor that has closed lives on until the event loop deletes
             // it: it must not stand in for the one asked for.
-            if (e && !e->closing_ && &e->host_ == &host && e->mode_ == QLatin1String("k") && e->recNo_ == recNo) {
+            if (e && !e->closing_ && &e->host_ == &host && e->mode_ == CardMode::Change && e->recNo_ == recNo) {
                 host.activateChild(e);
                 return;
             }
@@ -101,7 +100,7 @@ void TFormPP::Open(DocsHost &host, int ownOrg, uint32_t recNo, const QString &mo
     // F1 opens the editor's own topic, not the journal's.
     form->setProperty("helpTopic", QStringLiteral("FormPP"));
     try {
-        if (!form->Execute(ownOrg, recNo, m)) {
+        if (!form->Execute(ownOrg, recNo, mode)) {
             delete form;
             return;
         }
@@ -159,16 +158,16 @@ void TFormPP::setUpControls()
     // Search buttons inside the name boxes and KBK pick from the journals.
     struct Finder {
         QLineEdit *edit;
-        const char *kind;
+        DocKind kind;
     };
-    for (const Finder &f : {Finder {ui_->NamePol, "ORG"}, Finder {ui_->BankPlat, "BANK"}, Finder {ui_->BankPol, "BANK"},
-             Finder {ui_->KBK, "KBK"}}) {
+    for (const Finder &f : {Finder {ui_->NamePol, DocKind::Organisations}, Finder {ui_->BankPlat, DocKind::Banks},
+             Finder {ui_->BankPol, DocKind::Banks}, Finder {ui_->KBK, DocKind::BudgetCodes}}) {
         QAction *find
             = f.edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         find->setObjectName(f.edit->objectName() + QStringLiteral("Find"));
         find->setToolTip(QStringLiteral("Выбрать из справочника"));
         QLineEdit *edit = f.edit;
-        const QString kind = QLatin1String(f.kind);
+        const DocKind kind = f.kind;
         connect(find, &QAction::triggered, this, [this, kind, edit] { pick(kind, edit); });
     }
 
@@ -230,7 +229,7 @@ void TFormPP::setUpControls()
         child->installEventFilter(this);
 }
 
-bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
+bool TFormPP::Execute(int ownOrg, uint32_t recNo, CardMode mode)
 {
     filling_ = true;
     mode_ = mode;
@@ -238,13 +237,13 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
     ownOrg_ = ownOrg;
     // A new order (a copy too) is the own organisation's: without one it
     // would have no payer.
-    if (mode_ != QLatin1String("k") && !OwnOrganisation::exists(dm_, ownOrg_)) {
+    if (mode_ != CardMode::Change && !OwnOrganisation::exists(dm_, ownOrg_)) {
         filling_ = false;
         ShowError(nullptr, OwnOrganisation::missingPayerMessage());
         return false;
     }
     settings_ = OrderSettings::read(dm_);
-    if (mode_ != QLatin1String("k"))
+    if (mode_ != CardMode::Change)
         setWindowTitle(QStringLiteral(" Новое платежное поручение"));
 
     for (QComboBox *box : {ui_->StatPlat, ui_->BasePlat, ui_->TypePlat})
@@ -253,7 +252,7 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
 
     const QDate today = QDate::currentDate();
     PaymentOrder order;
-    if (mode_ == QLatin1String("k") || mode_ == QLatin1String("c")) {
+    if (mode_ == CardMode::Change || mode_ == CardMode::Copy) {
         const std::optional<PaymentOrder> stored = dm_.orders().read(recNo);
         if (!stored) {
             filling_ = false;
@@ -263,24 +262,23 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
             return false;
         }
         order = *stored;
-        if (mode_ == QLatin1String("c")) {
+        if (mode_ == CardMode::Copy) {
             // The copy is a new order of today: the source stays as it is,
             // so the lock of the source's date does not bind the copy.
             order = PaymentOrderRules::copyOf(dm_, order, ownOrg_, today);
             order.orgPlat = ownOrg_;
-            mode_ = QStringLiteral("n");
+            mode_ = CardMode::New;
             recNo_ = 0;
         }
     } else {
-        mode_ = QStringLiteral("n");
+        mode_ = CardMode::New;
         recNo_ = 0;
         order = PaymentOrderRules::newOrder(dm_, settings_, ownOrg_, today);
     }
     fill(order);
     // A new order (a copy included) is never locked; an opened one is when
     // dated on or before the stop-edit date. Tested once, here.
-    ui_->BitBtn1->setEnabled(
-        mode_ == QLatin1String("n") || !PaymentOrderRules::isLocked(order.dat, settings_.stopEdit));
+    ui_->BitBtn1->setEnabled(mode_ == CardMode::New || !PaymentOrderRules::isLocked(order.dat, settings_.stopEdit));
     updateTitle();
     filling_ = false;
     return true;
@@ -288,12 +286,12 @@ bool TFormPP::Execute(int ownOrg, uint32_t recNo, const QString &mode)
 
 void TFormPP::updateTitle()
 {
-    if (mode_ == QLatin1String("k")) {
+    if (mode_ == CardMode::Change) {
         setWindowTitle(QStringLiteral("Платежное поручение № ") + ui_->EditNum->text().trimmed()
             + QStringLiteral(" от ") + ui_->DateEdit1->text());
-        setProperty("kvKey", QString::number(recNo_));
+        host_.windows().add(this, {WindowRole::OrderEditor, DocKind::Orders, 0, QString::number(recNo_)});
     } else {
-        setProperty("kvKey", QString());
+        host_.windows().add(this, {WindowRole::OrderEditor, DocKind::Orders, 0, QString()});
     }
 }
 
@@ -535,12 +533,12 @@ bool TFormPP::store()
     if (!OrderWarnings::confirmStore(dm_, order, anchor, dm_.orders().fieldWidth(QStringLiteral("CODE"))))
         return false;
     try {
-        recNo_ = dm_.orders().store(order, mode_ == QLatin1String("n") ? 0 : recNo_);
+        recNo_ = dm_.orders().store(order, mode_ == CardMode::New ? 0 : recNo_);
     } catch (const kv::dbf::DbfError &e) {
         ShowError(ui_->BitBtn1, QStringLiteral("Платежное поручение не записано: ") + e.message());
         return false;
     }
-    mode_ = QStringLiteral("k");
+    mode_ = CardMode::Change;
     updateTitle();
     return true;
 }
@@ -577,7 +575,7 @@ void TFormPP::storeAndPrint()
         return;
     // The host shows «Не нахожу отчет "Платежные поручения"» itself when
     // there is no printable form; the order is stored by then.
-    host_.printRecord(QStringLiteral("PP"), recNo_);
+    host_.printRecord(DocKind::Orders, recNo_);
 }
 
 void TFormPP::fillSingleTaxPayment()
@@ -633,7 +631,7 @@ int TFormPP::codeOf(const QLineEdit *target) const
     return 0;
 }
 
-void TFormPP::pick(const QString &kind, QLineEdit *target)
+void TFormPP::pick(DocKind kind, QLineEdit *target)
 {
     QString current;
     if (target == ui_->KBK) {
@@ -651,7 +649,7 @@ void TFormPP::pick(const QString &kind, QLineEdit *target)
 
 void TFormPP::pickPayee()
 {
-    pick(QStringLiteral("ORG"), ui_->NamePol);
+    pick(DocKind::Organisations, ui_->NamePol);
 }
 
 void TFormPP::applyPick(QLineEdit *target, const ChooserPick &picked)

@@ -31,14 +31,14 @@ namespace kv::docs {
 class TFormPP : public QWidget {
     Q_OBJECT
 public:
-    // Opens the editor of an order: mode "n" new (recNo ignored), "c" a copy
-    // of record recNo, "k" record recNo itself. An editor already open on
+    // Opens the editor of an order: new (recNo ignored), a copy of record
+    // recNo, or record recNo itself. An editor already open on
     // that record is brought to the front instead of a second one.
-    static void Open(DocsHost &host, int ownOrg, uint32_t recNo, const QString &mode);
+    static void Open(DocsHost &host, int ownOrg, uint32_t recNo, CardMode mode);
 
     ~TFormPP() override;
 
-    const QString &mode() const { return mode_; }
+    CardMode mode() const { return mode_; }
     uint32_t recNo() const { return recNo_; }
     bool saveEnabled() const;
 
@@ -58,7 +58,7 @@ private:
     enum class Side { Payer, Payee };
 
     explicit TFormPP(DocsHost &host);
-    bool Execute(int ownOrg, uint32_t recNo, const QString &mode);
+    bool Execute(int ownOrg, uint32_t recNo, CardMode mode);
     void setUpControls();
     void fill(const kv::storage::PaymentOrder &order);
     // Reads the controls into an order; false (after a message at the
@@ -87,7 +87,7 @@ private:
     // The code behind a name box (payee, payer's bank, payee's bank).
     int codeOf(const QLineEdit *target) const;
     // Opens the chooser of a kind for a box; its pick fills the box.
-    void pick(const QString &kind, QLineEdit *target);
+    void pick(DocKind kind, QLineEdit *target);
     void pickPayee();
     void applyPick(QLineEdit *target, const ChooserPick &picked);
     void openPrompt(const QString &name);
@@ -99,7 +99,7 @@ private:
     // The order being edited: the controls show it, and the codes of the
     // payee and the banks, which no control holds, live only here.
     kv::storage::PaymentOrder order_;
-    QString mode_;
+    CardMode mode_ = CardMode::New;
     int ownOrg_ = 0;
     uint32_t recNo_ = 0;
     // The sum and rate the VAT phrase of the purpose was composed for.

@@ -4,6 +4,8 @@
 // dialogs, the document window, the desktop's own programs, the print path
 // and the help. withDefaults() fills empty entries with plain Qt dialogs;
 // tests put their own answers in.
+#include "DocKind.h"
+#include "DocumentWindow.h"
 #include "PrintFormCallbacks.h"
 
 #include <QColor>
@@ -17,18 +19,6 @@ class QWidget;
 namespace kv::reports {
 
 class TPrintForm;
-
-// A file to show in the document window.
-struct DocumentRequest {
-    QString title;
-    QString path;
-    // Template editing: the output field names offered for insertion.
-    bool templateMode = false;
-    QStringList fields;
-    bool pageGiven = false;
-    int orientation = 0;
-    double top = 0, bottom = 0, left = 0, right = 0; // millimetres
-};
 
 struct EditorCallbacks {
     std::function<void(QWidget *parent, const QString &message)> showError;
@@ -48,7 +38,7 @@ struct EditorCallbacks {
 
     // The forms chooser: prints a document with a definition; opens the
     // definition editor on a record (true when it saved).
-    std::function<bool(const QString &kind, uint32_t docRecNo, uint32_t definition)> print;
+    std::function<bool(kv::storage::DocKind kind, uint32_t docRecNo, uint32_t definition)> print;
     std::function<bool(uint32_t definition)> editDefinition;
     // The settings forbid editing definitions (OTEDIT).
     bool definitionEditLocked = false;
@@ -60,9 +50,5 @@ struct EditorCallbacks {
 
     EditorCallbacks withDefaults() const;
 };
-
-// The document window on a file as the request says (the default of
-// openDocument).
-TPrintForm *openDocumentWindow(const DocumentRequest &request, const PrintFormCallbacks &callbacks);
 
 } // namespace kv::reports

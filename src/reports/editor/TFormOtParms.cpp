@@ -736,7 +736,8 @@ void TFormOtParms::templateClick(int which)
     r.templateMode = true;
     for (const InfoColumn &f : draft_.fields)
         r.fields << f.name;
-    r.pageGiven = true;
+    r.orientationGiven = true;
+    r.marginsGiven = true;
     r.orientation = int(draft_.number(kOrient));
     r.top = double(draft_.number(kTop));
     r.bottom = double(draft_.number(kBottom));

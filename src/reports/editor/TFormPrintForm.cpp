@@ -72,20 +72,14 @@ TFormPrintForm::TFormPrintForm(kv::storage::TDMform &dm, const EditorCallbacks &
     resize(grid_->columnWidth(0) + 200, 320);
 }
 
-QString TFormPrintForm::systemKey(const QString &kind)
+bool TFormPrintForm::open(kv::storage::DocKind kind, uint32_t docRecNo)
 {
-    return kind == QLatin1String("PP") ? QStringLiteral("ПЛПОР") : kind;
-}
-
-bool TFormPrintForm::open(const QString &kind, uint32_t docRecNo)
-{
-    kind_ = kind.trimmed().toUpper();
+    kind_ = kind;
     docRecNo_ = docRecNo;
-    QString caption;
-    kv::storage::TDMform::GetName(kind_, caption);
-    setWindowTitle(caption);
+    const kv::storage::DocKindInfo &info = kv::storage::docKindInfo(kind);
+    setWindowTitle(info.title);
     dm_.reports().openCursor(table_);
-    table_.setFilter(QStringLiteral("ID_SYSTEM=\"%1\"").arg(systemKey(kind_).remove(QLatin1Char('"'))));
+    table_.setFilter(QStringLiteral("ID_SYSTEM=\"%1\"").arg(QString(info.printKey).remove(QLatin1Char('"'))));
     fill(0);
     if (grid_->rowCount() == 0) {
         table_.setFilter(QString());
@@ -95,7 +89,7 @@ bool TFormPrintForm::open(const QString &kind, uint32_t docRecNo)
     return true;
 }
 
-bool TFormPrintForm::Execute(const QString &kind, uint32_t docRecNo)
+bool TFormPrintForm::Execute(kv::storage::DocKind kind, uint32_t docRecNo)
 {
     // Without a form the message has been shown: an empty chooser would only stand in the way.
     if (!open(kind, docRecNo))

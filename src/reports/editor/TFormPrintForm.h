@@ -3,6 +3,7 @@
 // (the definitions whose system key is the kind's), the main ones in bold,
 // "Основная форма" to mark one, "Печать" to print the current document with
 // the chosen form, "Свойства отчета" to edit the form's definition.
+#include "DocKind.h"
 #include "EditorCallbacks.h"
 #include "Table.h"
 
@@ -23,14 +24,13 @@ class TFormPrintForm : public QDialog {
 public:
     TFormPrintForm(kv::storage::TDMform &dm, const EditorCallbacks &callbacks, QWidget *parent = nullptr);
 
-    // Fills the list for the kind ("PP", "ORG", "BANK", "KBK") and shows the
-    // window modally; docRecNo is the document to print.
-    bool Execute(const QString &kind, uint32_t docRecNo);
+    // Fills the list for the kind and shows the window modally; docRecNo is
+    // the document to print.
+    bool Execute(kv::storage::DocKind kind, uint32_t docRecNo);
     // The same without showing the window; false when no form exists (the
     // error has been shown).
-    bool open(const QString &kind, uint32_t docRecNo);
+    bool open(kv::storage::DocKind kind, uint32_t docRecNo);
 
-    static QString systemKey(const QString &kind);
     QTableWidget *grid() const { return grid_; }
     // The definition record of the current row; 0 when none.
     uint32_t currentDefinition() const;
@@ -45,7 +45,7 @@ private:
     kv::storage::TDMform &dm_;
     EditorCallbacks cb_;
     kv::dbf::Table table_;
-    QString kind_;
+    kv::storage::DocKind kind_ = kv::storage::DocKind::Orders;
     uint32_t docRecNo_ = 0;
     QTableWidget *grid_;
     QCheckBox *main_;

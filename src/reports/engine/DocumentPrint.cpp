@@ -294,7 +294,7 @@ DocumentPrintResult DocumentPrint::print(const QString &kindKey, const std::vect
     QString context;
     try {
         if (definition == 0)
-            definition = dm_.reports().FindOt(kind->formKey);
+            definition = dm_.reports().FindOt(kind->printKey);
         const auto def = definition ? dm_.reports().read(definition) : std::nullopt;
         if (!def) {
             result.status = DocumentPrintResult::Status::Refused;

@@ -1,15 +1,14 @@
 #pragma once
-// The kinds of documents that print through a form: the system key of each
-// one's form and the caption the messages name.
+// The kinds of documents that print through a form, as the language and
+// the tools name them: the system key of each one's forms and the caption
+// the messages name come from the kinds' descriptor table.
+#include "DocKind.h"
+
 #include <QString>
 
 namespace kv::reports {
 
-struct PrintKind {
-    QString kind; // "PP", "ORG", "BANK", "KBK"
-    QString formKey; // ID_SYSTEM of its forms
-    QString caption; // for "Не нахожу отчет"
-};
+using PrintKind = kv::storage::DocKindInfo;
 
 class PrintKinds {
 public:

@@ -18,13 +18,13 @@ PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
         runtime.registerExtraTable(name, &t);
         registered_ << name;
     };
-    if (kind.kind == QLatin1String("PP")) {
+    if (kind.kind == kv::storage::DocKind::Orders) {
         table_ = &dm.TablePp;
         dm.orders().openCursor(*table_);
-    } else if (kind.kind == QLatin1String("ORG")) {
+    } else if (kind.kind == kv::storage::DocKind::Organisations) {
         table_ = &dm.TableOrg;
         dm.organisations().openCursor(*table_);
-    } else if (kind.kind == QLatin1String("BANK")) {
+    } else if (kind.kind == kv::storage::DocKind::Banks) {
         table_ = &dm.TableBank;
         dm.banks().openCursor(*table_);
     } else {
@@ -33,7 +33,7 @@ PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
         reg(QStringLiteral("KBK"), dm.TableKbk);
         reg(QStringLiteral("КБК"), dm.TableKbk);
     }
-    order_ = kind.kind == QLatin1String("PP");
+    order_ = kind.kind == kv::storage::DocKind::Orders;
     if (order_) {
         dm.organisations().openCursor(payer_);
         dm.organisations().openCursor(payee_);

@@ -4,6 +4,7 @@
 // order also the cards of its two sides, each on a table of its own:
 // ПЛАТЕЛЬЩИК and ПОЛУЧАТЕЛЬ (organisations), БАНКПЛАТ and БАНКПОЛ (their
 // banks). The names stay registered while the object lives.
+#include "PrintKinds.h"
 #include "Table.h"
 
 #include <QString>
@@ -14,8 +15,6 @@ class TDMform;
 }
 
 namespace kv::reports {
-
-struct PrintKind;
 
 class PrintedRecord {
 public:

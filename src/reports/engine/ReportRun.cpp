@@ -663,7 +663,8 @@ void RunContext::documentWalk()
     QString error;
     if (!work.loadTemplate(run_.templateFile(mask_.main), &error))
         throw Refusal {error};
-    PrintedRecord record(dm_, *PrintKinds::find(orders ? QStringLiteral("PP") : QStringLiteral("BANK")));
+    PrintedRecord record(
+        dm_, kv::storage::docKindInfo(orders ? kv::storage::DocKind::Orders : kv::storage::DocKind::Banks));
     FormCopies copies(*result_.document, look_.strList, look_.autoList, DocumentPrint::pageOf(look_));
     walkRecords(record.table(), orders, [&] {
         record.follow();

@@ -1,7 +1,7 @@
 #include "DocumentPrinter.h"
 #include "DocumentPrint.h"
+#include "DocumentWindow.h"
 #include "MessageDialogs.h"
-#include "PrintKinds.h"
 #include "ReportDefinitions.h"
 #include "TDMform.h"
 #include "TFormParms.h"
@@ -14,15 +14,15 @@
 
 namespace kv::reports {
 
-TPrintForm *DocumentPrinter::Print(kv::storage::TDMform &dm, const QString &kind, uint32_t recNo, uint32_t definition,
-    const DocumentPrinterCallbacks &callbacks)
+TPrintForm *DocumentPrinter::Print(kv::storage::TDMform &dm, kv::storage::DocKind kind, uint32_t recNo,
+    uint32_t definition, const DocumentPrinterCallbacks &callbacks)
 {
     DocumentPrintOptions o;
     // The form's title captions the parameter and progress windows.
     QString title;
     uint32_t form = definition;
-    if (const PrintKind *k = PrintKinds::find(kind); k && form == 0)
-        form = dm.reports().FindOt(k->formKey);
+    if (form == 0)
+        form = dm.reports().FindOt(kv::storage::docKindInfo(kind).printKey);
     if (form != 0)
         if (const auto def = dm.reports().read(form))
             title = def->title;
@@ -49,7 +49,7 @@ TPrintForm *DocumentPrinter::Print(kv::storage::TDMform &dm, const QString &kind
         progress->Progress(total, position);
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DocumentPrintResult r = DocumentPrint(dm).print(kind, recNo, definition, o);
+    DocumentPrintResult r = DocumentPrint(dm).print(kv::storage::docKindKey(kind), recNo, definition, o);
     QApplication::restoreOverrideCursor();
     if (r.status != DocumentPrintResult::Status::Done) {
         if (!r.message.isEmpty()) {
@@ -63,15 +63,17 @@ TPrintForm *DocumentPrinter::Print(kv::storage::TDMform &dm, const QString &kind
     PrintFormCallbacks cb = callbacks.printForm;
     if (!cb.registerTab)
         cb.registerTab = callbacks.registerTab;
-    auto *window = new TPrintForm(nullptr, cb);
-    window->setObjectName(QStringLiteral("PrintFormDocument%1").arg(kind));
-    window->setTitle(r.title);
-    window->setMargins(r.page.topMm, r.page.bottomMm, r.page.leftMm, r.page.rightMm);
-    window->setOrientation(r.page.landscape ? 1 : 0);
-    window->setLoadFile(r.file);
-    window->setReadOnly(r.readOnly);
-    window->ExecuteOt();
-    return window;
+    DocumentRequest request;
+    request.name = QStringLiteral("PrintFormDocument%1").arg(kv::storage::docKindKey(kind));
+    request.title = r.title;
+    request.marginsGiven = true;
+    request.top = r.page.topMm, request.bottom = r.page.bottomMm;
+    request.left = r.page.leftMm, request.right = r.page.rightMm;
+    request.orientationGiven = true;
+    request.orientation = r.page.landscape ? 1 : 0;
+    request.path = r.file;
+    request.readOnly = r.readOnly;
+    return openDocumentWindow(request, cb);
 }
 
 } // namespace kv::reports

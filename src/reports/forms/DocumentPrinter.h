@@ -5,6 +5,7 @@
 // flag, or the message when nothing was printed. The order editor, the
 // cards, the journal and the forms chooser all come here through the main
 // window's print-by-kind.
+#include "DocKind.h"
 #include "PrintFormCallbacks.h"
 #include "ReportRecords.h"
 
@@ -35,10 +36,10 @@ struct DocumentPrinterCallbacks {
 
 class DocumentPrinter {
 public:
-    // Prints record recNo of kind ("PP", "ORG", "BANK", "KBK") with the form
+    // Prints record recNo of a kind with the form
     // at definition (0: the one found by the kind's key). The document
     // window, or null when nothing was printed.
-    static TPrintForm *Print(kv::storage::TDMform &dm, const QString &kind, uint32_t recNo, uint32_t definition,
+    static TPrintForm *Print(kv::storage::TDMform &dm, kv::storage::DocKind kind, uint32_t recNo, uint32_t definition,
         const DocumentPrinterCallbacks &callbacks);
 };
 

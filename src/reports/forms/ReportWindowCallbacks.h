@@ -11,8 +11,6 @@ namespace kv::reports {
 
 struct ReportWindowCallbacks {
     std::function<void(QWidget *window)> registerTab;
-    // A command that comes with a later version of the program.
-    std::function<void(const QString &what)> notReady;
     // The parameter window; default: TFormParms.
     std::function<bool(std::vector<InfoParm> &parms, const QString &title)> askParameters;
     // "Хотите прервать ..."; default: the question balloon.

@@ -7,6 +7,7 @@
 #include "TFormParms.h"
 
 #include "DocumentFile.h"
+#include "DocumentWindow.h"
 #include "FileTools.h"
 #include "LangRuntime.h"
 #include "MassotFields.h"
@@ -452,18 +453,17 @@ TPrintForm *TFormReport::openDocumentWindow(const QString &documentFile, std::un
     PrintFormCallbacks cb = callbacks_.printForm;
     if (!cb.registerTab)
         cb.registerTab = callbacks_.registerTab;
-    auto *form = new TPrintForm(nullptr, cb);
-    form->setObjectName(QStringLiteral("PrintFormReport%1").arg(def_.number));
-    form->setTitle(QStringLiteral("Отчет: ") + def_.title + QLatin1Char(' '));
+    DocumentRequest request;
+    request.name = QStringLiteral("PrintFormReport%1").arg(def_.number);
+    request.title = QStringLiteral("Отчет: ") + def_.title + QLatin1Char(' ');
     const QMarginsF m = ReportLook::DefMargin(def_.look);
-    if (m.left() + m.top() + m.right() + m.bottom() > 0)
-        form->setMargins(m.top(), m.bottom(), m.left(), m.right());
-    form->setOrientation(def_.look.orient);
-    form->setLoadFile(documentFile);
-    if (doc)
-        form->setDocument(std::move(doc));
-    form->setReadOnly(def_.editRep);
-    form->ExecuteOt();
+    request.marginsGiven = m.left() + m.top() + m.right() + m.bottom() > 0;
+    request.top = m.top(), request.bottom = m.bottom(), request.left = m.left(), request.right = m.right();
+    request.orientationGiven = true;
+    request.orientation = def_.look.orient;
+    request.path = documentFile;
+    request.readOnly = def_.editRep;
+    TPrintForm *form = kv::reports::openDocumentWindow(request, cb, std::move(doc));
     result_ = form;
     connect(form, &QObject::destroyed, this, [this, form] {
         if (result_ == form)
@@ -601,12 +601,12 @@ void TFormReport::editNote()
     PrintFormCallbacks cb = callbacks_.printForm;
     if (!cb.registerTab)
         cb.registerTab = callbacks_.registerTab;
-    auto *form = new TPrintForm(nullptr, cb);
-    form->setObjectName(QStringLiteral("PrintFormNote%1").arg(def_.number));
-    form->setTitle(QStringLiteral("Примечание: ") + def_.title + QLatin1Char(' '));
-    form->setLoadFile(noteFile_);
-    form->setSaveBackFile(noteFile_);
-    form->ExecuteOt();
+    DocumentRequest request;
+    request.name = QStringLiteral("PrintFormNote%1").arg(def_.number);
+    request.title = QStringLiteral("Примечание: ") + def_.title + QLatin1Char(' ');
+    request.path = noteFile_;
+    request.saveBack = true;
+    TPrintForm *form = kv::reports::openDocumentWindow(request, cb);
     noteEditor_ = form;
     // The note window writes its file back as it closes, before it is
     // destroyed: what it wrote is the note from then on.

@@ -42,20 +42,6 @@ QString fileDialog(QWidget *parent, const QString &title, const QStringList &fil
     return name;
 }
 
-// The open document window of that name among every widget of the
-// program, wherever its caller placed it (names are unique); a closed one
-// is deleted and gone from them.
-TPrintForm *openPrintForm(const QString &name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *form = qobject_cast<TPrintForm *>(w);
-            form && form->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return form;
-    return nullptr;
-}
-
 } // namespace
 
 QString PrintFormCallbacks::printFileFor(const QString &docName)
@@ -84,8 +70,6 @@ PrintFormCallbacks PrintFormCallbacks::withDefaults() const
         c.openLink = [](const QString &) {};
     if (!c.refreshSource)
         c.refreshSource = [](const QString &, const QString &, const QString &) {};
-    if (!c.findPrintForm)
-        c.findPrintForm = [](const QString &name) { return openPrintForm(name); };
     if (!c.showError)
         c.showError = [](QWidget *parent, const QString &text) {
             QMessageBox::critical(parent, QStringLiteral("Ошибка"), text);

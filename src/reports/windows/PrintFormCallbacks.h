@@ -26,9 +26,6 @@ struct PrintFormCallbacks {
     // Brings the open child window of that name (letter case ignored) to the
     // front and reloads the load file into its editor of that name.
     std::function<void(const QString &windowName, const QString &editorName, const QString &loadFile)> refreshSource;
-    // The open document window of that name, letter case ignored; for the
-    // preview's print button.
-    std::function<TPrintForm *(const QString &name)> findPrintForm;
     // ShowError of the message helpers.
     std::function<void(QWidget *parent, const QString &message)> showError;
 

@@ -139,9 +139,9 @@ TPreviewForm::TPreviewForm(std::shared_ptr<PrintJob> job, const PrintFormCallbac
 
 TPreviewForm::~TPreviewForm() = default;
 
-void TPreviewForm::Execute(const QString &documentWindowName)
+void TPreviewForm::Execute(TPrintForm *documentWindow)
 {
-    documentWindow_ = documentWindowName;
+    documentWindow_ = documentWindow;
     cb_.registerTab(this);
     view_->updatePreview();
     setZoom(zoom_);
@@ -241,8 +241,8 @@ void TPreviewForm::updatePaging()
 void TPreviewForm::printDocument()
 {
     // The document window may have been closed since: then nothing happens.
-    if (TPrintForm *form = cb_.findPrintForm(documentWindow_))
-        form->Print();
+    if (documentWindow_)
+        documentWindow_->Print();
 }
 
 void TPreviewForm::closeEvent(QCloseEvent *event)

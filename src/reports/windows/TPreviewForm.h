@@ -1,8 +1,9 @@
 #pragma once
 // "Предосмотр": the pages of a document window as they will print, with
 // zoom, fit modes and paging; printing goes through the document window
-// it came from, found again by name.
+// it came from while that window is open.
 #include "PrintFormCallbacks.h"
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -15,6 +16,7 @@ class PreviewForm;
 namespace kv::reports {
 
 struct PrintJob;
+class TPrintForm;
 
 class TPreviewForm : public QWidget {
     Q_OBJECT
@@ -26,8 +28,9 @@ public:
     TPreviewForm(std::shared_ptr<PrintJob> job, const PrintFormCallbacks &callbacks, QWidget *parent = nullptr);
     ~TPreviewForm() override;
 
-    // Stores the document window's name, registers the tab, shows page 1.
-    void Execute(const QString &documentWindowName);
+    // Keeps the document window it prints through, registers the tab,
+    // shows page 1.
+    void Execute(TPrintForm *documentWindow);
 
     int zoom() const { return zoom_; }
     int currentPage() const;
@@ -54,7 +57,7 @@ private:
     std::shared_ptr<PrintJob> job_;
     PrintFormCallbacks cb_;
     QPrintPreviewWidget *view_ = nullptr;
-    QString documentWindow_;
+    QPointer<TPrintForm> documentWindow_;
     int zoom_ = 100;
 };
 

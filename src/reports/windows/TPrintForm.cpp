@@ -511,7 +511,7 @@ TPreviewForm *TPrintForm::Preview()
     if (document()->isEmpty() || job->pages->pageCount() < 1)
         return nullptr;
     auto *preview = new TPreviewForm(job, cb_, parentWidget());
-    preview->Execute(objectName());
+    preview->Execute(this);
     return preview;
 }
 

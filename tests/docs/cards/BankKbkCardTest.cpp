@@ -20,9 +20,9 @@ protected:
         auto t = openTable(QStringLiteral("SPR_BANK"), QStringLiteral("bn1"));
         return t->seek(QStringLiteral("%1").arg(code, 5)) ? t->recNo() : 0;
     }
-    TFormSprBankEdit *open(uint32_t recNo, const QString &mode)
+    TFormSprBankEdit *open(uint32_t recNo, kv::docs::CardMode mode)
     {
-        OpenCard(*host, QStringLiteral("BANK"), recNo, mode);
+        OpenCard(*host, kv::storage::DocKind::Banks, recNo, mode);
         return active<TFormSprBankEdit>();
     }
 };
@@ -35,7 +35,7 @@ TEST_F(BankCard, NewBankAfterCode41Gets42)
         t->setNumber(QStringLiteral("COD"), 41);
         t->post();
     }
-    TFormSprBankEdit *card = open(0, QStringLiteral("n"));
+    TFormSprBankEdit *card = open(0, kv::docs::CardMode::New);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(Control(card, "EditCod")->text(), QStringLiteral("42"));
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Новый банк"));
@@ -44,7 +44,7 @@ TEST_F(BankCard, NewBankAfterCode41Gets42)
 
 TEST_F(BankCard, NewBankStoredTrimmedAndReadBack)
 {
-    TFormSprBankEdit *card = open(0, QStringLiteral("n"));
+    TFormSprBankEdit *card = open(0, kv::docs::CardMode::New);
     ASSERT_NE(card, nullptr);
     const std::vector<std::tuple<const char *, QString, const char *, QString>> fields = {
         {"EditName", QStringLiteral("  ООО \"Банк Тулы\"  "), "NAME", QStringLiteral("ООО \"Банк Тулы\"")},
@@ -72,7 +72,7 @@ TEST_F(BankCard, NewBankStoredTrimmedAndReadBack)
     for (const auto &[control, typed, field, stored] : fields)
         EXPECT_EQ(t->text(QLatin1String(field)), stored) << field;
 
-    card = open(recNo, QStringLiteral("k"));
+    card = open(recNo, kv::docs::CardMode::Change);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Банк \"ООО \"Банк Тулы\"\""));
     for (const auto &[control, typed, field, stored] : fields)
@@ -89,7 +89,7 @@ TEST_F(BankCard, ChangeKeepsFieldsTheCardDoesNotShow)
         t->setDate(QStringLiteral("DATREG"), QDate(1991, 6, 20));
         t->post();
     }
-    TFormSprBankEdit *card = open(recNo, QStringLiteral("k"));
+    TFormSprBankEdit *card = open(recNo, kv::docs::CardMode::Change);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Банк \"ПАО СБЕРБАНК\""));
     Control(card, "EditFL")->setText(QStringLiteral("Греф"));
@@ -107,8 +107,8 @@ TEST_F(BankCard, ChangeKeepsFieldsTheCardDoesNotShow)
 
 TEST_F(BankCard, TwoNewCardsNeverShareACode)
 {
-    TFormSprBankEdit *first = open(0, QStringLiteral("n"));
-    TFormSprBankEdit *second = open(0, QStringLiteral("n"));
+    TFormSprBankEdit *first = open(0, kv::docs::CardMode::New);
+    TFormSprBankEdit *second = open(0, kv::docs::CardMode::New);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->code(), second->code());
@@ -122,16 +122,16 @@ TEST_F(BankCard, TwoNewCardsNeverShareACode)
 
 class KbkCard : public kvtest::CardsFixture {
 protected:
-    TFormSprKbkEdit *open(uint32_t recNo, const QString &mode)
+    TFormSprKbkEdit *open(uint32_t recNo, kv::docs::CardMode mode)
     {
-        OpenCard(*host, QStringLiteral("KBK"), recNo, mode);
+        OpenCard(*host, kv::storage::DocKind::BudgetCodes, recNo, mode);
         return active<TFormSprKbkEdit>();
     }
 };
 
 TEST_F(KbkCard, ChangeStoresTheNameTrimmedAndKeepsCodeAndGroup)
 {
-    TFormSprKbkEdit *card = open(1, QStringLiteral("k"));
+    TFormSprKbkEdit *card = open(1, kv::docs::CardMode::Change);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->windowTitle(), QStringLiteral(" Корректировка"));
     EXPECT_TRUE(Control(card, "EditKBK")->isReadOnly());
@@ -159,7 +159,7 @@ TEST_F(KbkCard, NewCodeMustBeGivenAndNew)
         {QStringLiteral("18211301000011000130"), QString()},
     };
     for (const Case &c : cases) {
-        TFormSprKbkEdit *card = open(0, QStringLiteral("n"));
+        TFormSprKbkEdit *card = open(0, kv::docs::CardMode::New);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->windowTitle(), QStringLiteral(" Новый"));
         EXPECT_FALSE(Control(card, "EditKBK")->isReadOnly());

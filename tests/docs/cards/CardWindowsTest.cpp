@@ -19,6 +19,11 @@ struct KindCase {
     QString deleted; // storing a card whose record was deleted meanwhile
 };
 
+kv::storage::DocKind kindOf(const char *key)
+{
+    return *kv::storage::docKindFromKey(QLatin1String(key));
+}
+
 const KindCase kKinds[] = {
     {"ORG", "FORMSPRORGEDIT", QStringLiteral("Организация не найдена в справочнике (запись 999)"),
         QStringLiteral("Организация еще не записана: печатать нечего"),
@@ -58,15 +63,15 @@ protected:
 TEST_F(CardWindows, MissingRecordOpensNothing)
 {
     for (const KindCase &c : kKinds) {
-        for (const char *mode : {"k", "c"}) {
+        for (const kv::docs::CardMode mode : {kv::docs::CardMode::Change, kv::docs::CardMode::Copy}) {
             kvtest::BalloonAnswerer ok;
-            OpenCard(*host, QLatin1String(c.kind), 999, QLatin1String(mode));
-            EXPECT_EQ(ok.texts, QStringList {c.missing}) << c.kind << mode;
+            OpenCard(*host, kindOf(c.kind), 999, mode);
+            EXPECT_EQ(ok.texts, QStringList {c.missing}) << c.kind << int(mode);
             EXPECT_EQ(childCount(), 0) << c.kind;
         }
     }
     kvtest::BalloonAnswerer ok;
-    OpenCard(*host, QStringLiteral("PP"), 1, QStringLiteral("k"));
+    OpenCard(*host, kv::storage::DocKind::Orders, 1, kv::docs::CardMode::Change);
     EXPECT_EQ(ok.texts, QStringList {QStringLiteral("Нет карточки для справочника \"PP\"")});
     EXPECT_EQ(childCount(), 0);
 }
@@ -76,7 +81,7 @@ TEST_F(CardWindows, MissingRecordOpensNothing)
 TEST_F(CardWindows, RecordDeletedMeanwhileIsNotStored)
 {
     for (const KindCase &c : kKinds) {
-        OpenCard(*host, QLatin1String(c.kind), 2, QStringLiteral("k"));
+        OpenCard(*host, kindOf(c.kind), 2, kv::docs::CardMode::Change);
         QWidget *card = activeCard();
         ASSERT_NE(card, nullptr) << c.kind;
         auto t = openTable(QLatin1String(c.table));
@@ -100,7 +105,7 @@ TEST_F(CardWindows, PrintUsesThePrintableFormOfTheKind)
     removePrintableForms();
     for (const KindCase &c : kKinds) {
         host->calls.clear();
-        OpenCard(*host, QLatin1String(c.kind), 0, QStringLiteral("n"));
+        OpenCard(*host, kindOf(c.kind), 0, kv::docs::CardMode::New);
         QWidget *card = activeCard();
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->objectName(), QLatin1String(c.objectName));
@@ -111,7 +116,7 @@ TEST_F(CardWindows, PrintUsesThePrintableFormOfTheKind)
         }
         host->closeChild(card);
 
-        OpenCard(*host, QLatin1String(c.kind), 2, QStringLiteral("k"));
+        OpenCard(*host, kindOf(c.kind), 2, kv::docs::CardMode::Change);
         card = activeCard();
         ASSERT_NE(card, nullptr);
         {

@@ -26,9 +26,9 @@ protected:
         auto t = openTable(QStringLiteral("SPR_ORG"), QStringLiteral("org1"));
         return t->seek(QStringLiteral("%1").arg(code, 5)) ? t->recNo() : 0;
     }
-    TFormSprOrgEdit *open(uint32_t recNo, const QString &mode)
+    TFormSprOrgEdit *open(uint32_t recNo, kv::docs::CardMode mode)
     {
-        OpenCard(*host, QStringLiteral("ORG"), recNo, mode);
+        OpenCard(*host, kv::storage::DocKind::Organisations, recNo, mode);
         return active<TFormSprOrgEdit>();
     }
     // Every field of a record, to compare before and after: the stored
@@ -75,10 +75,10 @@ TEST_F(OrgCard, NewCardTakesTheNextCode)
             t->go(recNoOfCode(code));
             t->deleteRecord();
         }
-        TFormSprOrgEdit *card = open(0, QStringLiteral("n"));
+        TFormSprOrgEdit *card = open(0, kv::docs::CardMode::New);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(Control(card, "EditCod")->text(), QString::number(c.expected));
-        EXPECT_EQ(card->property("kvKey").toString(), QStringLiteral("%1").arg(c.expected, 5));
+        EXPECT_EQ(host->windows().keyOf(card)->record, QStringLiteral("%1").arg(c.expected, 5));
         EXPECT_EQ(card->windowTitle(), QStringLiteral("Новая организация"));
         EXPECT_EQ(card->objectName(), QStringLiteral("FORMSPRORGEDIT"));
         EXPECT_EQ(Control(card, "EditK1")->text(), QStringLiteral("Основная касса"));
@@ -91,7 +91,7 @@ TEST_F(OrgCard, NewCardTakesTheNextCode)
 TEST_F(OrgCard, NewCardStoredAndReadBack)
 {
     EXPECT_FALSE(dm->NameOrg(1, false).isEmpty()); // the data module's table is open meanwhile
-    TFormSprOrgEdit *card = open(0, QStringLiteral("n"));
+    TFormSprOrgEdit *card = open(0, kv::docs::CardMode::New);
     ASSERT_NE(card, nullptr);
     const std::vector<std::pair<const char *, QString>> texts = {
         {"EditName", QStringLiteral("Общество с ограниченной ответственностью \"Ромашка\"")},
@@ -154,7 +154,7 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
     EXPECT_EQ(dm->NameOrg(10, true), QStringLiteral("ООО \"Ромашка\""));
 
     // Opened again, the card shows what was typed.
-    card = open(recNo, QStringLiteral("k"));
+    card = open(recNo, kv::docs::CardMode::Change);
     ASSERT_NE(card, nullptr);
     for (const auto &[name, value] : texts)
         EXPECT_EQ(Control(card, name)->text(), value) << name;
@@ -169,7 +169,7 @@ TEST_F(OrgCard, NewCardStoredAndReadBack)
 TEST_F(OrgCard, CashDesksAreStoredWithoutGaps)
 {
     const uint32_t recNo = recNoOfCode(1);
-    TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
+    TFormSprOrgEdit *card = open(recNo, kv::docs::CardMode::Change);
     ASSERT_NE(card, nullptr);
     const QStringList typed = {QStringLiteral("Касса 1"), QString(), QStringLiteral("Касса 3"), QStringLiteral("  "),
         QStringLiteral("Касса 5")};
@@ -184,7 +184,7 @@ TEST_F(OrgCard, CashDesksAreStoredWithoutGaps)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(t->text(QStringLiteral("KASSA%1").arg(i + 1)), expected[i]) << i;
 
-    card = open(recNo, QStringLiteral("k"));
+    card = open(recNo, kv::docs::CardMode::Change);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Control(card, QStringLiteral("EditK%1").arg(i + 1).toLatin1().constData())->text(), expected[i]);
 }
@@ -203,7 +203,7 @@ TEST_F(OrgCard, UnchangedCardKeepsEveryField)
     for (int code = 1; code <= 9; ++code) {
         const uint32_t recNo = recNoOfCode(code);
         const auto before = rawRecord(recNo);
-        TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
+        TFormSprOrgEdit *card = open(recNo, kv::docs::CardMode::Change);
         ASSERT_NE(card, nullptr);
         card->storeAndClose();
         EXPECT_EQ(childCount(), 0);
@@ -225,15 +225,15 @@ TEST_F(OrgCard, TaxFormIsWrittenWhenChosen)
         t->go(recNo);
         return std::make_pair(t->integer(QStringLiteral("TYPENO")), t->text(QStringLiteral("NALOG")));
     };
-    open(recNo, QStringLiteral("k"))->storeAndClose();
+    open(recNo, kv::docs::CardMode::Change)->storeAndClose();
     EXPECT_EQ(stored(), std::make_pair(qint64(0), QString()));
 
-    TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
+    TFormSprOrgEdit *card = open(recNo, kv::docs::CardMode::Change);
     Control<QRadioButton>(card, "RzRadioGroup2Item1")->click();
     card->storeAndClose();
     EXPECT_EQ(stored(), std::make_pair(qint64(1), QStringLiteral("Доходы уменьшенные на величину расходов")));
 
-    card = open(recNo, QStringLiteral("k"));
+    card = open(recNo, kv::docs::CardMode::Change);
     EXPECT_TRUE(Control<QRadioButton>(card, "RzRadioGroup2Item1")->isChecked());
     Control<QRadioButton>(card, "RzRadioGroup2Item0")->click();
     card->storeAndClose();
@@ -247,7 +247,7 @@ TEST_F(OrgCard, ClearingABankKeepsItsAccount)
         TearDown();
         SetUp();
         const uint32_t recNo = recNoOfCode(1);
-        TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
+        TFormSprOrgEdit *card = open(recNo, kv::docs::CardMode::Change);
         ASSERT_NE(card, nullptr);
         QLineEdit *bank2 = Control(card, "ComboEdit2");
         ASSERT_EQ(card->bankCode(2), 2);
@@ -271,8 +271,8 @@ TEST_F(OrgCard, BankPickReachesTheCardThatAsked)
     host->onChooser = [this](const kvtest::HostCall &call) {
         call.onPick(kv::docs::ChooserPick {2, dm->NameBank(2, false)});
     };
-    TFormSprOrgEdit *first = open(recNoOfCode(1), QStringLiteral("k"));
-    TFormSprOrgEdit *second = open(recNoOfCode(4), QStringLiteral("k"));
+    TFormSprOrgEdit *first = open(recNoOfCode(1), kv::docs::CardMode::Change);
+    TFormSprOrgEdit *second = open(recNoOfCode(4), kv::docs::CardMode::Change);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->objectName(), QStringLiteral("FORMSPRORGEDIT_2"));
@@ -307,7 +307,7 @@ TEST_F(OrgCard, ImpossibleUsnoDateWritesNothing)
 {
     const uint32_t recNo = recNoOfCode(1);
     const auto before = rawRecord(recNo);
-    TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
+    TFormSprOrgEdit *card = open(recNo, kv::docs::CardMode::Change);
     ASSERT_NE(card, nullptr);
     Control(card, "EditName")->setText(QStringLiteral("Другое имя"));
     Control(card, "DateUSNO")->setText(QStringLiteral("31.02.2024"));
@@ -326,7 +326,7 @@ TEST_F(OrgCard, Keys)
 {
     const uint32_t recNo = recNoOfCode(1);
     const auto before = rawRecord(recNo);
-    TFormSprOrgEdit *card = open(recNo, QStringLiteral("k"));
+    TFormSprOrgEdit *card = open(recNo, kv::docs::CardMode::Change);
     ASSERT_NE(card, nullptr);
     QLineEdit *name = Control(card, "EditName");
     name->setFocus();
@@ -338,7 +338,7 @@ TEST_F(OrgCard, Keys)
     EXPECT_EQ(childCount(), 0);
     EXPECT_EQ(rawRecord(recNo), before);
 
-    card = open(recNo, QStringLiteral("k"));
+    card = open(recNo, kv::docs::CardMode::Change);
     name = Control(card, "EditName");
     name->setText(QStringLiteral("Записанное имя"));
     QTest::keyClick(name, Qt::Key_Return, Qt::ControlModifier);
@@ -350,7 +350,7 @@ TEST_F(OrgCard, Keys)
 
 TEST_F(OrgCard, DigitFieldsTakeDigitsOnly)
 {
-    TFormSprOrgEdit *card = open(0, QStringLiteral("n"));
+    TFormSprOrgEdit *card = open(0, kv::docs::CardMode::New);
     ASSERT_NE(card, nullptr);
     struct Case {
         const char *field;
@@ -381,12 +381,12 @@ TEST_F(OrgCard, DigitFieldsTakeDigitsOnly)
 
 TEST_F(OrgCard, OnlyAChangedCardRenewsTheOwnOrganisation)
 {
-    TFormSprOrgEdit *card = open(0, QStringLiteral("n"));
+    TFormSprOrgEdit *card = open(0, kv::docs::CardMode::New);
     ASSERT_NE(card, nullptr);
     Control(card, "EditName")->setText(QStringLiteral("Новая"));
     card->storeAndClose();
     EXPECT_EQ(host->ownChanged, 0);
-    card = open(recNoOfCode(1), QStringLiteral("k"));
+    card = open(recNoOfCode(1), kv::docs::CardMode::Change);
     card->storeAndClose();
     EXPECT_EQ(host->ownChanged, 1);
 }
@@ -394,7 +394,7 @@ TEST_F(OrgCard, OnlyAChangedCardRenewsTheOwnOrganisation)
 TEST_F(OrgCard, CopyTakesTheFieldsUnderANewCode)
 {
     const uint32_t source = recNoOfCode(1);
-    TFormSprOrgEdit *card = open(source, QStringLiteral("c"));
+    TFormSprOrgEdit *card = open(source, kv::docs::CardMode::Copy);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(Control(card, "EditCod")->text(), QStringLiteral("10"));
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Новая организация"));

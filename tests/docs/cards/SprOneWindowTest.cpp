@@ -50,7 +50,7 @@ TEST_F(SprOneWindow, EveryMenuItemOpensAWindowOfItsList)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Статусы плательщика (поле 101)"));
     EXPECT_EQ(first->objectName(), QStringLiteral("FORMSPRONE"));
-    EXPECT_EQ(first->property("kvKey").toString(), QStringLiteral("STATPLAT"));
+    EXPECT_EQ(host->windows().keyOf(first)->record, QStringLiteral("STATPLAT"));
     EXPECT_EQ(label(first), QStringLiteral("19"));
     auto *grid = Control<QTableView>(first, "RxDBGrid1");
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код"));
@@ -119,7 +119,7 @@ TEST_F(SprOneWindow, NewEntryOfANumberedListIsProposedTheNextNumber)
     list->CopyExecute();
     TFormSprOneKor *kor = editor();
     ASSERT_NE(kor, nullptr);
-    EXPECT_EQ(kor->mode(), QStringLiteral("n"));
+    EXPECT_EQ(kor->mode(), kv::docs::CardMode::New);
     EXPECT_EQ(Control(kor, "EditCode")->text(), QStringLiteral("4"));
     EXPECT_EQ(Control(kor, "EditName")->text(), QStringLiteral("Запись 2"));
     kor->storeAndClose();

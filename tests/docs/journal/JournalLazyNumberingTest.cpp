@@ -264,7 +264,7 @@ TEST_F(JournalLazyNumberingTest, JournalWindowCountsOnlyTheOrdersShown)
     // orders shown.
     fill(2000, [](int n) { return n > 900 && n <= 1000; });
     root.host->area.show();
-    TFormDoc *w = TFormDoc::Open(*root.host, QStringLiteral("PP"), kOrg);
+    TFormDoc *w = TFormDoc::Open(*root.host, kv::storage::DocKind::Orders, kOrg);
     ASSERT_NE(w, nullptr);
     w->model().table().go(w->currentRecNo());
     EXPECT_EQ(w->model().table().integer(QStringLiteral("NUM")), 2000);

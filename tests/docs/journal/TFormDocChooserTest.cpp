@@ -31,8 +31,8 @@ protected:
 
     TFormDoc *chooser(const QString &kind, const QString &value)
     {
-        return TFormDoc::OpenChooser(
-            *root.host, kind, value, caller, [this](const ChooserPick &pick) { picks.push_back(pick); });
+        return TFormDoc::OpenChooser(*root.host, *kv::storage::docKindFromKey(kind), value, caller,
+            [this](const ChooserPick &pick) { picks.push_back(pick); });
     }
     QTableView *grid(TFormDoc *w) { return w->findChild<QTableView *>(QStringLiteral("RxDBGrid1")); }
     bool isOpen(QWidget *w)

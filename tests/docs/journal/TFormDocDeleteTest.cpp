@@ -50,7 +50,7 @@ TEST_F(TFormDocDeleteTest, OrderChecksComeBeforeTheQuestion)
         SCOPED_TRACE(c.name);
         ++org; // a journal of its own for every case
         root.addOrders({{org, 14, QDate(2009, 5, 5)}, {org, 15, c.date, 10, c.executed}});
-        TFormDoc *w = TFormDoc::Open(*root.host, QStringLiteral("PP"), org);
+        TFormDoc *w = TFormDoc::Open(*root.host, kv::storage::DocKind::Orders, org);
         ASSERT_EQ(w->shownCount(), 2);
         DialogAnswerer answers(c.answer);
         QTest::keyClick(grid(w), Qt::Key_Delete);
@@ -73,7 +73,7 @@ TEST_F(TFormDocDeleteTest, ReferenceBookQuestionUsesTheKindsWord)
         {"KBK", QStringLiteral("КБК будет удален.\nПодтвердите удаление !")}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        TFormDoc *w = TFormDoc::Open(*root.host, QString::fromLatin1(c.kind), 0);
+        TFormDoc *w = TFormDoc::Open(*root.host, *kv::storage::docKindFromKey(QString::fromLatin1(c.kind)), 0);
         const int before = w->shownCount();
         DialogAnswerer answers(Qt::Key_Escape);
         QTest::keyClick(grid(w), Qt::Key_F8);

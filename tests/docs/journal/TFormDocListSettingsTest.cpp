@@ -15,9 +15,9 @@ TEST(TFormDocListSettings, StoredColoursReloadEveryJournalOfTheKind)
     JournalRoot root;
     root.host->area.show();
     root.addOrders({{1, 1, QDate(2024, 1, 1)}, {2, 1, QDate(2024, 1, 1)}});
-    TFormDoc *first = TFormDoc::Open(*root.host, QStringLiteral("PP"), 1);
-    TFormDoc *second = TFormDoc::Open(*root.host, QStringLiteral("PP"), 2);
-    TFormDoc *banks = TFormDoc::Open(*root.host, QStringLiteral("BANK"), 0);
+    TFormDoc *first = TFormDoc::Open(*root.host, kv::storage::DocKind::Orders, 1);
+    TFormDoc *second = TFormDoc::Open(*root.host, kv::storage::DocKind::Orders, 2);
+    TFormDoc *banks = TFormDoc::Open(*root.host, kv::storage::DocKind::Banks, 0);
     ASSERT_TRUE(first && second && banks);
     const int before = first->rules().ruleCount();
     ASSERT_EQ(second->rules().ruleCount(), before);

@@ -25,7 +25,7 @@ protected:
         // Five orders of organisation 1 in one year, numbered 1..5 in row order.
         root.addOrders({{1, 3, QDate(2024, 3, 1)}, {1, 1, QDate(2024, 1, 1)}, {1, 5, QDate(2024, 5, 1)},
             {1, 2, QDate(2024, 2, 1)}, {1, 4, QDate(2024, 4, 1)}, {2, 9, QDate(2024, 1, 1)}});
-        journal = TFormDoc::Open(*root.host, QStringLiteral("PP"), 1);
+        journal = TFormDoc::Open(*root.host, kv::storage::DocKind::Orders, 1);
         ASSERT_NE(journal, nullptr);
         ASSERT_EQ(journal->shownCount(), 5);
         grid = journal->findChild<QTableView *>(QStringLiteral("RxDBGrid1"));
@@ -115,7 +115,7 @@ TEST_F(TFormDocMarksTest, ShiftClickMarksARunAndMarksOutliveAReload)
 
 TEST_F(TFormDocMarksTest, OtherJournalsDoNotMark)
 {
-    TFormDoc *orgs = TFormDoc::Open(*root.host, QStringLiteral("ORG"), 0);
+    TFormDoc *orgs = TFormDoc::Open(*root.host, kv::storage::DocKind::Organisations, 0);
     ASSERT_NE(orgs, nullptr);
     auto *orgGrid = orgs->findChild<QTableView *>(QStringLiteral("RxDBGrid1"));
     orgGrid->setFocus();

@@ -20,8 +20,6 @@ public:
         , kind_(kind)
     {
         setObjectName(QStringLiteral("FormDoc") + kind);
-        setProperty("kvKind", kind);
-        setProperty("kvExtra", QString());
         table_.open(dm.tablePath(QStringLiteral("DBF"), table));
         reopenList();
         reopened = 0;

@@ -43,7 +43,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    TFormPP *open(uint32_t recNo, const QString &mode)
+    TFormPP *open(uint32_t recNo, kv::docs::CardMode mode)
     {
         TFormPP::Open(host, 1, recNo, mode);
         settle();
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->objectName(), QStringLiteral("FORMPP"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral(" Новое платежное поручение"));
@@ -163,17 +163,17 @@ TEST_F(OrderEditorTest, NewOrderWithPickedPayeeIsStoredReopenedAndCopied)
     EXPECT_EQ(stored.purpose, QStringLiteral("Оплата по счету № 7\nСумма = 1220.00, НДС (22%) = 220.00"));
 
     // Reopened: the title names the order; a second open brings it forward.
-    form = open(1, QStringLiteral("k"));
+    form = open(1, kv::docs::CardMode::Change);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Платежное поручение № 1 от ") + today);
-    EXPECT_EQ(form->property("kvKey").toString(), QStringLiteral("1"));
+    EXPECT_EQ(host.windows().keyOf(form)->record, QStringLiteral("1"));
     EXPECT_EQ(control<QComboBox>(form, "cbNds")->currentIndex(), 1);
     EXPECT_EQ(control<QLineEdit>(form, "NamePol")->text(), root.dm->NameOrg(5, false).trimmed());
-    open(1, QStringLiteral("k"));
+    open(1, kv::docs::CardMode::Change);
     EXPECT_EQ(subWindows(), 1);
 
     // The copy is a new order beside it, with its own name for picks.
-    TFormPP *copy = open(1, QStringLiteral("c"));
+    TFormPP *copy = open(1, kv::docs::CardMode::Copy);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, form);
     EXPECT_EQ(copy->objectName(), QStringLiteral("FORMPP2"));
@@ -194,7 +194,7 @@ TEST_F(OrderEditorTest, OpensAsWideAsItsForm)
     host.area.resize(1366, 600);
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        TFormPP *form = open(0, QStringLiteral("n"));
+        TFormPP *form = open(0, kv::docs::CardMode::New);
         ASSERT_NE(form, nullptr);
         settle();
         auto *scroll = control<QScrollArea>(form, "ScrollBody");
@@ -213,7 +213,7 @@ TEST_F(OrderEditorTest, StopEditDateDisablesSaveOfOlderOrders)
     const uint32_t onStop = root.addOrder(5, stop, 1, 100);
     const uint32_t dayAfter = root.addOrder(6, stop.addDays(1), 1, 100);
 
-    TFormPP *form = open(onStop, QStringLiteral("k"));
+    TFormPP *form = open(onStop, kv::docs::CardMode::Change);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->saveEnabled());
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("999"));
@@ -222,11 +222,11 @@ TEST_F(OrderEditorTest, StopEditDateDisablesSaveOfOlderOrders)
     EXPECT_EQ(subWindows(), 1) << "Ctrl+Enter does nothing on a locked order";
     EXPECT_DOUBLE_EQ(root.readOrder(onStop).sum, 100);
 
-    form = open(dayAfter, QStringLiteral("k"));
+    form = open(dayAfter, kv::docs::CardMode::Change);
     EXPECT_TRUE(form->saveEnabled());
 
     // The copy of a locked order is a new order of today and can be stored.
-    TFormPP *copy = open(onStop, QStringLiteral("c"));
+    TFormPP *copy = open(onStop, kv::docs::CardMode::Copy);
     EXPECT_TRUE(copy->saveEnabled());
 }
 
@@ -245,7 +245,7 @@ TEST_F(OrderEditorTest, ValuesTheTableCannotTakeStopTheStore)
         {"EditNds", "x%", "Ставка НДС задана неверно"},
     };
     for (const Case &c : cases) {
-        TFormPP *form = open(0, QStringLiteral("n"));
+        TFormPP *form = open(0, kv::docs::CardMode::New);
         ASSERT_NE(form, nullptr);
         control<QLineEdit>(form, c.control)->setText(QString::fromUtf8(c.text));
         kvtest::BalloonAnswerer answer;
@@ -262,7 +262,7 @@ TEST_F(OrderEditorTest, ValuesTheTableCannotTakeStopTheStore)
 
 TEST_F(OrderEditorTest, PayeeWithoutCardGivesEmptyNamesAndStores)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     playChooser(4242);
     control<QAction>(form, "NamePolFind")->trigger();
@@ -282,7 +282,7 @@ TEST_F(OrderEditorTest, PayeeWithoutCardGivesEmptyNamesAndStores)
 
 TEST_F(OrderEditorTest, BankPickRefillsThatSidesAccounts)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     playChooser(2); // the own organisation keeps RS2 at bank 2
     control<QAction>(form, "BankPlatFind")->trigger();
@@ -299,7 +299,7 @@ TEST_F(OrderEditorTest, BankPickRefillsThatSidesAccounts)
 
 TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     fillComplete(form, QStringLiteral("50"));
     form->storeAndPrint();
@@ -308,7 +308,7 @@ TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
     EXPECT_EQ(host.calls[0].what, QStringLiteral("print"));
     EXPECT_EQ(host.calls[0].kind, QStringLiteral("PP"));
     EXPECT_EQ(host.calls[0].recNo, 1u);
-    EXPECT_EQ(form->mode(), QStringLiteral("k"));
+    EXPECT_EQ(form->mode(), kv::docs::CardMode::Change);
     EXPECT_EQ(subWindows(), 1) << "print keeps the editor open";
 
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("60"));
@@ -323,7 +323,7 @@ TEST_F(OrderEditorTest, PrintStoresOnceAndLaterSaveChangesThatRecord)
 // order is stored without a question.
 TEST_F(OrderEditorTest, OrderABankWouldRejectIsStoredOnlyWhenConfirmedAndNeverPrinted)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     {
         kvtest::BalloonAnswerer no(Qt::Key_Escape);
@@ -357,7 +357,7 @@ TEST_F(OrderEditorTest, OrderABankWouldRejectIsStoredOnlyWhenConfirmedAndNeverPr
         EXPECT_EQ(subWindows(), 0);
         EXPECT_EQ(root.orderCount(), 1u) << "a draft stored when the user says so";
     }
-    form = open(0, QStringLiteral("n"));
+    form = open(0, kv::docs::CardMode::New);
     fillComplete(form, QStringLiteral("500"));
     kvtest::BalloonAnswerer none;
     form->storeAndClose();
@@ -370,7 +370,8 @@ TEST_F(OrderEditorTest, OrderABankWouldRejectIsStoredOnlyWhenConfirmedAndNeverPr
 // composed again; a phrase written by hand stays and is warned of on save.
 TEST_F(OrderEditorTest, VatPhraseFollowsTheSumOrIsWarnedOf)
 {
-    TFormPP *form = open(addVatOrder(QStringLiteral("Оплата по счету № 7\nНДС (22%) = 2226.27")), QStringLiteral("c"));
+    TFormPP *form
+        = open(addVatOrder(QStringLiteral("Оплата по счету № 7\nНДС (22%) = 2226.27")), kv::docs::CardMode::Copy);
     ASSERT_NE(form, nullptr);
     auto *rve = control<QTextEdit>(form, "rve");
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("500"));
@@ -385,7 +386,8 @@ TEST_F(OrderEditorTest, VatPhraseFollowsTheSumOrIsWarnedOf)
     }
     EXPECT_EQ(root.readOrder(2).purpose, QStringLiteral("Оплата по счету № 7\nНДС (10%) = 45.45"));
 
-    form = open(addVatOrder(QStringLiteral("Оплата по счету № 7, в т.ч. НДС (22%) = 2226.27")), QStringLiteral("c"));
+    form = open(
+        addVatOrder(QStringLiteral("Оплата по счету № 7, в т.ч. НДС (22%) = 2226.27")), kv::docs::CardMode::Copy);
     ASSERT_NE(form, nullptr);
     control<QLineEdit>(form, "EditSum")->setText(QStringLiteral("500"));
     EXPECT_EQ(control<QTextEdit>(form, "rve")->toPlainText(),
@@ -403,7 +405,7 @@ TEST_F(OrderEditorTest, VatPhraseFollowsTheSumOrIsWarnedOf)
 
 TEST_F(OrderEditorTest, LeavingTheEmptyPayeeOpensTheChooserUnlessClosing)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     auto *namePol = control<QLineEdit>(form, "NamePol");
     namePol->setFocus();
@@ -423,7 +425,7 @@ TEST_F(OrderEditorTest, LeavingTheEmptyPayeeOpensTheChooserUnlessClosing)
 
 TEST_F(OrderEditorTest, EnterMovesOnExceptInThePurposeAndEscCloses)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     auto *num = control<QLineEdit>(form, "EditNum");
     num->setFocus();
@@ -446,7 +448,7 @@ TEST_F(OrderEditorTest, EnterMovesOnExceptInThePurposeAndEscCloses)
 
 TEST_F(OrderEditorTest, CodeListsHoldOnlyTheirSection)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     auto *stat = control<QComboBox>(form, "StatPlat");
     auto *base = control<QComboBox>(form, "BasePlat");
@@ -462,7 +464,7 @@ TEST_F(OrderEditorTest, CodeListsHoldOnlyTheirSection)
 
 TEST_F(OrderEditorTest, HelpPromptShowsTheFileOrSaysItIsMissing)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     control<QToolButton>(form, "SbEditDat")->click();
     settle();
@@ -489,7 +491,7 @@ TEST_F(OrderEditorTest, HelpPromptShowsTheFileOrSaysItIsMissing)
 
 TEST_F(OrderEditorTest, HelpOpensTheFillingInstructionsForEditingInPlace)
 {
-    TFormPP *form = open(0, QStringLiteral("n"));
+    TFormPP *form = open(0, kv::docs::CardMode::New);
     ASSERT_NE(form, nullptr);
     control<QPushButton>(form, "BitBtnHelp")->click();
     settle();

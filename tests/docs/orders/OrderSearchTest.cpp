@@ -155,7 +155,7 @@ protected:
         journal = new JournalStandIn;
         journal->setObjectName(QStringLiteral("FORMDOCPP"));
         host.showChild(journal);
-        kv::docs::TFormFind::Open(host, QStringLiteral("PP"), journal);
+        kv::docs::TFormFind::Open(host, kv::storage::DocKind::Orders, journal);
         QCoreApplication::processEvents();
         form = qobject_cast<kv::docs::TFormFind *>(host.findChild(QStringLiteral("FORMFIND")));
     }

@@ -27,6 +27,18 @@ struct HostCall {
     QWidget *window = nullptr;
     kv::docs::PickHandler onPick;
 
+    // The mode as the calls are read in the tests: "n" new, "c" copy, "k" change.
+    static QString modeText(kv::docs::CardMode mode)
+    {
+        using kv::docs::CardMode;
+        return mode == CardMode::New ? QStringLiteral("n")
+            : mode == CardMode::Copy ? QStringLiteral("c")
+                                     : QStringLiteral("k");
+    }
+    static HostCall of(const QString &what, kv::storage::DocKind kind, int ownOrg = 0, uint32_t recNo = 0)
+    {
+        return of(what, kv::storage::docKindKey(kind), ownOrg, recNo);
+    }
     static HostCall of(const QString &what, const QString &kind, int ownOrg = 0, uint32_t recNo = 0)
     {
         HostCall c;
@@ -63,14 +75,7 @@ public:
                 return w->widget();
         return nullptr;
     }
-    QWidget *findJournal(const QString &kind, const QString &extra) const override
-    {
-        for (QMdiSubWindow *w : area.subWindowList())
-            if (w->widget() && w->widget()->property("kvKind").toString() == kind
-                && w->widget()->property("kvExtra").toString() == extra)
-                return w->widget();
-        return nullptr;
-    }
+    kv::docs::WindowRegistry &windows() override { return registry; }
     void activateChild(QWidget *child) override
     {
         for (QMdiSubWindow *w : area.subWindowList())
@@ -90,7 +95,7 @@ public:
     void ownOrganisationChanged() override { ++ownChanged; }
 
     void openChooser(
-        const QString &kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick) override
+        kv::storage::DocKind kind, const QString &currentValue, QWidget *caller, kv::docs::PickHandler onPick) override
     {
         HostCall c = HostCall::of(QStringLiteral("chooser"), kind);
         c.currentValue = currentValue;
@@ -100,15 +105,15 @@ public:
         if (onChooser)
             onChooser(calls.back());
     }
-    void openCard(const QString &kind, int org, uint32_t recNo, const QString &mode) override
+    void openCard(kv::storage::DocKind kind, int org, uint32_t recNo, kv::docs::CardMode mode) override
     {
         HostCall c = HostCall::of(QStringLiteral("card"), kind, org, recNo);
-        c.mode = mode;
+        c.mode = HostCall::modeText(mode);
         calls.push_back(c);
         if (onCard)
             onCard(calls.back());
     }
-    void openFind(const QString &kind, QWidget *journal) override
+    void openFind(kv::storage::DocKind kind, QWidget *journal) override
     {
         HostCall c = HostCall::of(QStringLiteral("find"), kind);
         c.window = journal;
@@ -121,7 +126,7 @@ public:
         c.window = journal;
         calls.push_back(c);
     }
-    void openPrintForms(const QString &kind, uint32_t recNo) override
+    void openPrintForms(kv::storage::DocKind kind, uint32_t recNo) override
     {
         calls.push_back(HostCall::of(QStringLiteral("printForms"), kind, 0, recNo));
     }
@@ -132,7 +137,7 @@ public:
         c.currentValue = path;
         calls.push_back(c);
     }
-    bool printRecord(const QString &kind, uint32_t recNo) override
+    bool printRecord(kv::storage::DocKind kind, uint32_t recNo) override
     {
         calls.push_back(HostCall::of(QStringLiteral("print"), kind, 0, recNo));
         return printResult;
@@ -146,6 +151,7 @@ public:
     }
 
     QMdiArea area;
+    kv::docs::WindowRegistry registry;
     int user = 1;
     int ownOrg = 0;
     int helpTopic = 0;

@@ -44,8 +44,8 @@ protected:
             t.setText(QStringLiteral("ID_SYSTEM"), QString());
             t.post();
         }
-        callbacks.print = [this](const QString &kind, uint32_t doc, uint32_t definition) {
-            printed.push_back({kind, doc, definition});
+        callbacks.print = [this](kv::storage::DocKind kind, uint32_t doc, uint32_t definition) {
+            printed.push_back({kv::storage::docKindKey(kind), doc, definition});
             return true;
         };
     }
@@ -57,7 +57,7 @@ TEST_F(FormsChooser, ListsTheFormsOfTheKindWithTheMainOnesBold)
     const auto b = form(QStringLiteral("Платежка с отметками"), QStringLiteral("ПЛПОР"), true, 902);
     form(QStringLiteral("Карточка банка"), QStringLiteral("BANK"), true, 903);
     TFormPrintForm chooser(*dm, callbacks);
-    ASSERT_TRUE(chooser.open(QStringLiteral("PP"), 7));
+    ASSERT_TRUE(chooser.open(kv::storage::DocKind::Orders, 7));
     QTableWidget *grid = chooser.grid();
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Платежка обычная"));
@@ -89,7 +89,7 @@ TEST_F(FormsChooser, ListsTheFormsOfTheKindWithTheMainOnesBold)
 TEST_F(FormsChooser, NoFormMessageAndTheLockedEditor)
 {
     TFormPrintForm chooser(*dm, callbacks);
-    EXPECT_FALSE(chooser.open(QStringLiteral("KBK"), 1));
+    EXPECT_FALSE(chooser.open(kv::storage::DocKind::BudgetCodes, 1));
     EXPECT_EQ(errors, QStringList {QStringLiteral("Не нахожу печатные формы для документа")});
     EXPECT_EQ(chooser.grid()->rowCount(), 0);
     EXPECT_FALSE(chooser.findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->isEnabled());
@@ -97,7 +97,7 @@ TEST_F(FormsChooser, NoFormMessageAndTheLockedEditor)
     form(QStringLiteral("Карточка"), QStringLiteral("ORG"), false, 905);
     callbacks.definitionEditLocked = true;
     TFormPrintForm locked(*dm, callbacks);
-    ASSERT_TRUE(locked.open(QStringLiteral("ORG"), 1));
+    ASSERT_TRUE(locked.open(kv::storage::DocKind::Organisations, 1));
     EXPECT_TRUE(locked.findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->isEnabled());
     EXPECT_FALSE(locked.findChild<QPushButton *>(QStringLiteral("BitBtnProps"))->isEnabled());
 }

@@ -73,7 +73,7 @@ TEST_F(Screenshots, FormsChooserAndMaterials)
         {QStringLiteral("NAMEOT"), QStringLiteral("Платежное поручение без печати")},
         {QStringLiteral("ID_SYSTEM"), QStringLiteral("ПЛПОР")}});
     TFormPrintForm chooser(*dm, callbacks);
-    ASSERT_TRUE(chooser.open(QStringLiteral("PP"), 1));
+    ASSERT_TRUE(chooser.open(kv::storage::DocKind::Orders, 1));
     shot(&chooser, QStringLiteral("forms-chooser.png"));
 
     QDir().mkpath(root + QStringLiteral("/Help"));

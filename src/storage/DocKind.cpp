@@ -1,8 +1,8 @@
-#include "JournalKind.h"
+#include "DocKind.h"
 
 #include "CodeKey.h"
 
-namespace kv::docs {
+namespace kv::storage {
 
 namespace {
 
@@ -11,27 +11,30 @@ QString right5(const QString &text)
     return text.trimmed().rightJustified(5, QLatin1Char(' '));
 }
 
-std::vector<JournalKind> makeKinds()
+std::array<DocKindInfo, 4> makeKinds()
 {
-    std::vector<JournalKind> kinds;
-
-    JournalKind pp;
-    pp.kind = QStringLiteral("PP");
+    DocKindInfo pp;
+    pp.kind = DocKind::Orders;
+    pp.key = QStringLiteral("PP");
     pp.table = QStringLiteral("PP");
     pp.openTag = QStringLiteral("pp2");
     pp.ownScope = true;
     pp.keys = {{QStringLiteral("NUM"), QStringLiteral("pp1"), QStringLiteral("Номер")},
         {QStringLiteral("DAT"), QStringLiteral("pp2"), QStringLiteral("Дата(ГГГГММДД)")}};
+    pp.title = QStringLiteral("Платежные поручения");
+    pp.printKey = QStringLiteral("ПЛПОР");
+    pp.printCaption = QStringLiteral("Платежные поручения");
+    pp.cardPrintCaption = pp.printCaption;
     pp.deleteWord = QStringLiteral("Платежное поручение");
     pp.deleteEnding = QStringLiteral("о");
-    pp.printKey = QStringLiteral("ПЛПОР");
     pp.helpTopic = 3;
-    kinds.push_back(pp);
 
-    JournalKind org;
-    org.kind = QStringLiteral("ORG");
+    DocKindInfo org;
+    org.kind = DocKind::Organisations;
+    org.key = QStringLiteral("ORG");
     org.table = QStringLiteral("SPR_ORG");
     org.openTag = QStringLiteral("Org1");
+    org.hasCode = true;
     org.keys = {{QStringLiteral("COD"), QStringLiteral("org1"), QStringLiteral("Код")},
         {QStringLiteral("NAME"), QStringLiteral("org2"), QStringLiteral("Наименование")},
         {QStringLiteral("RS1"), QStringLiteral("org3"), QStringLiteral("р/c")},
@@ -40,68 +43,86 @@ std::vector<JournalKind> makeKinds()
         {QStringLiteral("OGRN"), QStringLiteral("org6"), QStringLiteral("ОГРН")}};
     org.keyMenu = {QStringLiteral("Код"), QStringLiteral("Наименование"), QStringLiteral("р/с"), QStringLiteral("ИНН"),
         QStringLiteral("КПП"), QStringLiteral("ОГРН")};
+    org.keyMenuName = QStringLiteral("RxMenuKeyOrg");
+    org.title = QStringLiteral("Справочник организаций");
+    org.printKey = org.key;
+    org.printCaption = QStringLiteral("Карточка предприятия");
+    org.cardPrintCaption = org.printCaption;
     org.deleteWord = QStringLiteral("Организация");
     org.deleteEnding = QStringLiteral("а");
-    org.printKey = QStringLiteral("ORG");
-    kinds.push_back(org);
 
-    JournalKind bank;
-    bank.kind = QStringLiteral("BANK");
+    DocKindInfo bank;
+    bank.kind = DocKind::Banks;
+    bank.key = QStringLiteral("BANK");
     bank.table = QStringLiteral("SPR_BANK");
     bank.openTag = QStringLiteral("bn1");
+    bank.hasCode = true;
     bank.keys = {{QStringLiteral("COD"), QStringLiteral("bn1"), QStringLiteral("Код")},
         {QStringLiteral("NAME"), QStringLiteral("bn2"), QStringLiteral("Наименование")},
         {QStringLiteral("KS"), QStringLiteral("bn3"), QStringLiteral("к/c")},
         {QStringLiteral("BIK"), QStringLiteral("bn4"), QStringLiteral("БИК")}};
     bank.keyMenu
         = {QStringLiteral("Код"), QStringLiteral("Наименование"), QStringLiteral("Кор/счет"), QStringLiteral("БИК")};
+    bank.keyMenuName = QStringLiteral("RxMenuKeyBank");
+    bank.title = QStringLiteral("Справочник банков");
+    bank.printKey = bank.key;
+    bank.printCaption = QStringLiteral("Карточка банка");
+    bank.cardPrintCaption = bank.printCaption;
     bank.deleteWord = QStringLiteral("Банк");
-    bank.printKey = QStringLiteral("BANK");
-    kinds.push_back(bank);
 
-    JournalKind kbk;
-    kbk.kind = QStringLiteral("KBK");
+    DocKindInfo kbk;
+    kbk.kind = DocKind::BudgetCodes;
+    kbk.key = QStringLiteral("KBK");
     kbk.table = QStringLiteral("KBK");
     kbk.openTag = QStringLiteral("kbk1");
     kbk.keys = {{QStringLiteral("KBK"), QStringLiteral("kbk1"), QStringLiteral("КБК")},
         {QStringLiteral("NAME"), QStringLiteral("kbk2"), QStringLiteral("Наименование")}};
     kbk.keyMenu = {QStringLiteral("КБК"), QStringLiteral("Наименование")};
+    kbk.keyMenuName = QStringLiteral("RxMenuKeyKBK");
+    kbk.title = QStringLiteral("Справочник КБК");
+    kbk.printKey = kbk.key;
+    kbk.printCaption = QStringLiteral("Код бюджетной классификации");
+    kbk.cardPrintCaption = QStringLiteral("Карточка КБК");
     kbk.deleteWord = QStringLiteral("КБК");
-    kbk.printKey = QStringLiteral("KBK");
-    kinds.push_back(kbk);
-    return kinds;
+
+    return {pp, org, bank, kbk};
+}
+
+const std::array<DocKindInfo, 4> &kinds()
+{
+    static const std::array<DocKindInfo, 4> all = makeKinds();
+    return all;
 }
 
 } // namespace
 
-const JournalKind *JournalKind::find(const QString &kind)
+const DocKindInfo &docKindInfo(DocKind kind)
 {
-    static const std::vector<JournalKind> kinds = makeKinds();
-    for (const JournalKind &k : kinds)
-        if (k.kind.compare(kind, Qt::CaseInsensitive) == 0)
-            return &k;
-    return nullptr;
+    return kinds()[size_t(kind)];
 }
 
-QString JournalKind::searchKey(int keyIndex, const QString &typed) const
+std::optional<DocKind> docKindFromKey(const QString &key)
 {
-    const bool codeKey = keyIndex == 0 && (kind == QLatin1String("ORG") || kind == QLatin1String("BANK"));
-    return codeKey ? right5(typed) : typed;
+    const QString wanted = key.trimmed();
+    for (const DocKindInfo &k : kinds())
+        if (k.key.compare(wanted, Qt::CaseInsensitive) == 0)
+            return k.kind;
+    return std::nullopt;
 }
 
-QString JournalKind::chooserKey(const QString &currentValue) const
+QString DocKindInfo::searchKey(int keyIndex, const QString &typed) const
 {
-    return kind == QLatin1String("KBK") ? currentValue : right5(currentValue);
+    return keyIndex == 0 && hasCode ? right5(typed) : typed;
 }
 
-QString JournalKind::scopePrefix(int ownOrg) const
+QString DocKindInfo::chooserKey(const QString &currentValue) const
 {
-    return ownScope && ownOrg > 0 ? kv::storage::CodeKey(ownOrg) : QString();
+    return hasCode ? right5(currentValue) : currentValue;
 }
 
-bool JournalKind::hasCode() const
+QString DocKindInfo::scopePrefix(int ownOrg) const
 {
-    return kind == QLatin1String("ORG") || kind == QLatin1String("BANK");
+    return ownScope && ownOrg > 0 ? CodeKey(ownOrg) : QString();
 }
 
-} // namespace kv::docs
+} // namespace kv::storage
