@@ -8,14 +8,11 @@
 
 namespace kv::lang {
 
-LangRuntime &LangRuntime::instance()
-{
-    static LangRuntime runtime;
-    return runtime;
-}
-
-LangRuntime::LangRuntime()
-    : tables_(std::make_unique<OutputTables>())
+LangRuntime::LangRuntime(kv::storage::TDMform *dm, int ownOrganisation, LangHost *host)
+    : dataModule_(dm)
+    , host_(host)
+    , ownOrg_(ownOrganisation)
+    , tables_(std::make_unique<OutputTables>())
     , matrices_(std::make_unique<ResultMatrices>())
 {
 }

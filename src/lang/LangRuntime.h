@@ -1,11 +1,14 @@
 #pragma once
-// What programs reach beyond their variables: the data module with the
-// table registry, the host for messages and keys, and the lists the
-// language keeps between runs (files opened by FCREATE, output tables,
-// result matrices, the marked organisations and the row flags the report
-// engine stores with each row). One per process, like the data module.
+// The state of one run of programs (a report run, a print, a calculation):
+// what programs reach beyond their variables. The data module with the
+// table registry, the host for messages and keys, the own organisation,
+// and the lists the programs of the run share (files opened by FCREATE,
+// output tables, result matrices, the marked organisations and the row
+// flags the report engine stores with each row). A workstation session
+// makes one for each run; runs never share one.
 #include "LangHost.h"
 #include "OpenFileList.h"
+#include "ReportPeriod.h"
 
 #include <QString>
 #include <memory>
@@ -33,9 +36,7 @@ struct ReportRowFlags {
 
 class LangRuntime {
 public:
-    static LangRuntime &instance();
-
-    LangRuntime();
+    explicit LangRuntime(kv::storage::TDMform *dm = nullptr, int ownOrganisation = 0, LangHost *host = nullptr);
     ~LangRuntime();
     LangRuntime(const LangRuntime &) = delete;
     LangRuntime &operator=(const LangRuntime &) = delete;
@@ -52,6 +53,9 @@ public:
     // the own organisation's documents); 0 when none is chosen.
     int ownOrganisation() const { return ownOrg_; }
     void setOwnOrganisation(int code) { ownOrg_ = code; }
+    // The run's period: set by the report engine and by SETDATE.
+    const ReportPeriod &period() const { return period_; }
+    void setPeriod(const ReportPeriod &period) { period_ = period; }
 
     // The registered table of a name ("PP" or "ПП" and so on, letter case
     // ignored), or null.
@@ -80,6 +84,7 @@ private:
     LangHost defaultHost_;
     QString root_;
     int ownOrg_ = 0;
+    ReportPeriod period_;
     OpenFileList files_;
     std::unique_ptr<OutputTables> tables_;
     std::unique_ptr<ResultMatrices> matrices_;

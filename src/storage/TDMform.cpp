@@ -3,7 +3,6 @@
 #include "BankService.h"
 #include "DataModuleListener.h"
 #include "DbfError.h"
-#include "EngineSettings.h"
 #include "IndexRepair.h"
 #include "KbkService.h"
 #include "ListSettingsService.h"
@@ -25,7 +24,6 @@
 namespace kv::storage {
 
 using kv::dbf::DbfError;
-using kv::dbf::EngineSettings;
 
 namespace {
 
@@ -175,16 +173,6 @@ void TDMform::SetOrder(Table &table, const QString &tag)
     table.setOrder(tag);
 }
 
-void TDMform::SoftSeek(bool on)
-{
-    EngineSettings::instance().softSeek = on;
-}
-
-void TDMform::ExactSeek(bool on)
-{
-    EngineSettings::instance().exact = on;
-}
-
 void TDMform::ReplaceFi(Table &table, const QString &field, const QVariant &value)
 {
     table.edit();
@@ -319,42 +307,6 @@ int TDMform::IdComp()
         presence_.announce(root_, computerId_);
     SetOrder(TableIdComp, QStringLiteral("COMP2"));
     return computerId_;
-}
-
-// ---------------------------------------------------------------- report period
-
-namespace {
-
-QDate dateFromDigits(const QString &text, QString &normalised)
-{
-    const int year = text.mid(0, 4).toInt();
-    const int month = text.mid(4, 2).toInt();
-    int day = text.mid(6, 2).toInt();
-    normalised = text;
-    if (year == 0 || month == 0)
-        return QDate(1899, 12, 31);
-    if (day < 1)
-        day = 1;
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return QDate(1899, 12, 31);
-    return QDate(year, month, std::min(day, first.daysInMonth()));
-}
-
-} // namespace
-
-void TDMform::SetDate(const QString &from, const QString &to)
-{
-    dateFrom_ = dateFromDigits(from, dateFromText_);
-    dateTo_ = dateFromDigits(to, dateToText_);
-}
-
-void TDMform::SetNowDate()
-{
-    const QString period = settings_->period();
-    dateFromText_ = dateToText_ = period;
-    QString ignored;
-    dateFrom_ = dateTo_ = dateFromDigits(period + QStringLiteral("01"), ignored);
 }
 
 // ---------------------------------------------------------------- display handlers

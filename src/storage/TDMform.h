@@ -88,8 +88,6 @@ public:
     // are replaced under them.
     void CloseEveryTable();
     void SetOrder(Table &table, const QString &tag);
-    void SoftSeek(bool on);
-    void ExactSeek(bool on);
     void ReplaceFi(Table &table, const QString &field, const QVariant &value);
     // 0: the field is there with the type, at least the width and exactly
     // the decimals (width 0 or decimals -1: not asked); 1: no such field;
@@ -121,14 +119,6 @@ public:
     int computerId() const { return computerId_; }
     const QString &computerName() const { return computerName_; }
 
-    // ------------------------------------------------ report period
-    void SetDate(const QString &from, const QString &to);
-    void SetNowDate();
-    QDate dateFrom() const { return dateFrom_; }
-    QDate dateTo() const { return dateTo_; }
-    const QString &dateFromText() const { return dateFromText_; }
-    const QString &dateToText() const { return dateToText_; }
-
     // ------------------------------------------------ display handlers of list columns
     QString GetOrg(const QVariant &code);
     QString GetBank(const QVariant &code);
@@ -159,8 +149,6 @@ private:
     int computerId_ = 0;
     StationPresence presence_;
     QString computerName_;
-    QDate dateFrom_, dateTo_;
-    QString dateFromText_, dateToText_;
     std::vector<TDbInfo> dbSet_;
     std::unique_ptr<kv::reports::ReportDefinitions> reports_;
 };

@@ -4,7 +4,6 @@
 // screenshots of the report window, the parameter window and the register.
 #include "AppTestSupport.h"
 #include "DocumentFile.h"
-#include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportMenu.h"
 #include "ReportRun.h"
@@ -81,13 +80,8 @@ struct OrdersRoot {
             dm->TablePp.post();
         }
         dm->InitDbSet();
-        kv::lang::LangRuntime::instance().setDataModule(dm.get());
     }
-    ~OrdersRoot()
-    {
-        kv::lang::LangRuntime::instance().setDataModule(nullptr);
-        kv::common::MessageContext::setDataModule(nullptr);
-    }
+    ~OrdersRoot() { kv::common::MessageContext::setDataModule(nullptr); }
 };
 
 QAction *menuItem(QMenu *menu, const QString &caption)

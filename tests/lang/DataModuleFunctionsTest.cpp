@@ -44,7 +44,7 @@ protected:
         one.setText(QStringLiteral("CODC"), QStringLiteral("01"));
         one.setText(QStringLiteral("NAME"), QStringLiteral("Почтой"));
         one.post();
-        LangRuntime::instance().setDataModule(dm.get());
+        runtime.setDataModule(dm.get());
     }
     void TearDown() override
     {
@@ -71,7 +71,7 @@ TEST_F(DataModuleFunctionsTest, FieldReferencesReadTheCurrentRecord)
 TEST_F(DataModuleFunctionsTest, AFailedFieldReadIsShownAndTheRunGoesOn)
 {
     context = QStringLiteral("Поле \"F\"");
-    TLexicalAnalyzer a;
+    TLexicalAnalyzer a(runtime);
     a.Context(context);
     a.Compile(lines({"X = PP.NOFIELD", "RETURN 5"}));
     std::vector<TOperInfo> ops;
@@ -124,7 +124,7 @@ TEST_F(DataModuleFunctionsTest, NamesByCode)
     EXPECT_EQ(eval("НАЗВАНИЕОРГАНИЗАЦИИ(7, .T.)"), "C:ООО Ромашка");
     EXPECT_EQ(eval("NAMEORG(8)"), "C:");
     EXPECT_EQ(eval("SELFNAME()"), "C:");
-    kv::lang::LangRuntime::instance().setOwnOrganisation(7);
+    runtime.setOwnOrganisation(7);
     EXPECT_EQ(eval("СВОЯОРГ(.T.)"), "C:ООО Ромашка");
     EXPECT_EQ(eval("NAMEBANK(1)"), "C:");
     EXPECT_EQ(eval("NAMESPR('VID_PL', 2)"), "C:Почтой");
@@ -135,11 +135,11 @@ TEST_F(DataModuleFunctionsTest, NamesByCode)
 TEST_F(DataModuleFunctionsTest, SetDateSetsTheReportPeriod)
 {
     EXPECT_EQ(eval("SETDATE({05.02.2005}, {20.03.2005})"), "L:T");
-    EXPECT_EQ(dm->dateFrom(), QDate(2005, 2, 5));
-    EXPECT_EQ(dm->dateTo(), QDate(2005, 3, 20));
+    EXPECT_EQ(runtime.period().from, QDate(2005, 2, 5));
+    EXPECT_EQ(runtime.period().to, QDate(2005, 3, 20));
     EXPECT_EQ(eval("УСТДАТ({07.04.2005})"), "L:T");
-    EXPECT_EQ(dm->dateFrom(), QDate(2005, 4, 7));
-    EXPECT_EQ(dm->dateTo(), QDate(2005, 4, 7));
+    EXPECT_EQ(runtime.period().from, QDate(2005, 4, 7));
+    EXPECT_EQ(runtime.period().to, QDate(2005, 4, 7));
 }
 
 TEST_F(DataModuleFunctionsTest, OrdersOfAnIntervalAreSummedAndCounted)
@@ -167,7 +167,7 @@ TEST_F(DataModuleFunctionsTest, OrdersOfAnIntervalAreSummedAndCounted)
         if (r.deleted)
             pp.deleteRecord();
     }
-    LangRuntime::instance().setOwnOrganisation(7);
+    runtime.setOwnOrganisation(7);
     struct {
         const char *program;
         const char *expected;

@@ -330,7 +330,8 @@ TEST_F(DataModuleTest, ShortListsShownByName)
     EXPECT_EQ(dm.TableGetSprav(QStringLiteral("OCHER"), 0), QString());
     EXPECT_EQ(dm.TableGetSpravC(QStringLiteral("STATUS"), QStringLiteral("01")), QStringLiteral("Юридическое лицо"));
     EXPECT_EQ(dm.TableGetSpravC(QStringLiteral("STATUS"), QStringLiteral("0")), QString()) << "exact comparison";
-    EXPECT_TRUE(kv::dbf::EngineSettings::instance().exact);
+    EXPECT_FALSE(kv::dbf::EngineSettings::instance().exact) << "the lookup gives the seek settings back";
+    EXPECT_FALSE(kv::dbf::EngineSettings::instance().softSeek);
 }
 
 TEST_F(DataModuleTest, SmallServices)
@@ -358,11 +359,6 @@ TEST_F(DataModuleTest, SmallServices)
     ASSERT_EQ(dm.dbSet().size(), 5u);
     EXPECT_EQ(dm.dbSet()[3].name2, QStringLiteral("ОРГ"));
     EXPECT_EQ(dm.dbSet()[3].table, &dm.TableOrg);
-
-    dm.SetDate(QStringLiteral("20260200"), QStringLiteral("20000000"));
-    EXPECT_EQ(dm.dateFrom(), QDate(2026, 2, 1));
-    EXPECT_EQ(dm.dateTo(), QDate(1899, 12, 31));
-    EXPECT_EQ(dm.dateFromText(), QStringLiteral("20260200"));
 
     EXPECT_FALSE(
         dm.CreateDBF(QStringLiteral("NOSUCHDIR/x.dbf"), dm.TableWork, TableCatalog::structure(QStringLiteral("PP"))));

@@ -10,12 +10,12 @@
 
 namespace kv::reports {
 
-PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
+PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, kv::lang::LangRuntime &runtime, const PrintKind &kind)
     : dm_(dm)
+    , runtime_(runtime)
 {
-    auto &runtime = kv::lang::LangRuntime::instance();
     const auto reg = [&](const QString &name, kv::dbf::Table &t) {
-        runtime.registerExtraTable(name, &t);
+        runtime_.registerExtraTable(name, &t);
         registered_ << name;
     };
     if (kind.kind == QLatin1String("PP")) {
@@ -48,9 +48,8 @@ PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
 
 PrintedRecord::~PrintedRecord()
 {
-    auto &runtime = kv::lang::LangRuntime::instance();
     for (const QString &name : registered_)
-        runtime.registerExtraTable(name, nullptr);
+        runtime_.registerExtraTable(name, nullptr);
 }
 
 bool PrintedRecord::go(uint32_t recNo)

@@ -3,7 +3,8 @@
 // document's table (ПП, ОРГ, БАНК, КБК) on the record, and for a payment
 // order also the cards of its two sides, each on a table of its own:
 // ПЛАТЕЛЬЩИК and ПОЛУЧАТЕЛЬ (organisations), БАНКПЛАТ and БАНКПОЛ (their
-// banks). The names stay registered while the object lives.
+// banks). The names stay registered in the run's context while the object
+// lives.
 #include "Table.h"
 
 #include <QString>
@@ -12,6 +13,9 @@
 namespace kv::storage {
 class TDMform;
 }
+namespace kv::lang {
+class LangRuntime;
+}
 
 namespace kv::reports {
 
@@ -19,7 +23,7 @@ struct PrintKind;
 
 class PrintedRecord {
 public:
-    PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind);
+    PrintedRecord(kv::storage::TDMform &dm, kv::lang::LangRuntime &runtime, const PrintKind &kind);
     ~PrintedRecord();
     PrintedRecord(const PrintedRecord &) = delete;
     PrintedRecord &operator=(const PrintedRecord &) = delete;
@@ -33,6 +37,7 @@ public:
 
 private:
     kv::storage::TDMform &dm_;
+    kv::lang::LangRuntime &runtime_;
     kv::dbf::Table *table_ = nullptr;
     bool order_ = false;
     kv::dbf::Table payer_, payee_, payerBank_, payeeBank_;

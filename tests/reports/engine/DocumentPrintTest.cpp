@@ -66,7 +66,10 @@ protected:
     DocumentPrintResult print(
         const QString &kind, uint32_t record, uint32_t definition = 0, const DocumentPrintOptions &o = {})
     {
-        return DocumentPrint(*dm).print(kind, record, definition, o);
+        DocumentPrintOptions options = o;
+        if (options.ownOrganisation == 0)
+            options.ownOrganisation = 1;
+        return DocumentPrint(*dm).print(kind, record, definition, options);
     }
 };
 

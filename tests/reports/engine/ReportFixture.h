@@ -2,7 +2,6 @@
 // A copy of the delivered root with payment orders of the own
 // organisation (code 1) and report definitions made for one test.
 #include "DeliveredRoot.h"
-#include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportRun.h"
 #include "TDMform.h"
@@ -48,10 +47,7 @@ protected:
         dm = std::make_unique<kv::storage::TDMform>(root);
         dm->OpenAll();
         dm->InitDbSet();
-        kv::lang::LangRuntime::instance().setOwnOrganisation(1);
-        kv::lang::LangRuntime::instance().setDataModule(dm.get());
     }
-    void TearDown() override { kv::lang::LangRuntime::instance().setDataModule(nullptr); }
 
     void addOrders(const std::vector<Order> &orders)
     {
