@@ -87,7 +87,6 @@ bool measure(int orders, Figures &f)
         return false;
     kv::storage::TDMform dm(root);
     dm.OpenAll();
-    dm.InitDbSet();
     dm.IdComp();
     const auto def = dm.reports().read(dm.reports().findNumber(16));
     if (!def) {

@@ -155,7 +155,6 @@ Figures measure(const QString &root)
     Figures f;
     kv::storage::TDMform dm(root);
     dm.OpenAll();
-    dm.InitDbSet();
     kv::lang::WorkstationSession session(&dm);
     session.setOwnOrganisation(1);
     const QDate from(2026, 1, 1), to(2026, 12, 31);

@@ -173,7 +173,6 @@ bool TForm1::Startup()
     ApplyLookFromSettings();
     BuildReportsMenu();
     BuildReferenceItems();
-    dm_.InitDbSet();
     move(0, 0);
     lastDoc_ = dm_.settings().text(QStringLiteral("LASTDOC"));
     // On a first start no organisation is chosen yet: the one the reference

@@ -26,6 +26,7 @@ namespace kv::lang {
 
 class OutputTables;
 class ResultMatrices;
+class WorkAreas;
 
 // Values the report engine stores with the current row and clears after it.
 struct ReportRowFlags {
@@ -42,7 +43,8 @@ public:
     LangRuntime &operator=(const LangRuntime &) = delete;
 
     kv::storage::TDMform *dataModule() const { return dataModule_; }
-    void setDataModule(kv::storage::TDMform *dm) { dataModule_ = dm; }
+    // Another data module: the work areas of the old one are closed.
+    void setDataModule(kv::storage::TDMform *dm);
     LangHost &host() { return host_ ? *host_ : defaultHost_; }
     void setHost(LangHost *host) { host_ = host; }
     // The program directory: the data module's root, else the one set here,
@@ -58,12 +60,15 @@ public:
     void setPeriod(const ReportPeriod &period) { period_ = period; }
 
     // The registered table of a name ("PP" or "ПП" and so on, letter case
-    // ignored), or null.
+    // ignored): one the caller added, else the run's work area; or null.
     kv::dbf::Table *registeredTable(const QString &name) const;
     // Tables a caller adds to the registry for a while (a printed order's
     // payer and payee cards); null removes the name.
     void registerExtraTable(const QString &name, kv::dbf::Table *table);
 
+    // The run's own cursors on the orders, settings, organisations and
+    // banks.
+    WorkAreas &workAreas() { return *workAreas_; }
     OpenFileList &files() { return files_; }
     OutputTables &tables() { return *tables_; }
     ResultMatrices &matrices() { return *matrices_; }
@@ -86,6 +91,7 @@ private:
     int ownOrg_ = 0;
     ReportPeriod period_;
     OpenFileList files_;
+    std::unique_ptr<WorkAreas> workAreas_;
     std::unique_ptr<OutputTables> tables_;
     std::unique_ptr<ResultMatrices> matrices_;
     ReportRowFlags row_;

@@ -162,8 +162,7 @@ void TDMform::closeServiceTables()
 void TDMform::CloseEveryTable()
 {
     for (Table *t : {&TableSet, &TableSRC, &TableIdComp, &TableUSE, &TableOne, &TableOt, &TableSelect, &TableSys,
-             &TableParm, &TableBank, &TableOrg, &TablePp, &TableWork, &TablePS, &TableInfo, &TableKbk, &TableW1,
-             &TableW2, &TableW3, &TableW4, &TableW5})
+             &TableParm, &TableBank, &TableOrg, &TablePp, &TableWork, &TablePS, &TableInfo, &TableKbk})
         t->close();
     closeServiceTables();
 }
@@ -268,11 +267,6 @@ void TDMform::GetName(const QString &kind, QString &name)
 
 // ---------------------------------------------------------------- numbering
 
-QString TDMform::RetNumDoc(const QString &kind, int ownOrg, int year, const QString &cashId)
-{
-    return numbering_->nextNumber(kind, ownOrg, year, cashId);
-}
-
 int TDMform::RetCod(const QString &tableName)
 {
     return numbering_->nextCode(tableName);
@@ -321,11 +315,6 @@ QString TDMform::GetBank(const QVariant &code)
     return banks_->columnText(code);
 }
 
-QString TDMform::TableGetText(const QVariant &value)
-{
-    return value.toBool() ? QStringLiteral("X") : QString();
-}
-
 QString TDMform::TableGetSprav(const QString &fieldName, const QVariant &value)
 {
     return reference_->nameByNumber(fieldName, value.toLongLong());
@@ -350,54 +339,6 @@ QStringList TDMform::InsertList(const QString &text)
         }
     }
     return items;
-}
-
-bool TDMform::YesNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-TDMform::Table *TDMform::RetTableW(int n)
-{
-    switch (n) {
-    case 1:
-        return &TableW1;
-    case 2:
-        return &TableW2;
-    case 3:
-        return &TableW3;
-    case 4:
-        return &TableW4;
-    case 5:
-        return &TableW5;
-    default:
-        return nullptr;
-    }
-}
-
-void TDMform::InitDbSet()
-{
-    dbSet_ = {
-        {QStringLiteral("PP"), QStringLiteral("ПП"), &TablePp},
-        {QStringLiteral("SETUP"), QStringLiteral("SET"), &TableSet},
-        {QStringLiteral("PARM"), QStringLiteral("PRM"), &TableParm},
-        {QStringLiteral("ORG"), QStringLiteral("ОРГ"), &TableOrg},
-        {QStringLiteral("BANK"), QStringLiteral("БАНК"), &TableBank},
-    };
 }
 
 } // namespace kv::storage

@@ -34,13 +34,6 @@ class OrganisationService;
 class ReferenceService;
 class SettingsService;
 
-// An entry of the language's table registry.
-struct TDbInfo {
-    QString name;
-    QString name2;
-    kv::dbf::Table *table = nullptr;
-};
-
 class TDMform {
 public:
     using Table = kv::dbf::Table;
@@ -72,7 +65,6 @@ public:
     Table TableSet, TableSRC, TableIdComp, TableUSE, TableOne, TableOt, TableSelect, TableSys, TableParm;
     Table TableBank, TableOrg, TablePp, TableWork;
     Table TablePS, TableInfo, TableKbk;
-    Table TableW1, TableW2, TableW3, TableW4, TableW5;
 
     // ------------------------------------------------ opening, closing, creating
     // Opens a table (shared, OEM translation on) or, when the object is
@@ -110,7 +102,6 @@ public:
     static void GetName(const QString &kind, QString &name);
 
     // ------------------------------------------------ numbering
-    QString RetNumDoc(const QString &kind, int ownOrg, int year, const QString &cashId = QString());
     int RetCod(const QString &tableName);
 
     // ------------------------------------------------ computers
@@ -122,16 +113,11 @@ public:
     // ------------------------------------------------ display handlers of list columns
     QString GetOrg(const QVariant &code);
     QString GetBank(const QVariant &code);
-    static QString TableGetText(const QVariant &value);
     QString TableGetSprav(const QString &fieldName, const QVariant &value);
     QString TableGetSpravC(const QString &fieldName, const QVariant &value);
 
     // ------------------------------------------------ other services
     static QStringList InsertList(const QString &text);
-    static bool YesNumber(const QVariant &value);
-    Table *RetTableW(int n);
-    void InitDbSet();
-    const std::vector<TDbInfo> &dbSet() const { return dbSet_; }
 
 private:
     void closeServiceTables();
@@ -149,7 +135,6 @@ private:
     int computerId_ = 0;
     StationPresence presence_;
     QString computerName_;
-    std::vector<TDbInfo> dbSet_;
     std::unique_ptr<kv::reports::ReportDefinitions> reports_;
 };
 

@@ -20,7 +20,6 @@ struct DeliveredApp {
         EXPECT_EQ(code, 0);
         dm = std::make_unique<kv::storage::TDMform>(dir.path());
         kv::common::MessageContext::setDataModule(dm.get());
-        dm->InitDbSet();
     }
     ~DeliveredApp() { kv::common::MessageContext::setDataModule(nullptr); }
 };

@@ -11,6 +11,7 @@
 #include "TFormParms.h"
 #include "TFormReport.h"
 #include "TPrintForm.h"
+#include "WorkstationSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,7 +80,6 @@ struct OrdersRoot {
                 QStringLiteral("NAME_POL"), QStringLiteral("ООО \"Гамма-%1\"").arg(i, 3, 10, QLatin1Char('0')));
             dm->TablePp.post();
         }
-        dm->InitDbSet();
     }
     ~OrdersRoot() { kv::common::MessageContext::setDataModule(nullptr); }
 };
@@ -311,7 +311,8 @@ TEST(ReportWindow, ListKindsWithoutFieldsGiveOnlyTotals)
         kv::reports::ReportWindowCallbacks cb;
         cb.registerTab = [](QWidget *) {};
         cb.showWarning = [](const QString &) {};
-        TFormReport window(*root.dm, cb);
+        const kv::lang::WorkstationSession session(root.dm.get());
+        TFormReport window(session, cb);
         ASSERT_TRUE(window.Execute(add(c.kind, c.fields)));
         auto *only = window.findChild<QCheckBox *>(QStringLiteral("CheckItogOnly"));
         ASSERT_NE(only, nullptr);

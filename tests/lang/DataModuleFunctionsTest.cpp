@@ -23,7 +23,6 @@ protected:
         kvtest::makeRoot(dir.path(), QString::fromLatin1(kv::storage::RootConfig::kDefaultUsersTablePassword));
         dm = std::make_unique<kv::storage::TDMform>(dir.path());
         dm->OpenAll();
-        dm->InitDbSet();
         auto &pp = dm->TablePp;
         pp.append();
         pp.setNumber(QStringLiteral("NUM"), 15);
@@ -49,6 +48,7 @@ protected:
     void TearDown() override
     {
         LangTest::TearDown();
+        runtime.setDataModule(nullptr);
         dm.reset();
     }
     kvtest::ScratchDir dir;
@@ -62,9 +62,10 @@ TEST_F(DataModuleFunctionsTest, FieldReferencesReadTheCurrentRecord)
     EXPECT_EQ(eval("PP.DAT + 1"), "D:06.01.2005");
     EXPECT_EQ(eval("PP.NAME_POL"), "C:ООО Ромашка");
     EXPECT_EQ(eval("ORG.COD = 7"), "L:T");
-    dm->TablePp.append();
+    kv::dbf::Table &pp = *runtime.registeredTable(QStringLiteral("PP"));
+    pp.append();
     EXPECT_EQ(eval("EMPTY(PP.DAT)"), "L:T"); // an empty date field is the empty date
-    dm->TablePp.cancel();
+    pp.cancel();
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
@@ -95,6 +96,26 @@ TEST_F(DataModuleFunctionsTest, AFailedFieldReadIsShownAndTheRunGoesOn)
     a.CopyOperations(ops);
     EXPECT_EQ(kvtest::describe(a.Execute(ops)), "L:T");
     EXPECT_EQ(host.messages.size(), 1);
+}
+
+TEST_F(DataModuleFunctionsTest, WorkAreasGoByEitherName)
+{
+    const struct {
+        const char *name, *other;
+        bool open;
+    } cases[] = {{"PP", "пп", true}, {"SETUP", "set", true}, {"ORG", "орг", true}, {"BANK", "Банк", true},
+        {"PARM", "PRM", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::dbf::Table *t = runtime.registeredTable(QString::fromUtf8(c.name));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(runtime.registeredTable(QString::fromUtf8(c.other)), t);
+        EXPECT_EQ(t->isOpen(), c.open);
+    }
+    EXPECT_EQ(runtime.registeredTable(QStringLiteral("XX")), nullptr);
+    // Another run has cursors of its own.
+    LangRuntime other(dm.get());
+    EXPECT_NE(other.registeredTable(QStringLiteral("PP")), runtime.registeredTable(QStringLiteral("PP")));
 }
 
 TEST_F(DataModuleFunctionsTest, AnUnregisteredTableStopsTheRun)

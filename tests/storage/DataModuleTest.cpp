@@ -82,10 +82,10 @@ TEST_F(DataModuleTest, NextDocumentNumberPerOwnOrganisationAndYear)
     addOrders(7, 2011, 3);
     addOrders(8, 2010, 40);
     TDMform dm(dir.path(), &ui);
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2010), QStringLiteral("        16"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2011), QStringLiteral("         4"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2012), QStringLiteral("         1"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 8, 2010), QStringLiteral("        41"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 7, 2010), QStringLiteral("        16"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 7, 2011), QStringLiteral("         4"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 7, 2012), QStringLiteral("         1"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 8, 2010), QStringLiteral("        41"));
     EXPECT_FALSE(dm.numbering().isOpen());
 }
 
@@ -346,19 +346,7 @@ TEST_F(DataModuleTest, SmallServices)
     TDMform::GetName(QStringLiteral("KBK"), name);
     EXPECT_EQ(name, QStringLiteral("Справочник КБК"));
 
-    EXPECT_TRUE(TDMform::YesNumber(3.5));
-    EXPECT_TRUE(TDMform::YesNumber(7));
-    EXPECT_FALSE(TDMform::YesNumber(QStringLiteral("7")));
-    EXPECT_EQ(TDMform::TableGetText(true), QStringLiteral("X"));
-    EXPECT_EQ(TDMform::TableGetText(false), QString());
-
     TDMform dm(dir.path(), &ui);
-    EXPECT_EQ(dm.RetTableW(3), &dm.TableW3);
-    EXPECT_EQ(dm.RetTableW(6), nullptr);
-    dm.InitDbSet();
-    ASSERT_EQ(dm.dbSet().size(), 5u);
-    EXPECT_EQ(dm.dbSet()[3].name2, QStringLiteral("ОРГ"));
-    EXPECT_EQ(dm.dbSet()[3].table, &dm.TableOrg);
 
     EXPECT_FALSE(
         dm.CreateDBF(QStringLiteral("NOSUCHDIR/x.dbf"), dm.TableWork, TableCatalog::structure(QStringLiteral("PP"))));

@@ -68,7 +68,6 @@ int main(int argc, char **argv)
         try {
             dm = std::make_unique<kv::storage::TDMform>(root);
             dm->OpenAll();
-            dm->InitDbSet();
             runtime.setPeriod(kv::lang::ReportPeriod::ofMonth(dm->settings().period()));
         } catch (const kv::storage::MissingTableError &e) {
             std::cerr << e.message().toStdString() << std::endl;

@@ -95,11 +95,12 @@ int ownOrganisation(kv::storage::TDMform &dm)
 uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &key, int own)
 {
     const QString k = key.trimmed();
+    kv::dbf::Table t;
     if (kind == QLatin1String("KBK")) {
-        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("KBK"), QStringLiteral("kbk1"), dm.TableKbk);
-        for (bool ok = dm.TableKbk.first(); ok; ok = dm.TableKbk.next())
-            if (dm.TableKbk.text(QStringLiteral("KBK")).trimmed() == k)
-                return dm.TableKbk.recNo();
+        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("KBK"), QStringLiteral("kbk1"), t);
+        for (bool ok = t.first(); ok; ok = t.next())
+            if (t.text(QStringLiteral("KBK")).trimmed() == k)
+                return t.recNo();
         return 0;
     }
     bool numeric = false;
@@ -107,7 +108,6 @@ uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &
     if (!numeric || n <= 0)
         return 0;
     if (kind == QLatin1String("PP")) {
-        kv::dbf::Table &t = dm.TablePp;
         dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
         const QString org = QString::number(own).rightJustified(5, QLatin1Char(' '));
         t.setRange(org, org);
@@ -115,10 +115,8 @@ uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &
         for (bool ok = t.first(); ok; ok = t.next())
             if (t.integer(QStringLiteral("NUM")) == n)
                 found = t.recNo();
-        t.clearRange();
         return found;
     }
-    kv::dbf::Table &t = kind == QLatin1String("ORG") ? dm.TableOrg : dm.TableBank;
     dm.OpenApDBF(QStringLiteral("DBF"),
         kind == QLatin1String("ORG") ? QStringLiteral("SPR_ORG") : QStringLiteral("SPR_BANK"),
         kind == QLatin1String("ORG") ? QStringLiteral("org1") : QStringLiteral("bn1"), t);
@@ -211,7 +209,6 @@ int main(int argc, char **argv)
         kv::storage::TDMform dm(root);
         const kv::lang::WorkstationSession session(&dm, &host);
         dm.OpenAll();
-        dm.InitDbSet();
         dm.IdComp();
         ReportDefinitions &defs = dm.reports();
         QTextStream stdOut(stdout);

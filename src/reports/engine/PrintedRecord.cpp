@@ -19,19 +19,19 @@ PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, kv::lang::LangRuntime &ru
         registered_ << name;
     };
     if (kind.kind == QLatin1String("PP")) {
-        table_ = &dm.TablePp;
+        table_ = runtime.registeredTable(QStringLiteral("PP"));
         dm.orders().openCursor(*table_);
     } else if (kind.kind == QLatin1String("ORG")) {
-        table_ = &dm.TableOrg;
+        table_ = runtime.registeredTable(QStringLiteral("ORG"));
         dm.organisations().openCursor(*table_);
     } else if (kind.kind == QLatin1String("BANK")) {
-        table_ = &dm.TableBank;
+        table_ = runtime.registeredTable(QStringLiteral("BANK"));
         dm.banks().openCursor(*table_);
     } else {
-        table_ = &dm.TableKbk;
-        dm.kbk().openCursor(*table_);
-        reg(QStringLiteral("KBK"), dm.TableKbk);
-        reg(QStringLiteral("КБК"), dm.TableKbk);
+        table_ = &kbk_;
+        dm.kbk().openCursor(kbk_);
+        reg(QStringLiteral("KBK"), kbk_);
+        reg(QStringLiteral("КБК"), kbk_);
     }
     order_ = kind.kind == QLatin1String("PP");
     if (order_) {

@@ -38,6 +38,7 @@
 #include "TFormRveWork.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
+#include "WorkAreas.h"
 #include "XlsxTemplate.h"
 
 #include <QDir>
@@ -623,7 +624,7 @@ void RunContext::walkRecords(kv::dbf::Table &t, bool orders, const std::function
 void RunContext::recordWalk()
 {
     const bool orders = def_.file != QLatin1String("BANK");
-    kv::dbf::Table &t = orders ? dm_.TablePp : dm_.TableBank;
+    kv::dbf::Table &t = orders ? runtime_.workAreas().orders() : runtime_.workAreas().banks();
     walkRecords(t, orders, [&] {
         if (orders) {
             const QDate d = t.date(QStringLiteral("DAT"));
@@ -890,8 +891,8 @@ ReportRunResult RunContext::execute()
                 marked += QString::number(org.code) + QLatin1Char(',');
         }
         runtime.markedOrganisations() = marked;
-        dm_.orders().openCursor(dm_.TablePp);
-        dm_.banks().openCursor(dm_.TableBank);
+        runtime_.workAreas().orders();
+        runtime_.workAreas().banks();
         prepareInterval();
 
         sortChoices_ = run_.sortChoices();

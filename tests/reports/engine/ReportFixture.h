@@ -46,7 +46,6 @@ protected:
         ASSERT_TRUE(copyDeliveredRoot(root));
         dm = std::make_unique<kv::storage::TDMform>(root);
         dm->OpenAll();
-        dm->InitDbSet();
     }
 
     void addOrders(const std::vector<Order> &orders)
