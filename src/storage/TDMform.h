@@ -2,9 +2,9 @@
 // The data module of the process: the open service, the services that own
 // the tables of one domain each (settings, organisations, banks, the
 // unified reference, numbering, payment orders, budget codes, the look of
-// the journals), the table objects of the start-up check and the
-// language's table registry, and the named services of the language as
-// thin calls onto the domain services.
+// the journals), the table objects of the start-up check, and the named
+// services of the language as thin calls onto the domain services. The
+// language's tables are the work areas of each run (WorkAreas).
 // No widgets: what would be shown goes through DataModuleListener.
 #include "StationPresence.h"
 #include "TableCatalog.h"

@@ -15,15 +15,6 @@ using kv::reports::DocumentPrintResult;
 
 namespace {
 
-// Text as RTF, every Cyrillic letter as a Unicode escape.
-QByteArray rtfText(const QString &text)
-{
-    QByteArray out;
-    for (QChar c : text)
-        out += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(c.unicode()) + "?";
-    return out;
-}
-
 // Sheets of a document: one plus every block or table that starts a page.
 int sheetsOf(QTextDocument &doc)
 {
@@ -53,15 +44,6 @@ protected:
         for (const auto &[k, value] : extra)
             v[k] = value;
         return addDefinition(v);
-    }
-    uint32_t orderRecord(int num)
-    {
-        auto &t = dm->TablePp;
-        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
-        for (bool ok = t.first(); ok; ok = t.next())
-            if (t.integer(QStringLiteral("NUM")) == num)
-                return t.recNo();
-        return 0;
     }
     DocumentPrintResult print(
         const QString &kind, uint32_t record, uint32_t definition = 0, const DocumentPrintOptions &o = {})

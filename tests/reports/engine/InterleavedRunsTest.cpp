@@ -18,15 +18,6 @@ using kv::reports::ReportRunResult;
 
 namespace {
 
-// Text as RTF, every Cyrillic letter as a Unicode escape.
-QByteArray rtfText(const QString &text)
-{
-    QByteArray out;
-    for (QChar c : text)
-        out += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(c.unicode()) + "?";
-    return out;
-}
-
 // A run's fields: the walked order, the own organisation, the period's
 // start, whether the payer is ticked, and a running count the algorithm
 // keeps in a result matrix.
@@ -68,36 +59,18 @@ protected:
         printed = orderRecord(12);
     }
 
-    uint32_t orderRecord(int num)
-    {
-        kv::dbf::Table t;
-        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
-        for (bool ok = t.first(); ok; ok = t.next())
-            if (t.integer(QStringLiteral("NUM")) == num)
-                return t.recNo();
-        return 0;
-    }
-
-    // January for organisation 1 with itself ticked; March for 6 with
-    // itself ticked.
-    ReportRunOptions januaryOptions()
+    // A month for an own organisation, with only that one ticked.
+    static ReportRunOptions monthOf(int month, int own)
     {
         ReportRunOptions o;
-        o.from = QDate(2026, 1, 1);
-        o.to = QDate(2026, 1, 31);
-        o.ownOrganisation = 1;
-        o.organisations = QList<int> {1};
+        o.from = QDate(2026, month, 1);
+        o.to = QDate(2026, month, 1).addMonths(1).addDays(-1);
+        o.ownOrganisation = own;
+        o.organisations = QList<int> {own};
         return o;
     }
-    ReportRunOptions marchOptions()
-    {
-        ReportRunOptions o;
-        o.from = QDate(2026, 3, 1);
-        o.to = QDate(2026, 3, 31);
-        o.ownOrganisation = 6;
-        o.organisations = QList<int> {6};
-        return o;
-    }
+    static ReportRunOptions januaryOptions() { return monthOf(1, 1); }
+    static ReportRunOptions marchOptions() { return monthOf(3, 6); }
     DocumentPrintResult printOrder()
     {
         DocumentPrintOptions o;
