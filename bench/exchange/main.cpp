@@ -117,7 +117,7 @@ ExportTimes timeExport(const QTemporaryDir &dir, int orders)
     ExportTimes t;
     size_t seen = 0;
     t.scan = seconds([&] {
-        Table &pp = dm.TableW1;
+        Table pp;
         dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp2"), pp);
         pp.setRange(QStringLiteral("    1"), QStringLiteral("    199999999"));
         pp.setFastRead(true);

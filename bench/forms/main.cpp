@@ -6,7 +6,6 @@
 //   bench_forms [--orders N]   (default 1 000)
 #include "BenchClock.h"
 #include "DocumentPrint.h"
-#include "LangRuntime.h"
 #include "PdfExport.h"
 #include "ReportDefinitions.h"
 #include "ReportRun.h"
@@ -88,11 +87,7 @@ bool measure(int orders, Figures &f)
         return false;
     kv::storage::TDMform dm(root);
     dm.OpenAll();
-    dm.InitDbSet();
     dm.IdComp();
-    auto &runtime = kv::lang::LangRuntime::instance();
-    runtime.setOwnOrganisation(1);
-    runtime.setDataModule(&dm);
     const auto def = dm.reports().read(dm.reports().findNumber(16));
     if (!def) {
         std::fprintf(stderr, "no delivered definition 16\n");
@@ -117,7 +112,6 @@ bool measure(int orders, Figures &f)
         kv::reports::PdfExport::write(*result.document, kv::reports::DocumentPrint::pageOf(def->look),
             dir.filePath(QStringLiteral("blanks.pdf")), &error);
     });
-    runtime.setDataModule(nullptr);
     return true;
 }
 

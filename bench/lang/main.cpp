@@ -58,7 +58,8 @@ double runOurs(const Figure &f, long n)
     TVars vars;
     vars.set(QStringLiteral("N"), Value::number(double(n)));
     TVars::setCurrent(&vars);
-    TLexicalAnalyzer a;
+    LangRuntime runtime;
+    TLexicalAnalyzer a(runtime);
     a.Compile(QString::fromUtf8(f.ours));
     std::vector<TOperInfo> ops;
     a.CopyOperations(ops);

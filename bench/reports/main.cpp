@@ -8,7 +8,6 @@
 // larger), with the growth between the two sizes and the peak memory.
 //   bench_reports [--orders N]   (orders of the organisation; default 100 000)
 #include "BenchClock.h"
-#include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportRun.h"
 #include "RootConfig.h"
@@ -16,6 +15,7 @@
 #include "TFormReport.h"
 #include "TPrintForm.h"
 #include "TestRoot.h"
+#include "WorkstationSession.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -155,9 +155,8 @@ Figures measure(const QString &root)
     Figures f;
     kv::storage::TDMform dm(root);
     dm.OpenAll();
-    dm.InitDbSet();
-    kv::lang::LangRuntime::instance().setOwnOrganisation(1);
-    kv::lang::LangRuntime::instance().setDataModule(&dm);
+    kv::lang::WorkstationSession session(&dm);
+    session.setOwnOrganisation(1);
     const QDate from(2026, 1, 1), to(2026, 12, 31);
     {
         FirstPaint painted;
@@ -171,7 +170,7 @@ Figures measure(const QString &root)
                 form->editor()->viewport()->installEventFilter(&painted);
             }
         };
-        auto *window = new kv::reports::TFormReport(dm, callbacks);
+        auto *window = new kv::reports::TFormReport(session, callbacks);
         window->Execute(1);
         window->findChild<QDateEdit *>(QStringLiteral("DateEdit1"))->setDate(from);
         window->findChild<QDateEdit *>(QStringLiteral("DateEdit2"))->setDate(to);
@@ -217,7 +216,6 @@ Figures measure(const QString &root)
         if (sum < 0)
             std::puts("");
     });
-    kv::lang::LangRuntime::instance().setDataModule(nullptr);
     return f;
 }
 

@@ -2,10 +2,14 @@
 
 #include "ERuntimeError.h"
 #include "ESyntaxError.h"
+#include "LangRuntime.h"
+#include "ReportPeriod.h"
+#include "SettingsService.h"
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
 #include "Value.h"
+#include "WorkstationSession.h"
 
 #include <QDate>
 #include <QLocale>
@@ -62,7 +66,7 @@ CalcLine CalcRunner::describe(const Value &v)
     return {QString(), QString(), CalcLine::Style::Normal};
 }
 
-CalcResult CalcRunner::run(const QString &text, kv::storage::TDMform *dm)
+CalcResult CalcRunner::run(const QString &text, const kv::lang::WorkstationSession *session)
 {
     CalcResult result;
     const QString all = text.trimmed();
@@ -71,9 +75,11 @@ CalcResult CalcRunner::run(const QString &text, kv::storage::TDMform *dm)
     kv::lang::TVars store;
     kv::lang::TVars *previous = kv::lang::TVars::current();
     kv::lang::TVars::setCurrent(&store);
-    if (dm) {
+    const std::unique_ptr<kv::lang::LangRuntime> runtime
+        = session ? session->newRun() : std::make_unique<kv::lang::LangRuntime>();
+    if (kv::storage::TDMform *dm = runtime->dataModule()) {
         try {
-            dm->SetNowDate();
+            runtime->setPeriod(kv::lang::ReportPeriod::ofMonth(dm->settings().period()));
         } catch (...) {
             // The calculator works without the settings table too.
         }
@@ -84,7 +90,7 @@ CalcResult CalcRunner::run(const QString &text, kv::storage::TDMform *dm)
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        kv::lang::TLexicalAnalyzer analyzer;
+        kv::lang::TLexicalAnalyzer analyzer(*runtime);
         analyzer.Context(QStringLiteral("Калькулятор"));
         std::vector<kv::lang::TOperInfo> ops;
         try {

@@ -8,10 +8,8 @@
 
 namespace kv::lang {
 class Value;
-}
-namespace kv::storage {
-class TDMform;
-}
+class WorkstationSession;
+} // namespace kv::lang
 
 namespace kv::app {
 
@@ -29,8 +27,10 @@ struct CalcResult {
 
 class CalcRunner {
 public:
-    // dm: its current date is refreshed before the lines run (may be null).
-    static CalcResult run(const QString &text, kv::storage::TDMform *dm);
+    // The lines run in a context of the session (its data module, own
+    // organisation, the settings' working month as the period); without a
+    // session, in one of their own.
+    static CalcResult run(const QString &text, const kv::lang::WorkstationSession *session);
     static CalcLine describe(const kv::lang::Value &value);
     // A number as the calculator shows it: fixed with thousands groups and
     // `decimals` places, trailing zeros (and a bare point) removed; the

@@ -5,12 +5,10 @@
 #include "CodeKey.h"
 #include "DocumentCommands.h"
 #include "DocumentPrinter.h"
-#include "EngineSettings.h"
 #include "FrameClosesWithChild.h"
 #include "HelpDocuments.h"
 #include "HelpWindows.h"
 #include "KeyboardService.h"
-#include "LangRuntime.h"
 #include "MessageContext.h"
 #include "MessageDialogs.h"
 #include "OrganisationService.h"
@@ -51,6 +49,7 @@
 #include "TWindowTabs.h"
 #include "TemplateFile.h"
 #include "UserStore.h"
+#include "WorkstationSession.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -101,17 +100,12 @@ protected:
 TForm1::TForm1(TDMform &dm, QWidget *parent)
     : QMainWindow(parent)
     , dm_(dm)
+    , session_(std::make_unique<kv::lang::WorkstationSession>(&dm))
     , docsHost_(std::make_unique<ShellDocsHost>(*this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProductInfo::title());
     setWindowIcon(ShellPictures::icon(Glyph::PaymentOrders));
-    // The table engine's environment for the whole process.
-    auto &engine = kv::dbf::EngineSettings::instance();
-    engine.century = true;
-    engine.deletedHidden = true;
-    engine.softSeek = false;
-    engine.exact = false;
 
     dm_.setListener(&listener_);
     MessageContext::setDataModule(&dm_);
@@ -160,9 +154,6 @@ TForm1::~TForm1()
 {
     MessageContext::setMainWindow(nullptr);
     dm_.setListener(nullptr);
-    auto &runtime = kv::lang::LangRuntime::instance();
-    if (runtime.dataModule() == &dm_)
-        runtime.setDataModule(nullptr);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -180,10 +171,6 @@ bool TForm1::Startup()
     ApplyLookFromSettings();
     BuildReportsMenu();
     BuildReferenceItems();
-    dm_.InitDbSet();
-    // The language reaches the tables (ПП->NUM and the like) through the
-    // data module: reports and printed forms read the documents so.
-    kv::lang::LangRuntime::instance().setDataModule(&dm_);
     move(0, 0);
     lastDoc_ = dm_.settings().text(QStringLiteral("LASTDOC"));
     // On a first start no organisation is chosen yet: the one the reference
@@ -685,7 +672,7 @@ void TForm1::openReport(uint32_t recNo, [[maybe_unused]] const QString &caption)
         = [this](uint32_t definition) { return ReportEditing(*this, dm_).editDefinition(definition); };
     callbacks.openMaterials = [this](uint32_t definition) { ReportEditing(*this, dm_).openMaterials(definition); };
     callbacks.help = [this](const QString &topic) { openHelp(topic); };
-    auto *child = new kv::reports::TFormReport(dm_, callbacks);
+    auto *child = new kv::reports::TFormReport(*session_, callbacks);
     child->setObjectName(QStringLiteral("FORMREPORT%1").arg(recNo));
     if (!child->Execute(int(recNo)))
         delete child;
@@ -709,7 +696,7 @@ bool TForm1::PrintByKind(DocKind kind, uint32_t recNo, uint32_t definition)
             w->setWindowIcon(pictures_->glyph(Glyph::Report));
     };
     callbacks.showError = [](const QString &message) { ShowError(nullptr, message); };
-    return kv::reports::DocumentPrinter::Print(dm_, kind, recNo, definition, callbacks) != nullptr;
+    return kv::reports::DocumentPrinter::Print(*session_, kind, recNo, definition, callbacks) != nullptr;
 }
 
 void TForm1::openHelp(const QString &topic)
@@ -742,7 +729,7 @@ void TForm1::RefreshOwnOrganisation()
 {
     orgKey_ = CodeKey(orgSelf_);
     // The language's functions of the own organisation follow the choice.
-    kv::lang::LangRuntime::instance().setOwnOrganisation(orgSelf_);
+    session_->setOwnOrganisation(orgSelf_);
     const QString name = dm_.NameOrg(orgSelf_, false).trimmed();
     ownOrgButton_->setText(name.isEmpty() ? QStringLiteral("Собственная организация не выбрана") : name);
 }
@@ -844,7 +831,7 @@ void TForm1::ShowAbout()
 
 void TForm1::ShowCalculator()
 {
-    TFormCalc::instance(dm_, this)->Execute();
+    TFormCalc::instance(*session_, this)->Execute();
 }
 
 // ---------------------------------------------------------------- closing

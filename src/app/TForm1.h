@@ -28,6 +28,9 @@ class QFrame;
 namespace kv::storage {
 class TDMform;
 }
+namespace kv::lang {
+class WorkstationSession;
+}
 
 namespace kv::app {
 
@@ -89,6 +92,9 @@ public:
     bool protectionOn() const { return protection_; }
     void setProtectionOn(bool on);
     kv::storage::TDMform &dataModule() { return dm_; }
+    // The workstation's session: the report runs, prints and calculations
+    // started here take their own organisation from it.
+    kv::lang::WorkstationSession &session() { return *session_; }
     ShellListener &listener() { return listener_; }
     TWindowTabs *tabStrip() const { return tabs_; }
     QMdiArea *mdiArea() const { return mdi_; }
@@ -130,6 +136,7 @@ private:
     void writeBackOnClose();
 
     kv::storage::TDMform &dm_;
+    std::unique_ptr<kv::lang::WorkstationSession> session_;
     std::unique_ptr<ShellDocsHost> docsHost_;
     ShellListener listener_;
     TFormPicture *pictures_;

@@ -16,9 +16,9 @@
 
 namespace kv::app {
 
-TFormCalc::TFormCalc(kv::storage::TDMform *dm, QWidget *parent)
+TFormCalc::TFormCalc(const kv::lang::WorkstationSession *session, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , dm_(dm)
+    , session_(session)
 {
     setObjectName(QStringLiteral("FormCalc"));
     setWindowTitle(QStringLiteral("Формульный калькулятор"));
@@ -65,11 +65,11 @@ TFormCalc::TFormCalc(kv::storage::TDMform *dm, QWidget *parent)
     resize(520, 300);
 }
 
-TFormCalc *TFormCalc::instance(kv::storage::TDMform &dm, QWidget *parent)
+TFormCalc *TFormCalc::instance(const kv::lang::WorkstationSession &session, QWidget *parent)
 {
     static QPointer<TFormCalc> calc;
     if (!calc)
-        calc = new TFormCalc(&dm, parent);
+        calc = new TFormCalc(&session, parent);
     return calc;
 }
 
@@ -83,7 +83,7 @@ void TFormCalc::Execute()
 
 void TFormCalc::Calculate()
 {
-    const CalcResult result = CalcRunner::run(RichEdit1->toPlainText(), dm_);
+    const CalcResult result = CalcRunner::run(RichEdit1->toPlainText(), session_);
     if (RichEdit1->toPlainText().trimmed().isEmpty())
         return;
     RichEdit2->clear();

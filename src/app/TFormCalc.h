@@ -8,8 +8,8 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 
-namespace kv::storage {
-class TDMform;
+namespace kv::lang {
+class WorkstationSession;
 }
 
 namespace kv::app {
@@ -17,8 +17,8 @@ namespace kv::app {
 class TFormCalc : public QWidget {
     Q_OBJECT
 public:
-    TFormCalc(kv::storage::TDMform *dm, QWidget *parent = nullptr);
-    static TFormCalc *instance(kv::storage::TDMform &dm, QWidget *parent);
+    TFormCalc(const kv::lang::WorkstationSession *session, QWidget *parent = nullptr);
+    static TFormCalc *instance(const kv::lang::WorkstationSession &session, QWidget *parent);
 
     void Execute();
     // "Расчитать"; the compile error, if any, is shown in a message box.
@@ -36,7 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    kv::storage::TDMform *dm_;
+    const kv::lang::WorkstationSession *session_;
     QString lastType_;
 };
 

@@ -19,9 +19,8 @@ namespace kv::lang::appfn {
 
 namespace {
 
-std::unique_ptr<kv::dbf::Table> openTable(const QString &name, const QString &tag)
+std::unique_ptr<kv::dbf::Table> openTable(const LangRuntime &rt, const QString &name, const QString &tag)
 {
-    LangRuntime &rt = LangRuntime::instance();
     const QString path = rt.dataModule()
         ? rt.dataModule()->tablePath(QStringLiteral("DBF"), name)
         : kv::dbf::resolvePathCase(rt.root() + QStringLiteral("/DBF/") + name + QStringLiteral(".dbf"));
@@ -38,9 +37,9 @@ std::unique_ptr<kv::dbf::Table> openTable(const QString &name, const QString &ta
     return t;
 }
 
-int ownOrg()
+int ownOrg(const FunctionArgs &a)
 {
-    return LangRuntime::instance().ownOrganisation();
+    return a.runtime().ownOrganisation();
 }
 
 QString dtos(double day)
@@ -50,10 +49,10 @@ QString dtos(double day)
 
 // Sum of SUMP, of SUMR or of their difference over the records whose key
 // lies in the range, optionally only those whose filter field matches.
-double sumOver(const QString &table, const QString &tag, const QString &low, const QString &high,
+double sumOver(const LangRuntime &rt, const QString &table, const QString &tag, const QString &low, const QString &high,
     const QString &filterField, const Value &filterValue, int which)
 {
-    auto t = openTable(table, tag);
+    auto t = openTable(rt, table, tag);
     try {
         t->setRange(low, high);
         const QString wanted = filterValue.isEmpty() ? QString() : filterValue.toText().trimmed();
@@ -73,23 +72,24 @@ double sumOver(const QString &table, const QString &tag, const QString &low, con
 
 Value remain(const FunctionArgs &a, const QString &table, const QString &tag, const QString &filterField)
 {
-    const QString org = kv::storage::CodeKey(ownOrg());
+    const QString org = kv::storage::CodeKey(ownOrg(a));
     const double before = a.date(0) - 1;
-    return Value::number(sumOver(table, tag, org, org + dtos(before), filterField, a.given(1) ? a[1] : Value(), 0));
+    return Value::number(
+        sumOver(a.runtime(), table, tag, org, org + dtos(before), filterField, a.given(1) ? a[1] : Value(), 0));
 }
 
 Value flow(const FunctionArgs &a, const QString &table, const QString &tag, const QString &filterField, int which)
 {
-    const QString org = kv::storage::CodeKey(ownOrg());
+    const QString org = kv::storage::CodeKey(ownOrg(a));
     const double first = a.date(0);
     const double last = a.given(1) ? a.date(1) : first;
-    return Value::number(
-        sumOver(table, tag, org + dtos(first), org + dtos(last), filterField, a.given(2) ? a[2] : Value(), which));
+    return Value::number(sumOver(
+        a.runtime(), table, tag, org + dtos(first), org + dtos(last), filterField, a.given(2) ? a[2] : Value(), which));
 }
 
 uint32_t goodsCount(const FunctionArgs &a)
 {
-    auto t = openTable(QStringLiteral("TOVARS"), QStringLiteral("tov1"));
+    auto t = openTable(a.runtime(), QStringLiteral("TOVARS"), QStringLiteral("tov1"));
     const QString key = a.text(0).rightJustified(10, QLatin1Char(' '));
     try {
         t->setRange(key, key);

@@ -15,9 +15,9 @@ namespace kv::lang::appfn {
 
 namespace {
 
-kv::storage::TDMform *dm()
+kv::storage::TDMform *dm(const FunctionArgs &a)
 {
-    return LangRuntime::instance().dataModule();
+    return a.runtime().dataModule();
 }
 
 // The digits of a text, or an empty list when a character is no digit.
@@ -56,19 +56,19 @@ Value setdate(const FunctionArgs &a)
 {
     const QDate first = DateValue::toDate(a.date(0));
     const QDate last = a.given(1) ? DateValue::toDate(a.date(1)) : first;
-    if (dm())
-        dm()->SetDate(first.toString(QStringLiteral("yyyyMMdd")), last.toString(QStringLiteral("yyyyMMdd")));
+    a.runtime().setPeriod(ReportPeriod::fromDigits(
+        first.toString(QStringLiteral("yyyyMMdd")), last.toString(QStringLiteral("yyyyMMdd"))));
     return Value::logical(true);
 }
 
 Value namespr(const FunctionArgs &a)
 {
-    if (!dm())
+    if (!dm(a))
         return Value::text(QString());
     const QString key = a.text(0);
     if (a[1].isNumeric())
-        return Value::text(dm()->TableGetSprav(key, a[1].numberValue()));
-    return Value::text(dm()->TableGetSpravC(key, a.text(1)));
+        return Value::text(dm(a)->TableGetSprav(key, a[1].numberValue()));
+    return Value::text(dm(a)->TableGetSpravC(key, a.text(1)));
 }
 
 // The taxpayer number: 10 digits with one control digit, or 12 with two.
@@ -114,24 +114,23 @@ Value sumprop(const FunctionArgs &a)
 
 Value nameorg(const FunctionArgs &a)
 {
-    return Value::text(dm() ? dm()->NameOrg(codeOf(a), a.given(1) && a.logical(1)) : QString());
+    return Value::text(dm(a) ? dm(a)->NameOrg(codeOf(a), a.given(1) && a.logical(1)) : QString());
 }
 
 Value namebank(const FunctionArgs &a)
 {
-    return Value::text(dm() ? dm()->NameBank(codeOf(a), a.given(1) && a.logical(1)) : QString());
+    return Value::text(dm(a) ? dm(a)->NameBank(codeOf(a), a.given(1) && a.logical(1)) : QString());
 }
 
 Value selfname(const FunctionArgs &a)
 {
-    return Value::text(
-        dm() ? dm()->NameOrg(LangRuntime::instance().ownOrganisation(), a.given(0) && a.logical(0)) : QString());
+    return Value::text(dm(a) ? dm(a)->NameOrg(a.runtime().ownOrganisation(), a.given(0) && a.logical(0)) : QString());
 }
 
 Value markorg(const FunctionArgs &a)
 {
     const QString code = QString::number(a.integer(0));
-    const QStringList marked = LangRuntime::instance().markedOrganisations().split(QLatin1Char(','));
+    const QStringList marked = a.runtime().markedOrganisations().split(QLatin1Char(','));
     for (const QString &m : marked) {
         if (m.trimmed() == code)
             return Value::logical(true);

@@ -19,7 +19,7 @@ namespace {
 // the report's own one unless given; an empty date selects nothing.
 template <typename Visit> void walkOrders(const FunctionArgs &a, Visit visit)
 {
-    LangRuntime &rt = LangRuntime::instance();
+    LangRuntime &rt = a.runtime();
     kv::storage::TDMform *dm = rt.dataModule();
     if (!dm)
         throw ERuntimeError(QStringLiteral("EDbfError"), QStringLiteral("Не нахожу файл PP"));

@@ -7,25 +7,25 @@ namespace kv::lang::appfn {
 
 Value newlist(const FunctionArgs &a)
 {
-    LangRuntime::instance().row().newSheet = a.given(0) ? a.logical(0) : true;
+    a.runtime().row().newSheet = a.given(0) ? a.logical(0) : true;
     return Value::logical(true);
 }
 
 Value defkey(const FunctionArgs &a)
 {
-    LangRuntime::instance().row().groupTotal = a.text(0);
+    a.runtime().row().groupTotal = a.text(0);
     return Value::logical(true);
 }
 
 Value defreport(const FunctionArgs &a)
 {
-    LangRuntime::instance().row().reportTotal = a.text(0);
+    a.runtime().row().reportTotal = a.text(0);
     return Value::logical(true);
 }
 
 Value reporttitul(const FunctionArgs &a)
 {
-    LangRuntime::instance().reportTitle() = a.text(0);
+    a.runtime().reportTitle() = a.text(0);
     return Value::logical(true);
 }
 

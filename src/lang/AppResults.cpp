@@ -7,9 +7,9 @@ namespace kv::lang::appfn {
 
 namespace {
 
-ResultMatrices &matrices()
+ResultMatrices &matrices(const FunctionArgs &a)
 {
-    return LangRuntime::instance().matrices();
+    return a.runtime().matrices();
 }
 
 int totalNumber(const FunctionArgs &a, int i)
@@ -24,32 +24,32 @@ Value sumresults(const FunctionArgs &a)
     std::vector<double> values;
     for (int i = 3; i < a.count(); ++i)
         values.push_back(a.number(i));
-    return Value::integer(matrices().sum(a.text(0), a.text(1), a.text(2), values));
+    return Value::integer(matrices(a).sum(a.text(0), a.text(1), a.text(2), values));
 }
 
 Value getresults(const FunctionArgs &a)
 {
-    return Value::number(matrices().total(a.text(0), a.integer(1), a.integer(2), totalNumber(a, 3)));
+    return Value::number(matrices(a).total(a.text(0), a.integer(1), a.integer(2), totalNumber(a, 3)));
 }
 
 Value getresval(const FunctionArgs &a)
 {
-    return Value::number(matrices().totalByKeys(a.text(0), a.text(1), a.text(2), totalNumber(a, 3)));
+    return Value::number(matrices(a).totalByKeys(a.text(0), a.text(1), a.text(2), totalNumber(a, 3)));
 }
 
 Value rowsresults(const FunctionArgs &a)
 {
-    return Value::integer(matrices().rowCount(a.text(0)));
+    return Value::integer(matrices(a).rowCount(a.text(0)));
 }
 
 Value colsresults(const FunctionArgs &a)
 {
-    return Value::integer(matrices().colCount(a.text(0)));
+    return Value::integer(matrices(a).colCount(a.text(0)));
 }
 
 Value coordsresults(const FunctionArgs &a)
 {
-    return Value::text(matrices().key(a.text(0), a.text(1), a.integer(2)));
+    return Value::text(matrices(a).key(a.text(0), a.text(1), a.integer(2)));
 }
 
 } // namespace kv::lang::appfn

@@ -13,9 +13,9 @@ namespace kv::lang::appfn {
 
 namespace {
 
-OutputTables &tables()
+OutputTables &tables(const FunctionArgs &a)
 {
-    return LangRuntime::instance().tables();
+    return a.runtime().tables();
 }
 
 // Windows colour numbers: red + 256 × green + 65536 × blue.
@@ -29,7 +29,7 @@ QColor colourOf(const FunctionArgs &a, int i)
 // out of range.
 QTextTableCell cellOf(const FunctionArgs &a)
 {
-    QTextTable *t = tables().table(a.integer(0));
+    QTextTable *t = tables(a).table(a.integer(0));
     if (!t)
         return QTextTableCell();
     const int row = a.integer(1);
@@ -56,12 +56,12 @@ Value createtable(const FunctionArgs &a)
         return Value::integer(0);
     if (rows > 100000 || cols > 1000 || qint64(rows) * cols > 100000)
         throw ERuntimeError::limit(QStringLiteral("Таблица %1 x %2 слишком велика").arg(rows).arg(cols));
-    return Value::integer(tables().create(rows, cols));
+    return Value::integer(tables(a).create(rows, cols));
 }
 
 Value setwidthcolumns(const FunctionArgs &a)
 {
-    QTextTable *t = tables().table(a.integer(0));
+    QTextTable *t = tables(a).table(a.integer(0));
     if (!t)
         return Value::integer(0);
     QTextTableFormat f = t->format();
@@ -78,7 +78,7 @@ Value setwidthcolumns(const FunctionArgs &a)
 
 Value insertrows(const FunctionArgs &a)
 {
-    QTextTable *t = tables().table(a.integer(0));
+    QTextTable *t = tables(a).table(a.integer(0));
     if (!t)
         return Value::integer(0);
     const int count = a.integer(2);
@@ -86,7 +86,7 @@ Value insertrows(const FunctionArgs &a)
         return done(true);
     if (count > 100000 || qint64(t->rows() + count) * t->columns() > 100000)
         throw ERuntimeError::limit(QStringLiteral("Таблица слишком велика"));
-    tables().spendCells(qint64(count) * t->columns());
+    tables(a).spendCells(qint64(count) * t->columns());
     const int at = std::clamp(a.integer(1), 0, t->rows());
     const int model = t->rows() > 1 ? 1 : 0;
     t->insertRows(at, count);
@@ -106,10 +106,10 @@ Value setvaluecell(const FunctionArgs &a)
         return Value::integer(0);
     const int size = a.given(4) ? a.integer(4) : 0;
     if (size > 0)
-        tables().setTextSize(size);
+        tables(a).setTextSize(size);
     QTextCharFormat format;
-    if (tables().textSize() > 0)
-        format.setFontPointSize(tables().textSize());
+    if (tables(a).textSize() > 0)
+        format.setFontPointSize(tables(a).textSize());
     if (a.given(5) && a.logical(5))
         format.setFontWeight(QFont::Bold);
     QTextCursor cursor = cell.lastCursorPosition();
@@ -166,7 +166,7 @@ Value setfontcell(const FunctionArgs &a)
 
 Value setcolorborder(const FunctionArgs &a)
 {
-    QTextTable *t = tables().table(a.integer(0));
+    QTextTable *t = tables(a).table(a.integer(0));
     if (!t)
         return Value::integer(0);
     const QColor colour = colourOf(a, 1);
@@ -185,7 +185,7 @@ Value setcolorborder(const FunctionArgs &a)
 
 Value mergecells(const FunctionArgs &a)
 {
-    QTextTable *t = tables().table(a.integer(0));
+    QTextTable *t = tables(a).table(a.integer(0));
     if (!t)
         return Value::integer(0);
     const int row = a.integer(1);
@@ -199,9 +199,9 @@ Value mergecells(const FunctionArgs &a)
     return done(true);
 }
 
-Value deletetables(const FunctionArgs &)
+Value deletetables(const FunctionArgs &a)
 {
-    tables().clear();
+    tables(a).clear();
     return Value::logical(true);
 }
 

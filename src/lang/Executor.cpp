@@ -185,7 +185,7 @@ void Executor::call(TOperInfo &op)
     }
     const TFunction &f
         = op.kind == OP_FUNC ? standardFunctions()[size_t(op.argument)] : applicationFunctions()[size_t(op.argument)];
-    op.result = f.impl(FunctionArgs(args_, n));
+    op.result = f.impl(FunctionArgs(args_, n, runtime_));
 }
 
 void Executor::replace(const TOperInfo &op)

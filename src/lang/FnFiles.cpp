@@ -17,14 +17,14 @@ namespace kv::lang::stdfn {
 
 namespace {
 
-OpenFileList &files()
+OpenFileList &files(const FunctionArgs &a)
 {
-    return LangRuntime::instance().files();
+    return a.runtime().files();
 }
 
 QString resolved(const FunctionArgs &a, int i)
 {
-    return SafePath::resolve(LangRuntime::instance().root(), a.text(i));
+    return SafePath::resolve(a.runtime().root(), a.text(i));
 }
 
 QByteArray bytesOf(const QString &text)
@@ -39,41 +39,41 @@ Value fcreate(const FunctionArgs &a)
     const QString path = resolved(a, 0);
     if (path.isEmpty())
         return Value::integer(-1);
-    const int existing = files().handleOf(path);
+    const int existing = files(a).handleOf(path);
     if (existing >= 0)
         return Value::integer(existing);
-    return Value::integer(files().create(path));
+    return Value::integer(files(a).create(path));
 }
 
 Value fwrite(const FunctionArgs &a)
 {
-    if (a.count() < 2 || !files().known(a.integer(0)))
+    if (a.count() < 2 || !files(a).known(a.integer(0)))
         return Value::integer(0);
     const QString text = a.text(1);
-    const qint64 n = files().write(a.integer(0), bytesOf(text));
+    const qint64 n = files(a).write(a.integer(0), bytesOf(text));
     return Value::integer(n < 0 ? 0 : int(text.size()));
 }
 
 Value fputs(const FunctionArgs &a)
 {
-    if (a.count() < 2 || !files().known(a.integer(0)))
+    if (a.count() < 2 || !files(a).known(a.integer(0)))
         return Value::integer(0);
-    const qint64 n = files().write(a.integer(0), bytesOf(a.text(1) + QStringLiteral("\r\n")));
+    const qint64 n = files(a).write(a.integer(0), bytesOf(a.text(1) + QStringLiteral("\r\n")));
     return Value::integer(n < 0 ? 0 : int(n));
 }
 
 Value fseek(const FunctionArgs &a)
 {
-    if (a.count() < 2 || !files().known(a.integer(0)))
+    if (a.count() < 2 || !files(a).known(a.integer(0)))
         return Value::integer(0);
     const double offset = std::clamp(a.number(1), -9.0e18, 9.0e18);
-    const qint64 pos = files().seek(a.integer(0), qint64(offset), a.given(2) ? a.integer(2) : 0);
+    const qint64 pos = files(a).seek(a.integer(0), qint64(offset), a.given(2) ? a.integer(2) : 0);
     return Value::whole(pos < 0 ? 0 : pos);
 }
 
 Value fclose(const FunctionArgs &a)
 {
-    files().close(a.integer(0));
+    files(a).close(a.integer(0));
     return Value::logical(true);
 }
 
@@ -87,7 +87,7 @@ Value rename(const FunctionArgs &a)
         QFile::remove(to);
     const bool ok = QFile::rename(from, to);
     if (ok)
-        files().rename(from, to);
+        files(a).rename(from, to);
     return Value::logical(ok);
 }
 

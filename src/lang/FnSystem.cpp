@@ -17,7 +17,7 @@ namespace {
 
 Value lockKey(const FunctionArgs &a, LangHost::LockKey key)
 {
-    LangHost &host = LangRuntime::instance().host();
+    LangHost &host = a.runtime().host();
     if (!a.given(0))
         return Value::logical(host.lockKeyOn(key));
     const bool on = a.logical(0);
@@ -43,14 +43,14 @@ double memInfoKb(const char *field)
 
 Value file(const FunctionArgs &a)
 {
-    const QString path = SafePath::resolve(LangRuntime::instance().root(), a.text(0));
+    const QString path = SafePath::resolve(a.runtime().root(), a.text(0));
     return Value::logical(!path.isEmpty() && QFileInfo(path).isFile());
 }
 
 // Drives do not exist here: every number means the program directory's disk.
-Value diskspace(const FunctionArgs &)
+Value diskspace(const FunctionArgs &a)
 {
-    const QStorageInfo info(LangRuntime::instance().root());
+    const QStorageInfo info(a.runtime().root());
     return Value::number(double(info.isValid() ? info.bytesAvailable() : 0));
 }
 
@@ -76,8 +76,8 @@ Value os(const FunctionArgs &)
 
 Value beep(const FunctionArgs &a)
 {
-    const QString path = SafePath::resolve(LangRuntime::instance().root(), a.text(0));
-    return Value::logical(!path.isEmpty() && LangRuntime::instance().host().playSound(path));
+    const QString path = SafePath::resolve(a.runtime().root(), a.text(0));
+    return Value::logical(!path.isEmpty() && a.runtime().host().playSound(path));
 }
 
 Value showmessage(const FunctionArgs &a)
@@ -103,7 +103,7 @@ Value showmessage(const FunctionArgs &a)
         text = QStringLiteral("Не определен");
         break;
     }
-    LangRuntime::instance().host().showMessage(text);
+    a.runtime().host().showMessage(text);
     return Value::text(text);
 }
 

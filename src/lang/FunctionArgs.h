@@ -1,6 +1,6 @@
 #pragma once
 // The argument slots a function receives: the values given and their
-// count. A slot past the count reads as the number 0, as the language
+// count, and the context of the run that calls it. A slot past the count reads as the number 0, as the language
 // defines omitted arguments; the helpers convert by the language's rules.
 #include "Value.h"
 
@@ -8,19 +8,25 @@
 
 namespace kv::lang {
 
+class LangRuntime;
+
 class FunctionArgs {
 public:
     static constexpr int kSlots = 30;
 
     // The executor hands the arguments where they are (variables, results,
     // literals) without copying them.
-    FunctionArgs(const Value *const *values, int count)
+    FunctionArgs(const Value *const *values, int count, LangRuntime &runtime)
         : slots_(values)
         , count_(count)
+        , runtime_(runtime)
     {
     }
 
     int count() const { return count_; }
+    // The state of the run the program belongs to: its tables, lists,
+    // own organisation and period.
+    LangRuntime &runtime() const { return runtime_; }
     bool given(int i) const { return i < count_; }
     // The i-th argument (from 0); the number 0 when not given.
     const Value &operator[](int i) const;
@@ -38,6 +44,7 @@ public:
 private:
     const Value *const *slots_;
     int count_;
+    LangRuntime &runtime_;
 };
 
 } // namespace kv::lang

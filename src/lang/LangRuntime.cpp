@@ -3,24 +3,29 @@
 #include "OutputTables.h"
 #include "ResultMatrices.h"
 #include "TDMform.h"
+#include "WorkAreas.h"
 
 #include <QDir>
 
 namespace kv::lang {
 
-LangRuntime &LangRuntime::instance()
-{
-    static LangRuntime runtime;
-    return runtime;
-}
-
-LangRuntime::LangRuntime()
-    : tables_(std::make_unique<OutputTables>())
+LangRuntime::LangRuntime(kv::storage::TDMform *dm, int ownOrganisation, LangHost *host)
+    : dataModule_(dm)
+    , host_(host)
+    , ownOrg_(ownOrganisation)
+    , workAreas_(std::make_unique<WorkAreas>(dm))
+    , tables_(std::make_unique<OutputTables>())
     , matrices_(std::make_unique<ResultMatrices>())
 {
 }
 
 LangRuntime::~LangRuntime() = default;
+
+void LangRuntime::setDataModule(kv::storage::TDMform *dm)
+{
+    dataModule_ = dm;
+    workAreas_ = std::make_unique<WorkAreas>(dm);
+}
 
 QString LangRuntime::root() const
 {
@@ -35,13 +40,7 @@ kv::dbf::Table *LangRuntime::registeredTable(const QString &name) const
     for (const auto &[extra, table] : extraTables_)
         if (extra == upper)
             return table;
-    if (!dataModule_)
-        return nullptr;
-    for (const auto &entry : dataModule_->dbSet()) {
-        if (entry.name.toUpper() == upper || entry.name2.toUpper() == upper)
-            return entry.table;
-    }
-    return nullptr;
+    return workAreas_->find(name);
 }
 
 void LangRuntime::registerExtraTable(const QString &name, kv::dbf::Table *table)

@@ -1,11 +1,14 @@
 #pragma once
-// What programs reach beyond their variables: the data module with the
-// table registry, the host for messages and keys, and the lists the
-// language keeps between runs (files opened by FCREATE, output tables,
-// result matrices, the marked organisations and the row flags the report
-// engine stores with each row). One per process, like the data module.
+// The state of one run of programs (a report run, a print, a calculation):
+// what programs reach beyond their variables. The data module with the
+// table registry, the host for messages and keys, the own organisation,
+// and the lists the programs of the run share (files opened by FCREATE,
+// output tables, result matrices, the marked organisations and the row
+// flags the report engine stores with each row). A workstation session
+// makes one for each run; runs never share one.
 #include "LangHost.h"
 #include "OpenFileList.h"
+#include "ReportPeriod.h"
 
 #include <QString>
 #include <memory>
@@ -23,6 +26,7 @@ namespace kv::lang {
 
 class OutputTables;
 class ResultMatrices;
+class WorkAreas;
 
 // Values the report engine stores with the current row and clears after it.
 struct ReportRowFlags {
@@ -33,15 +37,14 @@ struct ReportRowFlags {
 
 class LangRuntime {
 public:
-    static LangRuntime &instance();
-
-    LangRuntime();
+    explicit LangRuntime(kv::storage::TDMform *dm = nullptr, int ownOrganisation = 0, LangHost *host = nullptr);
     ~LangRuntime();
     LangRuntime(const LangRuntime &) = delete;
     LangRuntime &operator=(const LangRuntime &) = delete;
 
     kv::storage::TDMform *dataModule() const { return dataModule_; }
-    void setDataModule(kv::storage::TDMform *dm) { dataModule_ = dm; }
+    // Another data module: the work areas of the old one are closed.
+    void setDataModule(kv::storage::TDMform *dm);
     LangHost &host() { return host_ ? *host_ : defaultHost_; }
     void setHost(LangHost *host) { host_ = host; }
     // The program directory: the data module's root, else the one set here,
@@ -52,14 +55,20 @@ public:
     // the own organisation's documents); 0 when none is chosen.
     int ownOrganisation() const { return ownOrg_; }
     void setOwnOrganisation(int code) { ownOrg_ = code; }
+    // The run's period: set by the report engine and by SETDATE.
+    const ReportPeriod &period() const { return period_; }
+    void setPeriod(const ReportPeriod &period) { period_ = period; }
 
     // The registered table of a name ("PP" or "ПП" and so on, letter case
-    // ignored), or null.
+    // ignored): one the caller added, else the run's work area; or null.
     kv::dbf::Table *registeredTable(const QString &name) const;
     // Tables a caller adds to the registry for a while (a printed order's
     // payer and payee cards); null removes the name.
     void registerExtraTable(const QString &name, kv::dbf::Table *table);
 
+    // The run's own cursors on the orders, settings, organisations and
+    // banks.
+    WorkAreas &workAreas() { return *workAreas_; }
     OpenFileList &files() { return files_; }
     OutputTables &tables() { return *tables_; }
     ResultMatrices &matrices() { return *matrices_; }
@@ -80,7 +89,9 @@ private:
     LangHost defaultHost_;
     QString root_;
     int ownOrg_ = 0;
+    ReportPeriod period_;
     OpenFileList files_;
+    std::unique_ptr<WorkAreas> workAreas_;
     std::unique_ptr<OutputTables> tables_;
     std::unique_ptr<ResultMatrices> matrices_;
     ReportRowFlags row_;

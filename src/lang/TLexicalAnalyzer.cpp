@@ -10,9 +10,10 @@
 
 namespace kv::lang {
 
-TLexicalAnalyzer::TLexicalAnalyzer()
+TLexicalAnalyzer::TLexicalAnalyzer(LangRuntime &runtime)
+    : runtime_(runtime)
 {
-    LangRuntime::instance().analyzerCreated();
+    runtime_.analyzerCreated();
 }
 
 int TLexicalAnalyzer::Compile(const QString &text)
@@ -47,7 +48,7 @@ int TLexicalAnalyzer::CopyOperations(std::vector<TOperInfo> &target) const
 void TLexicalAnalyzer::Execute(int count, TOperInfo *ops, Value &result)
 {
     try {
-        Executor executor(context_, TVars::current(), LangRuntime::instance(), stepLimit_);
+        Executor executor(context_, TVars::current(), runtime_, stepLimit_);
         result = executor.run(ops, count);
     } catch (const ESyntaxError &e) {
         errorText_ = e.message();

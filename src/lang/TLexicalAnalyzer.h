@@ -12,11 +12,13 @@
 
 namespace kv::lang {
 
+class LangRuntime;
+
 class TLexicalAnalyzer {
 public:
-    // Creating an analyzer empties the FCREATE file list and the output
-    // tables of the language runtime.
-    TLexicalAnalyzer();
+    // The analyzer runs programs in the given run's context; creating it
+    // empties that run's FCREATE file list and output tables.
+    explicit TLexicalAnalyzer(LangRuntime &runtime);
 
     void Context(const QString &text) { context_ = text; }
     const QString &context() const { return context_; }
@@ -42,6 +44,7 @@ public:
     void setStepLimit(int64_t steps) { stepLimit_ = steps; }
 
 private:
+    LangRuntime &runtime_;
     QString context_;
     QString errorText_;
     std::vector<TOperInfo> ops_;

@@ -5,7 +5,6 @@
 #include "DbfError.h"
 #include "DbfRecordStore.h"
 #include "DocKind.h"
-#include "EngineSettings.h"
 #include "IndexRepair.h"
 #include "KbkService.h"
 #include "ListSettingsService.h"
@@ -27,7 +26,6 @@
 namespace kv::storage {
 
 using kv::dbf::DbfError;
-using kv::dbf::EngineSettings;
 
 namespace {
 
@@ -173,8 +171,7 @@ void TDMform::closeServiceTables()
 void TDMform::CloseEveryTable()
 {
     for (Table *t : {&TableSet, &TableSRC, &TableIdComp, &TableUSE, &TableOne, &TableOt, &TableSelect, &TableSys,
-             &TableParm, &TableBank, &TableOrg, &TablePp, &TableWork, &TablePS, &TableInfo, &TableKbk, &TableW1,
-             &TableW2, &TableW3, &TableW4, &TableW5})
+             &TableParm, &TableBank, &TableOrg, &TablePp, &TableWork, &TablePS, &TableInfo, &TableKbk})
         t->close();
     closeServiceTables();
 }
@@ -182,16 +179,6 @@ void TDMform::CloseEveryTable()
 void TDMform::SetOrder(Table &table, const QString &tag)
 {
     table.setOrder(tag);
-}
-
-void TDMform::SoftSeek(bool on)
-{
-    EngineSettings::instance().softSeek = on;
-}
-
-void TDMform::ExactSeek(bool on)
-{
-    EngineSettings::instance().exact = on;
 }
 
 void TDMform::ReplaceFi(Table &table, const QString &field, const QVariant &value)
@@ -290,11 +277,6 @@ void TDMform::GetName(const QString &kind, QString &name)
 
 // ---------------------------------------------------------------- numbering
 
-QString TDMform::RetNumDoc(const QString &kind, int ownOrg, int year, const QString &cashId)
-{
-    return numbering_->nextNumber(kind, ownOrg, year, cashId);
-}
-
 int TDMform::RetCod(const QString &tableName)
 {
     return numbering_->nextCode(tableName);
@@ -331,42 +313,6 @@ int TDMform::IdComp()
     return computerId_;
 }
 
-// ---------------------------------------------------------------- report period
-
-namespace {
-
-QDate dateFromDigits(const QString &text, QString &normalised)
-{
-    const int year = text.mid(0, 4).toInt();
-    const int month = text.mid(4, 2).toInt();
-    int day = text.mid(6, 2).toInt();
-    normalised = text;
-    if (year == 0 || month == 0)
-        return QDate(1899, 12, 31);
-    if (day < 1)
-        day = 1;
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return QDate(1899, 12, 31);
-    return QDate(year, month, std::min(day, first.daysInMonth()));
-}
-
-} // namespace
-
-void TDMform::SetDate(const QString &from, const QString &to)
-{
-    dateFrom_ = dateFromDigits(from, dateFromText_);
-    dateTo_ = dateFromDigits(to, dateToText_);
-}
-
-void TDMform::SetNowDate()
-{
-    const QString period = settings_->period();
-    dateFromText_ = dateToText_ = period;
-    QString ignored;
-    dateFrom_ = dateTo_ = dateFromDigits(period + QStringLiteral("01"), ignored);
-}
-
 // ---------------------------------------------------------------- display handlers
 
 QString TDMform::GetOrg(const QVariant &code)
@@ -377,11 +323,6 @@ QString TDMform::GetOrg(const QVariant &code)
 QString TDMform::GetBank(const QVariant &code)
 {
     return banks_->columnText(code);
-}
-
-QString TDMform::TableGetText(const QVariant &value)
-{
-    return value.toBool() ? QStringLiteral("X") : QString();
 }
 
 QString TDMform::TableGetSprav(const QString &fieldName, const QVariant &value)
@@ -408,54 +349,6 @@ QStringList TDMform::InsertList(const QString &text)
         }
     }
     return items;
-}
-
-bool TDMform::YesNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-TDMform::Table *TDMform::RetTableW(int n)
-{
-    switch (n) {
-    case 1:
-        return &TableW1;
-    case 2:
-        return &TableW2;
-    case 3:
-        return &TableW3;
-    case 4:
-        return &TableW4;
-    case 5:
-        return &TableW5;
-    default:
-        return nullptr;
-    }
-}
-
-void TDMform::InitDbSet()
-{
-    dbSet_ = {
-        {QStringLiteral("PP"), QStringLiteral("ПП"), &TablePp},
-        {QStringLiteral("SETUP"), QStringLiteral("SET"), &TableSet},
-        {QStringLiteral("PARM"), QStringLiteral("PRM"), &TableParm},
-        {QStringLiteral("ORG"), QStringLiteral("ОРГ"), &TableOrg},
-        {QStringLiteral("BANK"), QStringLiteral("БАНК"), &TableBank},
-    };
 }
 
 } // namespace kv::storage

@@ -2,9 +2,9 @@
 // The data module of the process: the open service, the services that own
 // the tables of one domain each (settings, organisations, banks, the
 // unified reference, numbering, payment orders, budget codes, the look of
-// the journals), the table objects of the start-up check and the
-// language's table registry, and the named services of the language as
-// thin calls onto the domain services.
+// the journals), the table objects of the start-up check, and the named
+// services of the language as thin calls onto the domain services. The
+// language's tables are the work areas of each run (WorkAreas).
 // No widgets: what would be shown goes through DataModuleListener.
 #include "StationPresence.h"
 #include "TableCatalog.h"
@@ -35,13 +35,6 @@ class OrderService;
 class OrganisationService;
 class ReferenceService;
 class SettingsService;
-
-// An entry of the language's table registry.
-struct TDbInfo {
-    QString name;
-    QString name2;
-    kv::dbf::Table *table = nullptr;
-};
 
 class TDMform {
 public:
@@ -77,7 +70,6 @@ public:
     Table TableSet, TableSRC, TableIdComp, TableUSE, TableOne, TableOt, TableSelect, TableSys, TableParm;
     Table TableBank, TableOrg, TablePp, TableWork;
     Table TablePS, TableInfo, TableKbk;
-    Table TableW1, TableW2, TableW3, TableW4, TableW5;
 
     // ------------------------------------------------ opening, closing, creating
     // Opens a table (shared, OEM translation on) or, when the object is
@@ -93,8 +85,6 @@ public:
     // are replaced under them.
     void CloseEveryTable();
     void SetOrder(Table &table, const QString &tag);
-    void SoftSeek(bool on);
-    void ExactSeek(bool on);
     void ReplaceFi(Table &table, const QString &field, const QVariant &value);
     // 0: the field is there with the type, at least the width and exactly
     // the decimals (width 0 or decimals -1: not asked); 1: no such field;
@@ -117,7 +107,6 @@ public:
     static void GetName(const QString &kind, QString &name);
 
     // ------------------------------------------------ numbering
-    QString RetNumDoc(const QString &kind, int ownOrg, int year, const QString &cashId = QString());
     int RetCod(const QString &tableName);
 
     // ------------------------------------------------ computers
@@ -126,27 +115,14 @@ public:
     int computerId() const { return computerId_; }
     const QString &computerName() const { return computerName_; }
 
-    // ------------------------------------------------ report period
-    void SetDate(const QString &from, const QString &to);
-    void SetNowDate();
-    QDate dateFrom() const { return dateFrom_; }
-    QDate dateTo() const { return dateTo_; }
-    const QString &dateFromText() const { return dateFromText_; }
-    const QString &dateToText() const { return dateToText_; }
-
     // ------------------------------------------------ display handlers of list columns
     QString GetOrg(const QVariant &code);
     QString GetBank(const QVariant &code);
-    static QString TableGetText(const QVariant &value);
     QString TableGetSprav(const QString &fieldName, const QVariant &value);
     QString TableGetSpravC(const QString &fieldName, const QVariant &value);
 
     // ------------------------------------------------ other services
     static QStringList InsertList(const QString &text);
-    static bool YesNumber(const QVariant &value);
-    Table *RetTableW(int n);
-    void InitDbSet();
-    const std::vector<TDbInfo> &dbSet() const { return dbSet_; }
 
 private:
     void closeServiceTables();
@@ -165,9 +141,6 @@ private:
     int computerId_ = 0;
     StationPresence presence_;
     QString computerName_;
-    QDate dateFrom_, dateTo_;
-    QString dateFromText_, dateToText_;
-    std::vector<TDbInfo> dbSet_;
     std::unique_ptr<kv::reports::ReportDefinitions> reports_;
 };
 

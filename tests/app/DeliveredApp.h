@@ -2,7 +2,6 @@
 // A data root built from the delivered data set with a data module on it,
 // for the window tests of the main window.
 #include "AppTestSupport.h"
-#include "LangRuntime.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,14 +20,8 @@ struct DeliveredApp {
         EXPECT_EQ(code, 0);
         dm = std::make_unique<kv::storage::TDMform>(dir.path());
         kv::common::MessageContext::setDataModule(dm.get());
-        dm->InitDbSet();
-        kv::lang::LangRuntime::instance().setDataModule(dm.get());
     }
-    ~DeliveredApp()
-    {
-        kv::lang::LangRuntime::instance().setDataModule(nullptr);
-        kv::common::MessageContext::setDataModule(nullptr);
-    }
+    ~DeliveredApp() { kv::common::MessageContext::setDataModule(nullptr); }
 };
 
 // Lets queued work (closing frames, tab updates) run.

@@ -4,7 +4,6 @@
 // screenshots of the report window, the parameter window and the register.
 #include "AppTestSupport.h"
 #include "DocumentFile.h"
-#include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportMenu.h"
 #include "ReportRun.h"
@@ -12,6 +11,7 @@
 #include "TFormParms.h"
 #include "TFormReport.h"
 #include "TPrintForm.h"
+#include "WorkstationSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,14 +80,8 @@ struct OrdersRoot {
                 QStringLiteral("NAME_POL"), QStringLiteral("ООО \"Гамма-%1\"").arg(i, 3, 10, QLatin1Char('0')));
             dm->TablePp.post();
         }
-        dm->InitDbSet();
-        kv::lang::LangRuntime::instance().setDataModule(dm.get());
     }
-    ~OrdersRoot()
-    {
-        kv::lang::LangRuntime::instance().setDataModule(nullptr);
-        kv::common::MessageContext::setDataModule(nullptr);
-    }
+    ~OrdersRoot() { kv::common::MessageContext::setDataModule(nullptr); }
 };
 
 QAction *menuItem(QMenu *menu, const QString &caption)
@@ -317,7 +311,8 @@ TEST(ReportWindow, ListKindsWithoutFieldsGiveOnlyTotals)
         kv::reports::ReportWindowCallbacks cb;
         cb.registerTab = [](QWidget *) {};
         cb.showWarning = [](const QString &) {};
-        TFormReport window(*root.dm, cb);
+        const kv::lang::WorkstationSession session(root.dm.get());
+        TFormReport window(session, cb);
         ASSERT_TRUE(window.Execute(add(c.kind, c.fields)));
         auto *only = window.findChild<QCheckBox *>(QStringLiteral("CheckItogOnly"));
         ASSERT_NE(only, nullptr);

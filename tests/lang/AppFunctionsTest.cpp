@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         LangTest::SetUp();
-        LangRuntime::instance().reportRunStarted();
+        runtime.reportRunStarted();
     }
 };
 
@@ -74,10 +74,10 @@ TEST_F(AppFunctionsTest, SumsAndNumbersInWords)
 
 TEST_F(AppFunctionsTest, MarkedOrganisations)
 {
-    LangRuntime::instance().markedOrganisations() = QStringLiteral("11,21,");
+    runtime.markedOrganisations() = QStringLiteral("11,21,");
     EXPECT_EQ(eval("MARKORG(1)"), "L:F");
     EXPECT_EQ(eval("MARKORG(21)"), "L:T");
-    LangRuntime::instance().markedOrganisations() = QStringLiteral("1,11,");
+    runtime.markedOrganisations() = QStringLiteral("1,11,");
     EXPECT_EQ(eval("ЕСТЬОРГ(1)"), "L:T");
 }
 
@@ -93,7 +93,7 @@ TEST_F(AppFunctionsTest, ResultMatrices)
 
     // Column keys are sorted once, on the first read; keys are numbered in
     // the order of first sight.
-    LangRuntime::instance().matrices().clear();
+    runtime.matrices().clear();
     run(lines({"SUMRESULTS('M', 'x', 'c2', 1)", "SUMRESULTS('M', 'y', 'c1', 2)", "SUMRESULTS('M', 'x', 'c1', 3)",
         "SUMRESULTS('N', 'z', 'c0', 4)"}));
     EXPECT_EQ(eval("COLSRESULTS('M')"), "N:2");
@@ -108,7 +108,7 @@ TEST_F(AppFunctionsTest, ResultMatrices)
     run(QStringLiteral("SUMRESULTS('M', 'w', 'c3', 1)"));
     EXPECT_EQ(eval("ROWSRESULTS('M')"), "N:2");
     // A report run starts afresh.
-    LangRuntime::instance().reportRunStarted();
+    runtime.reportRunStarted();
     EXPECT_EQ(eval("СТРРЕЗ('M')"), "N:0");
 }
 
@@ -131,7 +131,7 @@ TEST_F(AppFunctionsTest, OutputTables)
         "RETURN R",
     }));
     EXPECT_EQ(kvtest::describe(v), "C:1203");
-    OutputTables &tables = LangRuntime::instance().tables();
+    OutputTables &tables = runtime.tables();
     ASSERT_EQ(tables.count(), 2);
     QTextTable *t = tables.table(1);
     ASSERT_NE(t, nullptr);
@@ -158,7 +158,7 @@ TEST_F(AppFunctionsTest, OutputTables)
     EXPECT_EQ(eval("DELETETABLES()"), "L:T");
     EXPECT_EQ(tables.count(), 0);
     run(QStringLiteral("CREATETABLE(1, 1)"));
-    TLexicalAnalyzer another;
+    TLexicalAnalyzer another(runtime);
     EXPECT_EQ(tables.count(), 0);
     EXPECT_EQ(runError(QStringLiteral("CREATETABLE(100000, 1000)")).rfind("ELimitError", 0), 0u);
     EXPECT_EQ(runError(QStringLiteral("CREATETABLE(400, 300)")).rfind("ELimitError", 0), 0u);
@@ -170,7 +170,7 @@ TEST_F(AppFunctionsTest, OutputTables)
 
 TEST_F(AppFunctionsTest, ReportControl)
 {
-    ReportRowFlags &row = LangRuntime::instance().row();
+    ReportRowFlags &row = runtime.row();
     row = ReportRowFlags();
     EXPECT_EQ(eval("NEWLIST()"), "L:T");
     EXPECT_TRUE(row.newSheet);
@@ -179,7 +179,7 @@ TEST_F(AppFunctionsTest, ReportControl)
     run(lines({"DEFKEY('Итого по ключу')", "ИТОГОТЧЕТ('Всего')", "REPORTTITUL('Отчет')"}));
     EXPECT_EQ(row.groupTotal, QStringLiteral("Итого по ключу"));
     EXPECT_EQ(row.reportTotal, QStringLiteral("Всего"));
-    EXPECT_EQ(LangRuntime::instance().reportTitle(), QStringLiteral("Отчет"));
+    EXPECT_EQ(runtime.reportTitle(), QStringLiteral("Отчет"));
     EXPECT_EQ(eval("FINDSF(1) and FINDSO(1) and FINDAKT(1)"), "L:T");
 }
 

@@ -97,7 +97,7 @@ TEST_F(CompileErrorTest, CallsBeyondThirtyArgumentsAreRefused)
 
 TEST_F(CompileErrorTest, ErrorTextKeepsTheLastSyntaxError)
 {
-    TLexicalAnalyzer a;
+    TLexicalAnalyzer a(runtime);
     EXPECT_TRUE(a.errorText().isEmpty());
     EXPECT_THROW(a.Compile(QStringLiteral("NOSUCH")), ESyntaxError);
     EXPECT_EQ(a.errorText(), QStringLiteral("  .Строка 1, Неизвестная переменная \"NOSUCH\""));

@@ -23,7 +23,6 @@ protected:
         kvtest::makeRoot(dir.path(), QString::fromLatin1(kv::storage::RootConfig::kDefaultUsersTablePassword));
         dm = std::make_unique<kv::storage::TDMform>(dir.path());
         dm->OpenAll();
-        dm->InitDbSet();
         auto &pp = dm->TablePp;
         pp.append();
         pp.setNumber(QStringLiteral("NUM"), 15);
@@ -44,11 +43,12 @@ protected:
         one.setText(QStringLiteral("CODC"), QStringLiteral("01"));
         one.setText(QStringLiteral("NAME"), QStringLiteral("Почтой"));
         one.post();
-        LangRuntime::instance().setDataModule(dm.get());
+        runtime.setDataModule(dm.get());
     }
     void TearDown() override
     {
         LangTest::TearDown();
+        runtime.setDataModule(nullptr);
         dm.reset();
     }
     kvtest::ScratchDir dir;
@@ -62,16 +62,17 @@ TEST_F(DataModuleFunctionsTest, FieldReferencesReadTheCurrentRecord)
     EXPECT_EQ(eval("PP.DAT + 1"), "D:06.01.2005");
     EXPECT_EQ(eval("PP.NAME_POL"), "C:ООО Ромашка");
     EXPECT_EQ(eval("ORG.COD = 7"), "L:T");
-    dm->TablePp.append();
+    kv::dbf::Table &pp = *runtime.registeredTable(QStringLiteral("PP"));
+    pp.append();
     EXPECT_EQ(eval("EMPTY(PP.DAT)"), "L:T"); // an empty date field is the empty date
-    dm->TablePp.cancel();
+    pp.cancel();
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(DataModuleFunctionsTest, AFailedFieldReadIsShownAndTheRunGoesOn)
 {
     context = QStringLiteral("Поле \"F\"");
-    TLexicalAnalyzer a;
+    TLexicalAnalyzer a(runtime);
     a.Context(context);
     a.Compile(lines({"X = PP.NOFIELD", "RETURN 5"}));
     std::vector<TOperInfo> ops;
@@ -95,6 +96,26 @@ TEST_F(DataModuleFunctionsTest, AFailedFieldReadIsShownAndTheRunGoesOn)
     a.CopyOperations(ops);
     EXPECT_EQ(kvtest::describe(a.Execute(ops)), "L:T");
     EXPECT_EQ(host.messages.size(), 1);
+}
+
+TEST_F(DataModuleFunctionsTest, WorkAreasGoByEitherName)
+{
+    const struct {
+        const char *name, *other;
+        bool open;
+    } cases[] = {{"PP", "пп", true}, {"SETUP", "set", true}, {"ORG", "орг", true}, {"BANK", "Банк", true},
+        {"PARM", "PRM", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::dbf::Table *t = runtime.registeredTable(QString::fromUtf8(c.name));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(runtime.registeredTable(QString::fromUtf8(c.other)), t);
+        EXPECT_EQ(t->isOpen(), c.open);
+    }
+    EXPECT_EQ(runtime.registeredTable(QStringLiteral("XX")), nullptr);
+    // Another run has cursors of its own.
+    LangRuntime other(dm.get());
+    EXPECT_NE(other.registeredTable(QStringLiteral("PP")), runtime.registeredTable(QStringLiteral("PP")));
 }
 
 TEST_F(DataModuleFunctionsTest, AnUnregisteredTableStopsTheRun)
@@ -124,7 +145,7 @@ TEST_F(DataModuleFunctionsTest, NamesByCode)
     EXPECT_EQ(eval("НАЗВАНИЕОРГАНИЗАЦИИ(7, .T.)"), "C:ООО Ромашка");
     EXPECT_EQ(eval("NAMEORG(8)"), "C:");
     EXPECT_EQ(eval("SELFNAME()"), "C:");
-    kv::lang::LangRuntime::instance().setOwnOrganisation(7);
+    runtime.setOwnOrganisation(7);
     EXPECT_EQ(eval("СВОЯОРГ(.T.)"), "C:ООО Ромашка");
     EXPECT_EQ(eval("NAMEBANK(1)"), "C:");
     EXPECT_EQ(eval("NAMESPR('VID_PL', 2)"), "C:Почтой");
@@ -135,11 +156,11 @@ TEST_F(DataModuleFunctionsTest, NamesByCode)
 TEST_F(DataModuleFunctionsTest, SetDateSetsTheReportPeriod)
 {
     EXPECT_EQ(eval("SETDATE({05.02.2005}, {20.03.2005})"), "L:T");
-    EXPECT_EQ(dm->dateFrom(), QDate(2005, 2, 5));
-    EXPECT_EQ(dm->dateTo(), QDate(2005, 3, 20));
+    EXPECT_EQ(runtime.period().from, QDate(2005, 2, 5));
+    EXPECT_EQ(runtime.period().to, QDate(2005, 3, 20));
     EXPECT_EQ(eval("УСТДАТ({07.04.2005})"), "L:T");
-    EXPECT_EQ(dm->dateFrom(), QDate(2005, 4, 7));
-    EXPECT_EQ(dm->dateTo(), QDate(2005, 4, 7));
+    EXPECT_EQ(runtime.period().from, QDate(2005, 4, 7));
+    EXPECT_EQ(runtime.period().to, QDate(2005, 4, 7));
 }
 
 TEST_F(DataModuleFunctionsTest, OrdersOfAnIntervalAreSummedAndCounted)
@@ -167,7 +188,7 @@ TEST_F(DataModuleFunctionsTest, OrdersOfAnIntervalAreSummedAndCounted)
         if (r.deleted)
             pp.deleteRecord();
     }
-    LangRuntime::instance().setOwnOrganisation(7);
+    runtime.setOwnOrganisation(7);
     struct {
         const char *program;
         const char *expected;

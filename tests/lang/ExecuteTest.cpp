@@ -17,7 +17,7 @@ protected:
 
 TEST_F(ExecuteTest, ForLoopCompilesToTheDocumentedOperations)
 {
-    TLexicalAnalyzer a;
+    TLexicalAnalyzer a(runtime);
     ASSERT_EQ(a.Compile(lines({"S = 0", "FOR I = 1 TO 3", "S = S + I", "ENDFOR", "RETURN S"})), 8);
     const auto &ops = a.operations();
     const int kinds[] = {OP_ASSIGN, OP_ASSIGN, OP_LABELFOR, OP_FOR, OP_ADD, OP_ASSIGN, OP_ENDFOR, OP_RETURN};
@@ -170,7 +170,7 @@ TEST_F(ExecuteTest, VariablesLiveAcrossPrograms)
     run(QStringLiteral("TOTAL = 10"));
     EXPECT_EQ(eval(QStringLiteral("TOTAL * 2")), "N:20");
     // A FOR statement resets an existing loop variable at compile time.
-    TLexicalAnalyzer a;
+    TLexicalAnalyzer a(runtime);
     a.Compile(lines({"FOR TOTAL = 1 TO 2", "ENDFOR"}));
     EXPECT_EQ(describe(vars.get(vars.indexOf(QStringLiteral("TOTAL")))), "L:F");
 }
@@ -179,16 +179,16 @@ TEST_F(ExecuteTest, ArraysRunOnAnotherAnalyzerAndKeepItsErrorText)
 {
     std::vector<TOperInfo> ops;
     {
-        TLexicalAnalyzer compiler;
+        TLexicalAnalyzer compiler(runtime);
         compiler.Compile(QStringLiteral("XX.NAME"));
         compiler.CopyOperations(ops);
     }
-    TLexicalAnalyzer runner;
+    TLexicalAnalyzer runner(runtime);
     runner.Context(QStringLiteral("Поле \"A\""));
     EXPECT_THROW(runner.Execute(ops), ESyntaxError);
     EXPECT_EQ(runner.errorText(), QStringLiteral(" Поле \"A\" .Строка 0, Не нахожу поле БД XX.NAME"));
     // Failures of conversions leave the error text alone.
-    TLexicalAnalyzer other;
+    TLexicalAnalyzer other(runtime);
     other.Compile(QStringLiteral("'x' * 2"));
     std::vector<TOperInfo> bad;
     other.CopyOperations(bad);
@@ -198,7 +198,7 @@ TEST_F(ExecuteTest, ArraysRunOnAnotherAnalyzerAndKeepItsErrorText)
 
 TEST_F(ExecuteTest, ArraysFromAnotherStoreAreRefusedNotRun)
 {
-    TLexicalAnalyzer a;
+    TLexicalAnalyzer a(runtime);
     a.Compile(lines({"A1 = 1", "A2 = 2", "A3 = A1 + A2"}));
     std::vector<TOperInfo> ops;
     a.CopyOperations(ops);
@@ -211,7 +211,7 @@ TEST_F(ExecuteTest, ArraysFromAnotherStoreAreRefusedNotRun)
 
 TEST_F(ExecuteTest, StepLimitStopsEndlessLoops)
 {
-    TLexicalAnalyzer a;
+    TLexicalAnalyzer a(runtime);
     a.Compile(lines({"DO WHILE .T.", "ENDDO"}));
     std::vector<TOperInfo> ops;
     a.CopyOperations(ops);

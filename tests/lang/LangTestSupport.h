@@ -55,19 +55,13 @@ protected:
     void SetUp() override
     {
         kv::lang::TVars::setCurrent(&vars);
-        kv::lang::LangRuntime::instance().setHost(&host);
+        runtime.setHost(&host);
     }
-    void TearDown() override
-    {
-        kv::lang::TVars::setCurrent(nullptr);
-        kv::lang::LangRuntime::instance().setHost(nullptr);
-        kv::lang::LangRuntime::instance().setDataModule(nullptr);
-        kv::lang::LangRuntime::instance().setOwnOrganisation(0);
-    }
+    void TearDown() override { kv::lang::TVars::setCurrent(nullptr); }
 
     kv::lang::Value run(const QString &program)
     {
-        kv::lang::TLexicalAnalyzer a;
+        kv::lang::TLexicalAnalyzer a(runtime);
         a.Compile(program);
         std::vector<kv::lang::TOperInfo> ops;
         a.CopyOperations(ops);
@@ -77,7 +71,7 @@ protected:
     // The message of the ESyntaxError a compilation raises, or "" when none.
     std::string compileError(const QString &program)
     {
-        kv::lang::TLexicalAnalyzer a;
+        kv::lang::TLexicalAnalyzer a(runtime);
         a.Context(context);
         try {
             a.Compile(program);
@@ -99,6 +93,8 @@ protected:
 
     kv::lang::TVars vars;
     RecordingHost host;
+    // The context the fixture's programs run in.
+    kv::lang::LangRuntime runtime;
     QString context;
 };
 

@@ -135,7 +135,7 @@ TEST_F(ValueTest, LiteralsConvertWhenTheirOperationIsBuilt)
     // error, and leaves the analyzer's error text alone.
     for (const char *p : {"{31.02.2005}", "{ . . }", "X = {1.13.2005}"}) {
         SCOPED_TRACE(p);
-        TLexicalAnalyzer a;
+        TLexicalAnalyzer a(runtime);
         try {
             a.Compile(QString::fromUtf8(p));
             ADD_FAILURE() << "compiled";

@@ -82,10 +82,10 @@ TEST_F(DataModuleTest, NextDocumentNumberPerOwnOrganisationAndYear)
     addOrders(7, 2011, 3);
     addOrders(8, 2010, 40);
     TDMform dm(dir.path(), &ui);
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2010), QStringLiteral("        16"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2011), QStringLiteral("         4"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 7, 2012), QStringLiteral("         1"));
-    EXPECT_EQ(dm.RetNumDoc(QStringLiteral("PP"), 8, 2010), QStringLiteral("        41"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 7, 2010), QStringLiteral("        16"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 7, 2011), QStringLiteral("         4"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 7, 2012), QStringLiteral("         1"));
+    EXPECT_EQ(dm.numbering().nextNumber(QStringLiteral("PP"), 8, 2010), QStringLiteral("        41"));
     // The table is not held between questions: a restore may replace it.
     Table pp;
     EXPECT_NO_THROW(pp.open(dm.tablePath(QStringLiteral("DBF"), QStringLiteral("PP")), Table::Mode::Exclusive));
@@ -332,7 +332,8 @@ TEST_F(DataModuleTest, ShortListsShownByName)
     EXPECT_EQ(dm.TableGetSprav(QStringLiteral("OCHER"), 0), QString());
     EXPECT_EQ(dm.TableGetSpravC(QStringLiteral("STATUS"), QStringLiteral("01")), QStringLiteral("Юридическое лицо"));
     EXPECT_EQ(dm.TableGetSpravC(QStringLiteral("STATUS"), QStringLiteral("0")), QString()) << "exact comparison";
-    EXPECT_TRUE(kv::dbf::EngineSettings::instance().exact);
+    EXPECT_FALSE(kv::dbf::EngineSettings::instance().exact) << "the lookup gives the seek settings back";
+    EXPECT_FALSE(kv::dbf::EngineSettings::instance().softSeek);
 }
 
 TEST_F(DataModuleTest, SmallServices)
@@ -347,24 +348,7 @@ TEST_F(DataModuleTest, SmallServices)
     TDMform::GetName(QStringLiteral("KBK"), name);
     EXPECT_EQ(name, QStringLiteral("Справочник КБК"));
 
-    EXPECT_TRUE(TDMform::YesNumber(3.5));
-    EXPECT_TRUE(TDMform::YesNumber(7));
-    EXPECT_FALSE(TDMform::YesNumber(QStringLiteral("7")));
-    EXPECT_EQ(TDMform::TableGetText(true), QStringLiteral("X"));
-    EXPECT_EQ(TDMform::TableGetText(false), QString());
-
     TDMform dm(dir.path(), &ui);
-    EXPECT_EQ(dm.RetTableW(3), &dm.TableW3);
-    EXPECT_EQ(dm.RetTableW(6), nullptr);
-    dm.InitDbSet();
-    ASSERT_EQ(dm.dbSet().size(), 5u);
-    EXPECT_EQ(dm.dbSet()[3].name2, QStringLiteral("ОРГ"));
-    EXPECT_EQ(dm.dbSet()[3].table, &dm.TableOrg);
-
-    dm.SetDate(QStringLiteral("20260200"), QStringLiteral("20000000"));
-    EXPECT_EQ(dm.dateFrom(), QDate(2026, 2, 1));
-    EXPECT_EQ(dm.dateTo(), QDate(1899, 12, 31));
-    EXPECT_EQ(dm.dateFromText(), QStringLiteral("20260200"));
 
     EXPECT_FALSE(
         dm.CreateDBF(QStringLiteral("NOSUCHDIR/x.dbf"), dm.TableWork, TableCatalog::structure(QStringLiteral("PP"))));

@@ -10,6 +10,8 @@
 #include "ERuntimeError.h"
 #include "LangHost.h"
 #include "LangRuntime.h"
+#include "ReportPeriod.h"
+#include "SettingsService.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
@@ -58,15 +60,15 @@ int main(int argc, char **argv)
     }
 
     StderrHost host;
-    LangRuntime &runtime = LangRuntime::instance();
-    runtime.setHost(&host);
+    // The lines run in one context: the data module of the root, the
+    // settings' working month as the period.
+    LangRuntime runtime(nullptr, 0, &host);
     std::unique_ptr<kv::storage::TDMform> dm;
     if (!root.isEmpty()) {
         try {
             dm = std::make_unique<kv::storage::TDMform>(root);
             dm->OpenAll();
-            dm->InitDbSet();
-            dm->SetNowDate();
+            runtime.setPeriod(kv::lang::ReportPeriod::ofMonth(dm->settings().period()));
         } catch (const kv::storage::MissingTableError &e) {
             std::cerr << e.message().toStdString() << std::endl;
             return 1;
@@ -97,7 +99,7 @@ int main(int argc, char **argv)
             text.chop(1);
         if (text.endsWith(QLatin1Char('=')))
             text.chop(1);
-        TLexicalAnalyzer analyzer;
+        TLexicalAnalyzer analyzer(runtime);
         analyzer.setStepLimit(stepLimit);
         std::vector<TOperInfo> ops;
         try {
@@ -118,7 +120,5 @@ int main(int argc, char **argv)
         }
     }
     TVars::setCurrent(nullptr);
-    runtime.setDataModule(nullptr);
-    runtime.setHost(nullptr);
     return status;
 }

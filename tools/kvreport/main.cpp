@@ -11,7 +11,6 @@
 #include "DocumentFile.h"
 #include "DocumentPrint.h"
 #include "LangHost.h"
-#include "LangRuntime.h"
 #include "OrganisationService.h"
 #include "PdfExport.h"
 #include "PlainTextExport.h"
@@ -22,6 +21,7 @@
 #include "SettingsService.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
+#include "WorkstationSession.h"
 #include "XlsxExport.h"
 
 #include <QFile>
@@ -95,11 +95,12 @@ int ownOrganisation(kv::storage::TDMform &dm)
 uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &key, int own)
 {
     const QString k = key.trimmed();
+    kv::dbf::Table t;
     if (kind == QLatin1String("KBK")) {
-        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("KBK"), QStringLiteral("kbk1"), dm.TableKbk);
-        for (bool ok = dm.TableKbk.first(); ok; ok = dm.TableKbk.next())
-            if (dm.TableKbk.text(QStringLiteral("KBK")).trimmed() == k)
-                return dm.TableKbk.recNo();
+        dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("KBK"), QStringLiteral("kbk1"), t);
+        for (bool ok = t.first(); ok; ok = t.next())
+            if (t.text(QStringLiteral("KBK")).trimmed() == k)
+                return t.recNo();
         return 0;
     }
     bool numeric = false;
@@ -107,7 +108,6 @@ uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &
     if (!numeric || n <= 0)
         return 0;
     if (kind == QLatin1String("PP")) {
-        kv::dbf::Table &t = dm.TablePp;
         dm.OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
         const QString org = QString::number(own).rightJustified(5, QLatin1Char(' '));
         t.setRange(org, org);
@@ -115,10 +115,8 @@ uint32_t recordOf(kv::storage::TDMform &dm, const QString &kind, const QString &
         for (bool ok = t.first(); ok; ok = t.next())
             if (t.integer(QStringLiteral("NUM")) == n)
                 found = t.recNo();
-        t.clearRange();
         return found;
     }
-    kv::dbf::Table &t = kind == QLatin1String("ORG") ? dm.TableOrg : dm.TableBank;
     dm.OpenApDBF(QStringLiteral("DBF"),
         kind == QLatin1String("ORG") ? QStringLiteral("SPR_ORG") : QStringLiteral("SPR_BANK"),
         kind == QLatin1String("ORG") ? QStringLiteral("org1") : QStringLiteral("bn1"), t);
@@ -207,14 +205,11 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("Интервал задается двумя датами: --from и --to"));
 
     StderrHost host;
-    auto &runtime = kv::lang::LangRuntime::instance();
-    runtime.setHost(&host);
     try {
         kv::storage::TDMform dm(root);
+        const kv::lang::WorkstationSession session(&dm, &host);
         dm.OpenAll();
-        dm.InitDbSet();
         dm.IdComp();
-        runtime.setDataModule(&dm);
         ReportDefinitions &defs = dm.reports();
         QTextStream stdOut(stdout);
         stdOut.setEncoding(QStringConverter::Utf8);
@@ -229,7 +224,6 @@ int main(int argc, char **argv)
             if (colon <= 0 || !PrintKinds::find(kindKey))
                 return usage();
             const int own = org >= 0 ? org : ownOrganisation(dm);
-            runtime.setOwnOrganisation(own);
             std::vector<uint32_t> records;
             for (const QString &key : print.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 const uint32_t r = recordOf(dm, kindKey, key, own);
@@ -242,8 +236,11 @@ int main(int argc, char **argv)
             uint32_t definition = 0;
             if (form >= 0 && (definition = defs.findNumber(form)) == 0)
                 return fail(QStringLiteral("Не нахожу отчет ") + QString::number(form));
+            DocumentPrintOptions printOptions;
+            printOptions.ownOrganisation = own;
+            printOptions.host = session.host();
             DocumentPrint printer(dm);
-            DocumentPrintResult printed = printer.print(kindKey, records, definition);
+            DocumentPrintResult printed = printer.print(kindKey, records, definition, printOptions);
             if (printed.status != DocumentPrintResult::Status::Done)
                 return fail(printed.message.isEmpty() ? QStringLiteral("Печать отменена") : printed.message);
             QString error;
@@ -260,10 +257,10 @@ int main(int argc, char **argv)
         if (!notRun.isEmpty())
             return fail(notRun);
         const int own = org >= 0 ? org : ownOrganisation(dm);
-        kv::lang::LangRuntime::instance().setOwnOrganisation(own);
         ReportRun run(dm, *def);
         ReportRunOptions options;
         options.ownOrganisation = own;
+        options.host = session.host();
         options.from = from;
         options.to = to;
         options.sortIndex = sort;

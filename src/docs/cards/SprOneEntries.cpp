@@ -1,6 +1,5 @@
 #include "SprOneEntries.h"
 
-#include "EngineSettings.h"
 #include "ReferenceKeys.h"
 #include "ReferenceService.h"
 #include "SeekSettings.h"
@@ -78,7 +77,7 @@ uint32_t SprOneEntries::findCode(const QString &code, uint32_t except)
                                             : SprOneCodeKey(section_.listKey, code);
     uint32_t found = 0;
     {
-        const SeekSettings exactSeek(false, kv::dbf::EngineSettings::instance().exact);
+        const SeekSettings exactSeek = SeekSettings::exactSeek();
         for (bool ok = table_.seek(key); ok && !table_.eof(); ok = table_.next()) {
             const bool sameCode = section_.numbered() ? table_.integer(kNpp) == code.trimmed().toInt()
                                                       : table_.text(kCodc) == code.trimmed();
@@ -131,7 +130,7 @@ uint32_t SprOneEntries::search(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return 0;
-    const SeekSettings soft(true, kv::dbf::EngineSettings::instance().exact);
+    const SeekSettings soft = SeekSettings::softSeek();
     table_.seek(SprOneSearchKey(order_, section_.listKey, typed));
     if (table_.eof())
         table_.last();

@@ -2,7 +2,7 @@
 
 #include "TDMform.h"
 
-#include "EngineSettings.h"
+#include "SeekSettings.h"
 #include "Table.h"
 
 #include <QBrush>
@@ -14,19 +14,10 @@
 
 namespace kv::docs {
 
-using kv::dbf::EngineSettings;
 using kv::dbf::Table;
+using kv::storage::SeekSettings;
 
 namespace {
-
-// The journal seeks softly with exact comparison off. Lookups of other
-// parts may switch the process-wide settings, so they are set again before
-// every move of the list's own table.
-void journalSeekMode()
-{
-    EngineSettings::instance().softSeek = true;
-    EngineSettings::instance().exact = false;
-}
 
 QDateTime modified(const QString &path)
 {
@@ -147,7 +138,7 @@ void JournalListModel::completeCount()
 {
     if (!isOpen())
         return;
-    journalSeekMode();
+    const SeekSettings listSeek = SeekSettings::listSeek();
     while (index_.extend(*table_, kIdleRows)) { }
     settleCount();
 }
@@ -160,7 +151,7 @@ void JournalListModel::numberMore()
     if (!table_->isEditing()) {
         settleCount(); // the walk goes on from rows as the list shows them
         try {
-            journalSeekMode();
+            const SeekSettings listSeek = SeekSettings::listSeek();
             QElapsedTimer stretch;
             stretch.start();
             for (int rows = 0; rows < kIdleRows && !stretch.hasExpired(kIdleStretchMs); rows += kIdleSliceRows)
@@ -222,7 +213,7 @@ void JournalListModel::rebuild()
     beginResetModel();
     dropCache();
     cellText_.forget();
-    journalSeekMode();
+    const SeekSettings listSeek = SeekSettings::listSeek();
     stamp_ = tableStamp();
     stampCount_ = table_->recordCount();
     changeReported_ = false;
@@ -247,7 +238,7 @@ int JournalListModel::rowOf(uint32_t recNo)
 {
     if (!isOpen())
         return -1;
-    journalSeekMode();
+    const SeekSettings listSeek = SeekSettings::listSeek();
     return settledRowOf(recNo);
 }
 
@@ -274,7 +265,7 @@ int JournalListModel::seek(const QString &key)
 {
     if (!isOpen() || index_.isEmpty())
         return -1;
-    journalSeekMode();
+    const SeekSettings listSeek = SeekSettings::listSeek();
     table_->seek(key);
     if (table_->eof())
         return -1;
@@ -334,11 +325,11 @@ JournalListModel::Block JournalListModel::readBlock(int blockIndex) const
     const int first = blockIndex * JournalRowIndex::kStep;
     const int n = std::min(JournalRowIndex::kStep, index_.count() - first);
     try {
-        journalSeekMode();
+        const SeekSettings listSeek = SeekSettings::listSeek();
         block.rows.reserve(size_t(n));
         // Record numbers, rule looks and plain texts while the table stands
-        // on each record; looked-up names afterwards, since the lookups
-        // may switch the engine's seek settings.
+        // on each record; looked-up names afterwards, in a pass of their
+        // own over the rows.
         if (index_.byKeyPlace(first)) {
             // Far between the walks: a row a key; a deleted record's row
             // stays blank until the walks remove it.
@@ -350,7 +341,6 @@ JournalListModel::Block JournalListModel::readBlock(int blockIndex) const
                 table_->go(recNo);
                 block.rows.push_back(readRow());
             }
-            journalSeekMode();
         } else {
             if (!index_.moveTo(*table_, first))
                 return block;
@@ -370,7 +360,6 @@ JournalListModel::Block JournalListModel::readBlock(int blockIndex) const
                 row.cells[c] = cellText_.text(*table_, columns_[c]);
             }
         }
-        journalSeekMode();
     } catch (const std::exception &) {
         // A damaged record or a lost file: the rows read so far are shown,
         // the rest stay blank; the window reports errors of its own moves.

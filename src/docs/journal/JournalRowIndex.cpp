@@ -1,14 +1,14 @@
 #include "JournalRowIndex.h"
 
-#include "EngineSettings.h"
+#include "DeletedRecordsMode.h"
 #include "Table.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace kv::docs {
 
-using kv::dbf::EngineSettings;
 using kv::dbf::Table;
 
 namespace {
@@ -27,25 +27,20 @@ public:
     WalkMode(Table &table, bool passDeleted, bool fast)
         : table_(table)
         , wasFast_(table.fastRead())
-        , wasHidden_(EngineSettings::instance().deletedHidden)
     {
         if (passDeleted)
-            EngineSettings::instance().deletedHidden = false;
+            shown_.emplace(false);
         if (fast)
             table.setFastRead(true);
     }
-    ~WalkMode()
-    {
-        EngineSettings::instance().deletedHidden = wasHidden_;
-        table_.setFastRead(wasFast_);
-    }
+    ~WalkMode() { table_.setFastRead(wasFast_); }
     WalkMode(const WalkMode &) = delete;
     WalkMode &operator=(const WalkMode &) = delete;
 
 private:
     Table &table_;
     bool wasFast_;
-    bool wasHidden_;
+    std::optional<kv::storage::DeletedRecordsMode> shown_;
 };
 
 } // namespace
@@ -129,7 +124,7 @@ void JournalRowIndex::build(Table &table)
         walkWhole(table);
         return;
     }
-    walkKeys_ = EngineSettings::instance().deletedHidden;
+    walkKeys_ = kv::storage::DeletedRecordsMode::hiddenNow();
     keys_ = std::min<uint32_t>(table.keyCount(), INT_MAX);
     count_ = int(keys_);
     walkEnd(table, head_, tail_, true, kStartRows);

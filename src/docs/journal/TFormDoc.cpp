@@ -15,6 +15,7 @@
 #include "MarginMenu.h"
 #include "MessageDialogs.h"
 #include "PaymentOrderRules.h"
+#include "SeekSettings.h"
 #include "StorageErrors.h"
 #include "TDMform.h"
 #include "TFormColumns.h"
@@ -316,9 +317,6 @@ void TFormDoc::setUpToolbar()
 
 void TFormDoc::openList()
 {
-    kv::storage::TDMform &dm = host_.dataModule();
-    dm.SoftSeek(true);
-    dm.ExactSeek(false);
     ui_->SbSelect->setVisible(isChooser());
     currentKey_ = isChooser() && kind_.keys.size() > 1 ? 1 : 0;
     listOpen_ = false;
@@ -333,8 +331,7 @@ void TFormDoc::openList()
             if (kind_.kind == DocKind::Organisations && callerName_ == kOwnChooser)
                 table.setFilter(QStringLiteral("MYLABEL"));
             if (!currentValue_.trimmed().isEmpty()) {
-                dm.SoftSeek(true);
-                dm.ExactSeek(false);
+                const kv::storage::SeekSettings listSeek = kv::storage::SeekSettings::listSeek();
                 table.seek(kind_.chooserKey(currentValue_));
                 start = table.eof() ? 0 : table.recNo();
             }

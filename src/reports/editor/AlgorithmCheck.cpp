@@ -2,6 +2,7 @@
 
 #include "DefinitionCodec.h"
 #include "LangError.h"
+#include "LangRuntime.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
 #include "Value.h"
@@ -56,7 +57,9 @@ AlgorithmCheck::Result AlgorithmCheck::check(const QString &text, const QString 
         if (!f.name.trimmed().isEmpty())
             store.set(f.name.trimmed(), Value::number(0));
     CurrentStore current(store);
-    kv::lang::TLexicalAnalyzer analyzer;
+    // Only compiled: a context of its own, which nothing runs in.
+    kv::lang::LangRuntime runtime;
+    kv::lang::TLexicalAnalyzer analyzer(runtime);
     analyzer.Context(context);
     try {
         analyzer.Compile(text);

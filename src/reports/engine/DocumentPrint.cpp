@@ -9,6 +9,7 @@
 #include "PrintedRecord.h"
 #include "ReportDefinitions.h"
 #include "ReportLook.h"
+#include "ReportPeriod.h"
 #include "ReportRun.h"
 #include "TFormRveWork.h"
 
@@ -16,6 +17,7 @@
 #include "DbfError.h"
 #include "LangError.h"
 #include "LangRuntime.h"
+#include "SettingsService.h"
 #include "TDMform.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
@@ -58,10 +60,13 @@ QDate firstOfMonth(const QDate &d)
 // documents and the output.
 class PrintContext {
 public:
-    PrintContext(kv::storage::TDMform &dm, const ReportDefinition &def, const DocumentPrintOptions &o)
+    PrintContext(kv::storage::TDMform &dm, kv::lang::LangRuntime &runtime, const ReportDefinition &def,
+        const DocumentPrintOptions &o)
         : dm_(dm)
+        , runtime_(runtime)
         , def_(def)
         , o_(o)
+        , compiler_(runtime)
     {
     }
 
@@ -83,6 +88,7 @@ public:
 
 private:
     kv::storage::TDMform &dm_;
+    kv::lang::LangRuntime &runtime_;
     const ReportDefinition &def_;
     const DocumentPrintOptions &o_;
     TVars vars_;
@@ -109,11 +115,11 @@ std::vector<TOperInfo> PrintContext::compile(const QString &text, const QString 
 
 void PrintContext::interval()
 {
-    dm_.SetNowDate();
-    QDate period = dm_.dateFrom();
+    const kv::lang::ReportPeriod working = kv::lang::ReportPeriod::ofMonth(dm_.settings().period());
+    QDate period = working.from;
     if (!period.isValid() || IsNoDate(period))
         period = firstOfMonth(QDate::currentDate());
-    QDate periodEnd = dm_.dateTo();
+    QDate periodEnd = working.to;
     if (!periodEnd.isValid() || IsNoDate(periodEnd) || periodEnd < period)
         periodEnd = period;
     from_ = firstOfMonth(period);
@@ -142,7 +148,8 @@ void PrintContext::interval()
     to_ = firstOfMonth(to);
     vars_.set(fromVar_, Value::date(DayNumberOfDate(from_)));
     vars_.set(toVar_, Value::date(DayNumberOfDate(to_)));
-    dm_.SetDate(from_.toString(QStringLiteral("yyyyMM")), to_.toString(QStringLiteral("yyyyMM")));
+    runtime_.setPeriod(kv::lang::ReportPeriod::fromDigits(
+        from_.toString(QStringLiteral("yyyyMM")), to_.toString(QStringLiteral("yyyyMM"))));
 }
 
 void PrintContext::parameters()
@@ -174,7 +181,7 @@ void PrintContext::fillCopy(FormCopies &copies)
         analyzer_->Execute(formula_);
     const bool many = int(fields_.size()) > kProgressFields;
     FormCopyFill::fill(
-        work, fields_,
+        work, runtime_.tables(), fields_,
         [&](size_t i) {
             setContext(*analyzer_, QStringLiteral("Поле \"") + fields_[i].name + QLatin1Char('"'));
             return formulas_[i].empty() ? Value() : analyzer_->Execute(formulas_[i]);
@@ -234,7 +241,7 @@ void PrintContext::run(PrintedRecord &record, const std::vector<uint32_t> &recor
             [](const InfoColumn &f) { return f.type.trimmed().toUpper() == QLatin1String("G"); }))
         work_.loadInsert(dm_.reports().insert(QString()));
 
-    analyzer_ = std::make_unique<TLexicalAnalyzer>();
+    analyzer_ = std::make_unique<TLexicalAnalyzer>(runtime_);
     setContext(*analyzer_, QStringLiteral("До цикла"));
     if (!before_.empty())
         analyzer_->Execute(before_);
@@ -250,7 +257,8 @@ void PrintContext::run(PrintedRecord &record, const std::vector<uint32_t> &recor
             for (QDate m = from_; m <= to_; m = m.addMonths(1)) {
                 vars_.set(fromVar_, Value::date(DayNumberOfDate(m)));
                 vars_.set(toVar_, Value::date(DayNumberOfDate(m)));
-                dm_.SetDate(m.toString(QStringLiteral("yyyyMM")), m.toString(QStringLiteral("yyyyMM")));
+                runtime_.setPeriod(kv::lang::ReportPeriod::fromDigits(
+                    m.toString(QStringLiteral("yyyyMM")), m.toString(QStringLiteral("yyyyMM"))));
                 fillCopy(copies);
             }
         } else {
@@ -303,8 +311,11 @@ DocumentPrintResult DocumentPrint::print(const QString &kindKey, const std::vect
         }
         result.title = def->title;
         result.readOnly = def->editRep;
-        PrintedRecord record(dm_, *kind);
-        PrintContext print(dm_, *def, options);
+        // The print's own context: its period, lists and the registered
+        // tables of the printed record.
+        kv::lang::LangRuntime runtime(&dm_, options.ownOrganisation, options.host);
+        PrintedRecord record(dm_, runtime, *kind);
+        PrintContext print(dm_, runtime, *def, options);
         try {
             print.run(record, records, result);
         } catch (...) {

@@ -20,10 +20,17 @@ class QTextDocument;
 namespace kv::storage {
 class TDMform;
 }
+namespace kv::lang {
+class LangHost;
+}
 
 namespace kv::reports {
 
 struct DocumentPrintOptions {
+    // The own organisation the forms' programs see (SELFNAME and the like).
+    int ownOrganisation = 0;
+    // Shows the programs' messages; without one they are dropped.
+    kv::lang::LangHost *host = nullptr;
     // The interval window of a form that asks for one (months; the days
     // are ignored); false cancels the print.
     std::function<bool(QDate &from, QDate &to)> askInterval;

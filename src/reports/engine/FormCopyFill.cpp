@@ -1,5 +1,4 @@
 #include "FormCopyFill.h"
-#include "LangRuntime.h"
 #include "OutputTables.h"
 #include "ReportValueText.h"
 #include "TemplateFiller.h"
@@ -14,10 +13,10 @@ namespace kv::reports {
 namespace {
 
 // Table n of the program as a document of its own; empty when none.
-void tableDocument(int n, QTextDocument &out)
+void tableDocument(kv::lang::OutputTables &tables, int n, QTextDocument &out)
 {
     out.clear();
-    QTextTable *t = kv::lang::LangRuntime::instance().tables().table(n);
+    QTextTable *t = tables.table(n);
     if (!t)
         return;
     QTextCursor c(t->document());
@@ -28,7 +27,7 @@ void tableDocument(int n, QTextDocument &out)
 
 } // namespace
 
-void FormCopyFill::fill(QTextDocument &work, const std::vector<InfoColumn> &fields,
+void FormCopyFill::fill(QTextDocument &work, kv::lang::OutputTables &tables, const std::vector<InfoColumn> &fields,
     const std::function<kv::lang::Value(size_t)> &valueOf, const QTextDocument *insert,
     const std::function<void(size_t)> &step)
 {
@@ -47,7 +46,7 @@ void FormCopyFill::fill(QTextDocument &work, const std::vector<InfoColumn> &fiel
                 TemplateFiller::fillText(work, name, QString(), f.countIn);
         } else if (f.numberTable > 0) {
             QTextDocument table;
-            tableDocument(f.numberTable, table);
+            tableDocument(tables, f.numberTable, table);
             TemplateFiller::fillDocument(work, name, table, f.countIn);
         } else {
             TemplateFiller::fillText(

@@ -13,13 +13,18 @@
 
 class QTextDocument;
 
+namespace kv::lang {
+class OutputTables;
+}
+
 namespace kv::reports {
 
 class FormCopyFill {
 public:
     // valueOf(i) runs field i's formula (and names the field for error
-    // messages); step(i) is called before each field.
-    static void fill(QTextDocument &work, const std::vector<InfoColumn> &fields,
+    // messages); step(i) is called before each field. tables: the output
+    // tables of the run the formulas belong to.
+    static void fill(QTextDocument &work, kv::lang::OutputTables &tables, const std::vector<InfoColumn> &fields,
         const std::function<kv::lang::Value(size_t)> &valueOf, const QTextDocument *insert,
         const std::function<void(size_t)> &step = {});
 };

@@ -10,28 +10,28 @@
 
 namespace kv::reports {
 
-PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
+PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, kv::lang::LangRuntime &runtime, const PrintKind &kind)
     : dm_(dm)
+    , runtime_(runtime)
 {
-    auto &runtime = kv::lang::LangRuntime::instance();
     const auto reg = [&](const QString &name, kv::dbf::Table &t) {
-        runtime.registerExtraTable(name, &t);
+        runtime_.registerExtraTable(name, &t);
         registered_ << name;
     };
     if (kind.kind == kv::storage::DocKind::Orders) {
-        table_ = &dm.TablePp;
+        table_ = runtime.registeredTable(QStringLiteral("PP"));
         dm.orders().openCursor(*table_);
     } else if (kind.kind == kv::storage::DocKind::Organisations) {
-        table_ = &dm.TableOrg;
+        table_ = runtime.registeredTable(QStringLiteral("ORG"));
         dm.organisations().openCursor(*table_);
     } else if (kind.kind == kv::storage::DocKind::Banks) {
-        table_ = &dm.TableBank;
+        table_ = runtime.registeredTable(QStringLiteral("BANK"));
         dm.banks().openCursor(*table_);
     } else {
-        table_ = &dm.TableKbk;
-        dm.kbk().openCursor(*table_);
-        reg(QStringLiteral("KBK"), dm.TableKbk);
-        reg(QStringLiteral("КБК"), dm.TableKbk);
+        table_ = &kbk_;
+        dm.kbk().openCursor(kbk_);
+        reg(QStringLiteral("KBK"), kbk_);
+        reg(QStringLiteral("КБК"), kbk_);
     }
     order_ = kind.kind == kv::storage::DocKind::Orders;
     if (order_) {
@@ -48,9 +48,8 @@ PrintedRecord::PrintedRecord(kv::storage::TDMform &dm, const PrintKind &kind)
 
 PrintedRecord::~PrintedRecord()
 {
-    auto &runtime = kv::lang::LangRuntime::instance();
     for (const QString &name : registered_)
-        runtime.registerExtraTable(name, nullptr);
+        runtime_.registerExtraTable(name, nullptr);
 }
 
 bool PrintedRecord::go(uint32_t recNo)

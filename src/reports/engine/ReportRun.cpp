@@ -31,11 +31,14 @@
 #include "PlainTextExport.h"
 #include "PrintKinds.h"
 #include "PrintedRecord.h"
+#include "ReportPeriod.h"
+#include "SettingsService.h"
 #include "SpreadsheetCopy.h"
 #include "TDMform.h"
 #include "TFormRveWork.h"
 #include "TLexicalAnalyzer.h"
 #include "TVars.h"
+#include "WorkAreas.h"
 #include "XlsxTemplate.h"
 
 #include <QDir>
@@ -208,8 +211,7 @@ QStringList ReportRun::completionText(const QString &caption)
 
 void ReportRun::defaultInterval(QDate &from, QDate &to) const
 {
-    dm_.SetNowDate();
-    QDate period = dm_.dateFrom();
+    QDate period = kv::lang::ReportPeriod::ofMonth(dm_.settings().period()).from;
     // Without a working period the current month is the one.
     if (kv::common::IsNoDate(period))
         period = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
@@ -288,6 +290,7 @@ public:
         , def_(def)
         , run_(run)
         , o_(o)
+        , runtime_(&dm, o.ownOrganisation, o.host)
     {
     }
 
@@ -335,6 +338,9 @@ private:
     const ReportDefinition &def_;
     const ReportRun &run_;
     const ReportRunOptions &o_;
+    // What the run's programs share: the period, the own organisation, the
+    // marked organisations, the row flags, output tables and matrices.
+    kv::lang::LangRuntime runtime_;
     ReportRunResult result_;
     ReportDefine look_;
     QDate from_, to_, filterFrom_, filterTo_;
@@ -377,14 +383,13 @@ void RunContext::prepareInterval()
     }
     const QString fromText = from_.toString(run_.monthStyle() ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd"));
     const QString toText = to_.toString(run_.monthStyle() ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd"));
-    dm_.SetDate(fromText, toText);
+    runtime_.setPeriod(kv::lang::ReportPeriod::fromDigits(fromText, toText));
 }
 
 void RunContext::makeVariables()
 {
     TVars::setCurrent(&vars_);
-    dm_.SetNowDate();
-    QDate period = dm_.dateFrom();
+    QDate period = kv::lang::ReportPeriod::ofMonth(dm_.settings().period()).from;
     if (!period.isValid() || IsNoDate(period))
         period = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     vars_.add(QStringLiteral("ДАТА"), Value::date(DayNumberOfDate(period)));
@@ -567,7 +572,7 @@ void RunContext::storeRow()
             t.setText(column, ReportValueText::format(f, v, ReportValueText::Mode::Plain, false));
         }
     }
-    auto &row = kv::lang::LangRuntime::instance().row();
+    auto &row = runtime_.row();
     t.setLogical(QStringLiteral("NEWPAGE"), row.newSheet);
     t.setText(QStringLiteral("ITOGKEY"), row.groupTotal.left(30));
     t.setText(QStringLiteral("ITOGREPORT"), row.reportTotal.left(30));
@@ -619,7 +624,7 @@ void RunContext::walkRecords(kv::dbf::Table &t, bool orders, const std::function
 void RunContext::recordWalk()
 {
     const bool orders = def_.file != QLatin1String("BANK");
-    kv::dbf::Table &t = orders ? dm_.TablePp : dm_.TableBank;
+    kv::dbf::Table &t = orders ? runtime_.workAreas().orders() : runtime_.workAreas().banks();
     walkRecords(t, orders, [&] {
         if (orders) {
             const QDate d = t.date(QStringLiteral("DAT"));
@@ -663,8 +668,8 @@ void RunContext::documentWalk()
     QString error;
     if (!work.loadTemplate(run_.templateFile(mask_.main), &error))
         throw Refusal {error};
-    PrintedRecord record(
-        dm_, kv::storage::docKindInfo(orders ? kv::storage::DocKind::Orders : kv::storage::DocKind::Banks));
+    PrintedRecord record(dm_, runtime_,
+        kv::storage::docKindInfo(orders ? kv::storage::DocKind::Orders : kv::storage::DocKind::Banks));
     FormCopies copies(*result_.document, look_.strList, look_.autoList, DocumentPrint::pageOf(look_));
     walkRecords(record.table(), orders, [&] {
         record.follow();
@@ -673,7 +678,7 @@ void RunContext::documentWalk()
         vars_.set(nppVar_, Value::integer(int32_t(selected_)));
         QTextDocument &copy = work.startCopy();
         FormCopyFill::fill(
-            copy, fields_,
+            copy, runtime_.tables(), fields_,
             [&](size_t i) {
                 setContext(*analyzer_, fieldContext(fields_[i]));
                 return formulas_[i].empty() ? Value() : analyzer_->Execute(formulas_[i].ops);
@@ -871,7 +876,7 @@ ReportRunResult RunContext::execute()
     start_ = QDateTime::currentDateTime();
     textVariant_ = def_.look.varOt == 1;
     result_.textVariant = textVariant_;
-    auto &runtime = kv::lang::LangRuntime::instance();
+    auto &runtime = runtime_;
     runtime.reportRunStarted();
     runtime.row() = kv::lang::ReportRowFlags();
     RunGuard guard;
@@ -887,8 +892,8 @@ ReportRunResult RunContext::execute()
                 marked += QString::number(org.code) + QLatin1Char(',');
         }
         runtime.markedOrganisations() = marked;
-        dm_.orders().openCursor(dm_.TablePp);
-        dm_.banks().openCursor(dm_.TableBank);
+        runtime_.workAreas().orders();
+        runtime_.workAreas().banks();
         prepareInterval();
 
         sortChoices_ = run_.sortChoices();
@@ -914,7 +919,7 @@ ReportRunResult RunContext::execute()
 
         makeVariables();
         loadParameters();
-        TLexicalAnalyzer compiler;
+        TLexicalAnalyzer compiler(runtime_);
         setContext(compiler, QStringLiteral("До цикла"));
         before_ = compile(compiler, def_.before);
         setContext(compiler, QStringLiteral("В цикле"));
@@ -969,7 +974,7 @@ ReportRunResult RunContext::execute()
         if (o_.firstSheet && !(look_.itogList && run_.spreadsheetOutput()))
             layout_->setFirstSheetDone([this] { o_.firstSheet(*result_.document); });
 
-        analyzer_ = std::make_unique<TLexicalAnalyzer>();
+        analyzer_ = std::make_unique<TLexicalAnalyzer>(runtime_);
         setContext(*analyzer_, QStringLiteral("До цикла"));
         if (!before_.empty())
             analyzer_->Execute(before_.ops);

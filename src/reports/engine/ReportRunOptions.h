@@ -13,6 +13,10 @@
 
 class QTextDocument;
 
+namespace kv::lang {
+class LangHost;
+}
+
 namespace kv::reports {
 
 struct ReportRunOptions {
@@ -25,8 +29,11 @@ struct ReportRunOptions {
     std::optional<bool> lookTxt, dosCodir;
     // Codes of the ticked organisations; empty: all of them.
     std::optional<QList<int>> organisations;
-    // The own organisation whose orders a walk over orders reads.
+    // The own organisation whose orders a walk over orders reads, and the
+    // one the run's programs see.
     int ownOrganisation = 0;
+    // Shows the programs' messages; without one they are dropped.
+    kv::lang::LangHost *host = nullptr;
     // Parameter values by NAME that replace the saved ones (kvreport).
     std::map<QString, QString> parameters;
     // Shown the parameters when the definition has some; false cancels

@@ -8,16 +8,20 @@
 #include "TFormProgress.h"
 #include "TFormSetDate.h"
 #include "TPrintForm.h"
+#include "WorkstationSession.h"
 
 #include <QApplication>
 #include <memory>
 
 namespace kv::reports {
 
-TPrintForm *DocumentPrinter::Print(kv::storage::TDMform &dm, kv::storage::DocKind kind, uint32_t recNo,
+TPrintForm *DocumentPrinter::Print(const kv::lang::WorkstationSession &session, kv::storage::DocKind kind, uint32_t recNo,
     uint32_t definition, const DocumentPrinterCallbacks &callbacks)
 {
+    kv::storage::TDMform &dm = *session.dataModule();
     DocumentPrintOptions o;
+    o.ownOrganisation = session.ownOrganisation();
+    o.host = session.host();
     // The form's title captions the parameter and progress windows.
     QString title;
     uint32_t form = definition;

@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-namespace kv::storage {
-class TDMform;
+namespace kv::lang {
+class WorkstationSession;
 }
 
 namespace kv::reports {
@@ -38,9 +38,10 @@ class DocumentPrinter {
 public:
     // Prints record recNo of a kind with the form
     // at definition (0: the one found by the kind's key). The document
-    // window, or null when nothing was printed.
-    static TPrintForm *Print(kv::storage::TDMform &dm, kv::storage::DocKind kind, uint32_t recNo, uint32_t definition,
-        const DocumentPrinterCallbacks &callbacks);
+    // window, or null when nothing was printed. The print runs in a context
+    // of the session (its data module, host and own organisation).
+    static TPrintForm *Print(const kv::lang::WorkstationSession &session, kv::storage::DocKind kind, uint32_t recNo,
+        uint32_t definition, const DocumentPrinterCallbacks &callbacks);
 };
 
 } // namespace kv::reports

@@ -9,7 +9,6 @@
 #include "DocumentFile.h"
 #include "DocumentWindow.h"
 #include "FileTools.h"
-#include "LangRuntime.h"
 #include "MassotFields.h"
 #include "MessageDialogs.h"
 #include "OrganisationService.h"
@@ -20,6 +19,7 @@
 #include "TDMform.h"
 #include "TPrintForm.h"
 #include "WindowTools.h"
+#include "WorkstationSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,9 +60,11 @@ QByteArray fileBytes(const QString &path)
 
 } // namespace
 
-TFormReport::TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &callbacks, QWidget *parent)
+TFormReport::TFormReport(
+    const kv::lang::WorkstationSession &session, const ReportWindowCallbacks &callbacks, QWidget *parent)
     : QWidget(parent)
-    , dm_(dm)
+    , session_(session)
+    , dm_(*session.dataModule())
     , callbacks_(callbacks)
 {
     setObjectName(QStringLiteral("FormReport"));
@@ -331,7 +333,8 @@ void TFormReport::run()
         if (orgs_->item(i)->checkState() == Qt::Checked)
             codes << orgs_->item(i)->data(Qt::UserRole).toInt();
     o.organisations = codes;
-    o.ownOrganisation = kv::lang::LangRuntime::instance().ownOrganisation();
+    o.ownOrganisation = session_.ownOrganisation();
+    o.host = session_.host();
     o.askParameters = [this](std::vector<InfoParm> &p) { return callbacks_.askParameters(p, def_.title); };
     o.warning = callbacks_.showWarning;
     // The document is written after the document window shows it.

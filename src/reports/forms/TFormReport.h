@@ -26,6 +26,9 @@ class QTextEdit;
 namespace kv::storage {
 class TDMform;
 }
+namespace kv::lang {
+class WorkstationSession;
+}
 
 namespace kv::reports {
 
@@ -37,7 +40,10 @@ class TPrintForm;
 class TFormReport : public QWidget {
     Q_OBJECT
 public:
-    TFormReport(kv::storage::TDMform &dm, const ReportWindowCallbacks &callbacks, QWidget *parent = nullptr);
+    // The window runs its reports in contexts of the session and reads the
+    // own organisation there at each run.
+    TFormReport(
+        const kv::lang::WorkstationSession &session, const ReportWindowCallbacks &callbacks, QWidget *parent = nullptr);
     ~TFormReport() override;
 
     // Prepares the window for the definition at that record number (below
@@ -87,6 +93,7 @@ private:
     // window stays open (the user cancelled its closing).
     bool finishNote();
 
+    const kv::lang::WorkstationSession &session_;
     kv::storage::TDMform &dm_;
     ReportWindowCallbacks callbacks_;
     ReportDefinition def_;

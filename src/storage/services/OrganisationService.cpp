@@ -1,7 +1,7 @@
 #include "OrganisationService.h"
 
 #include "CodeLookup.h"
-#include "EngineSettings.h"
+#include "DeletedRecordsMode.h"
 
 namespace kv::storage {
 
@@ -79,11 +79,11 @@ int OrganisationService::firstMarkedOwn()
 {
     kv::dbf::Table &t = table_.get();
     // Deleted cards are no choice, whatever the process shows at the moment.
-    auto &settings = kv::dbf::EngineSettings::instance();
-    const kv::dbf::EngineSettings saved = settings;
-    settings.deletedHidden = true;
-    const uint32_t recNo = t.locate(QStringLiteral("MYLABEL"));
-    settings = saved;
+    uint32_t recNo = 0;
+    {
+        const DeletedRecordsMode hidden(true);
+        recNo = t.locate(QStringLiteral("MYLABEL"));
+    }
     return recNo == 0 ? 0 : int(t.integer(QStringLiteral("COD")));
 }
 

@@ -1,6 +1,5 @@
 #include "ReferenceService.h"
 
-#include "EngineSettings.h"
 #include "SeekSettings.h"
 
 namespace kv::storage {
@@ -38,8 +37,7 @@ QString ReferenceService::nameByCode(const QString &list, const QString &code)
 {
     if (code.trimmed().isEmpty())
         return QString();
-    kv::dbf::EngineSettings::instance().exact = true;
-    kv::dbf::EngineSettings::instance().softSeek = false;
+    const SeekSettings exact(false, true);
     return nameAt(kCodeTag, listKey(list) + code.leftJustified(20, QLatin1Char(' '), true));
 }
 

@@ -105,7 +105,7 @@ TEST_F(OrderServiceTest, ExecutionDayIsSetOnceAndEditorStoresKeepIt)
 TEST_F(OrderServiceTest, BudgetCodeLookupMatchesWholeCodesOnly)
 {
     // Soft seek on, as the language may leave it.
-    const kv::storage::SeekSettings soft(true, kv::dbf::EngineSettings::instance().exact);
+    const kv::storage::SeekSettings soft = kv::storage::SeekSettings::softSeek();
     kv::storage::KbkService &kbk = root.dm->kbk();
     const QString single = QStringLiteral("18201061201010000510");
     EXPECT_NE(kbk.recordOf(single), 0u);

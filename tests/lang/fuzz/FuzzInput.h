@@ -24,7 +24,9 @@ inline void runInput(const QByteArray &bytes)
     // The file functions write under a directory of the harness, emptied
     // after every input so that files do not pile up.
     static QTemporaryDir root;
-    LangRuntime::instance().setRoot(root.path());
+    // Each input runs in a context of its own.
+    LangRuntime runtime;
+    runtime.setRoot(root.path());
     const QString text = kv::dbf::CodePage::cp1251().decode(std::string_view(bytes.constData(), size_t(bytes.size())));
     TextLimit::setMaximum(100000);
     TVars vars;
@@ -33,9 +35,9 @@ inline void runInput(const QByteArray &bytes)
     vars.set(QStringLiteral("D"), Value::date(38357));
     vars.set(QStringLiteral("E"), Value());
     TVars::setCurrent(&vars);
-    LangRuntime::instance().tables().setCellBudget(20000);
+    runtime.tables().setCellBudget(20000);
     try {
-        TLexicalAnalyzer a;
+        TLexicalAnalyzer a(runtime);
         a.setStepLimit(20000);
         a.Compile(text);
         std::vector<TOperInfo> ops;
@@ -46,13 +48,8 @@ inline void runInput(const QByteArray &bytes)
     } catch (const ELangError &) {
     }
     TVars::setCurrent(nullptr);
-    LangRuntime::instance().files().clear();
-    LangRuntime::instance().tables().clear();
-    LangRuntime::instance().tables().setCellBudget(-1);
-    LangRuntime::instance().reportRunStarted();
-    LangRuntime::instance().row() = ReportRowFlags();
+    runtime.files().clear();
     TextLimit::setMaximum(qsizetype(64) * 1024 * 1024);
-    LangRuntime::instance().setRoot(QString());
     QDir(root.path()).removeRecursively();
     QDir().mkpath(root.path());
 }

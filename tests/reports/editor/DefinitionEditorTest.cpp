@@ -9,6 +9,7 @@
 #include "MassotFields.h"
 #include "TFormOtParms.h"
 #include "TFormReport.h"
+#include "WorkstationSession.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -302,7 +303,8 @@ TEST_F(DefinitionEditor, ReportWindowOpensTheEditorAndTheMaterials)
             return form.save();
         };
         cb.openMaterials = [&](uint32_t r) { materials.push_back(r); };
-        auto *window = new TFormReport(*dm, cb);
+        const kv::lang::WorkstationSession session(dm.get());
+        auto *window = new TFormReport(session, cb);
         ASSERT_TRUE(window->Execute(int(recNo)));
         auto *props = window->findChild<QPushButton *>(QStringLiteral("BitBtnProps"));
         EXPECT_EQ(props->isEnabled(), !locked);

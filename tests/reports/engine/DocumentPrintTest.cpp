@@ -17,15 +17,6 @@ using kv::reports::DocumentPrintResult;
 
 namespace {
 
-// Text as RTF, every Cyrillic letter as a Unicode escape.
-QByteArray rtfText(const QString &text)
-{
-    QByteArray out;
-    for (QChar c : text)
-        out += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(c.unicode()) + "?";
-    return out;
-}
-
 // Sheets of a document: one plus every block or table that starts a page.
 int sheetsOf(QTextDocument &doc)
 {
@@ -56,20 +47,11 @@ protected:
             v[k] = value;
         return addDefinition(v);
     }
-    uint32_t orderRecord(int num)
-    {
-        auto &t = dm->TablePp;
-        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
-        for (bool ok = t.first(); ok; ok = t.next())
-            if (t.integer(QStringLiteral("NUM")) == num)
-                return t.recNo();
-        return 0;
-    }
     // A tax payment of the own organisation to the treasury, with every
     // field of the form filled.
     uint32_t addTaxOrder()
     {
-        auto &t = dm->TablePp;
+        kv::dbf::Table t;
         dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
         t.append();
         const std::map<QString, QVariant> tax
@@ -94,7 +76,10 @@ protected:
     DocumentPrintResult print(
         const QString &kind, uint32_t record, uint32_t definition = 0, const DocumentPrintOptions &o = {})
     {
-        return DocumentPrint(*dm).print(kind, record, definition, o);
+        DocumentPrintOptions options = o;
+        if (options.ownOrganisation == 0)
+            options.ownOrganisation = 1;
+        return DocumentPrint(*dm).print(kind, record, definition, options);
     }
 };
 
@@ -233,8 +218,9 @@ TEST_F(DocumentPrintTest, WalkCanBeCancelled)
 // the order and of its sides reaches the document.
 TEST_F(DocumentPrintTest, DeliveredPaymentOrderShowsEveryValue)
 {
-    auto &t = dm->TablePp;
     const uint32_t rec = addTaxOrder();
+    kv::dbf::Table t;
+    dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
     const DocumentPrintResult r = print(QStringLiteral("PP"), rec);
     ASSERT_EQ(r.status, DocumentPrintResult::Status::Done) << r.message.toStdString();
     const QString text = r.document->toPlainText();

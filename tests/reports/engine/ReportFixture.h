@@ -2,7 +2,6 @@
 // A copy of the delivered root with payment orders of the own
 // organisation (code 1) and report definitions made for one test.
 #include "DeliveredRoot.h"
-#include "LangRuntime.h"
 #include "ReportDefinitions.h"
 #include "ReportRun.h"
 #include "TDMform.h"
@@ -27,6 +26,15 @@ struct Order {
     int org = 1;
 };
 
+// Text as RTF, every Cyrillic letter as a Unicode escape.
+inline QByteArray rtfText(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        out += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(c.unicode()) + "?";
+    return out;
+}
+
 // One line of a field list in the stored format.
 inline QString fieldText(const QString &attrs, const QString &formula)
 {
@@ -47,11 +55,7 @@ protected:
         ASSERT_TRUE(copyDeliveredRoot(root));
         dm = std::make_unique<kv::storage::TDMform>(root);
         dm->OpenAll();
-        dm->InitDbSet();
-        kv::lang::LangRuntime::instance().setOwnOrganisation(1);
-        kv::lang::LangRuntime::instance().setDataModule(dm.get());
     }
-    void TearDown() override { kv::lang::LangRuntime::instance().setDataModule(nullptr); }
 
     void addOrders(const std::vector<Order> &orders)
     {
@@ -87,6 +91,17 @@ protected:
             t.setValue(name, v);
         t.post();
         return *dm->reports().read(t.recNo());
+    }
+
+    // Record number of the order with this number, or 0.
+    uint32_t orderRecord(int num)
+    {
+        kv::dbf::Table t;
+        dm->OpenApDBF(QStringLiteral("DBF"), QStringLiteral("PP"), QStringLiteral("pp1"), t);
+        for (bool ok = t.first(); ok; ok = t.next())
+            if (t.integer(QStringLiteral("NUM")) == num)
+                return t.recNo();
+        return 0;
     }
 
     kv::reports::ReportRunResult run(
