@@ -668,8 +668,8 @@ void RunContext::documentWalk()
     QString error;
     if (!work.loadTemplate(run_.templateFile(mask_.main), &error))
         throw Refusal {error};
-    PrintedRecord record(dm_, runtime_,
-        kv::storage::docKindInfo(orders ? kv::storage::DocKind::Orders : kv::storage::DocKind::Banks));
+    PrintedRecord record(
+        dm_, runtime_, kv::storage::docKindInfo(orders ? kv::storage::DocKind::Orders : kv::storage::DocKind::Banks));
     FormCopies copies(*result_.document, look_.strList, look_.autoList, DocumentPrint::pageOf(look_));
     walkRecords(record.table(), orders, [&] {
         record.follow();

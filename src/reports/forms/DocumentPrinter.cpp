@@ -15,8 +15,8 @@
 
 namespace kv::reports {
 
-TPrintForm *DocumentPrinter::Print(const kv::lang::WorkstationSession &session, kv::storage::DocKind kind, uint32_t recNo,
-    uint32_t definition, const DocumentPrinterCallbacks &callbacks)
+TPrintForm *DocumentPrinter::Print(const kv::lang::WorkstationSession &session, kv::storage::DocKind kind,
+    uint32_t recNo, uint32_t definition, const DocumentPrinterCallbacks &callbacks)
 {
     kv::storage::TDMform &dm = *session.dataModule();
     DocumentPrintOptions o;

@@ -32,7 +32,11 @@ void DbfRecordCursor::setOrder(const QString &tag)
 
 bool DbfRecordCursor::seek(const QVariant &key, SeekMode mode)
 {
-    const SeekSettings settings(mode == SeekMode::Soft, kv::dbf::EngineSettings::instance().exact);
+    if (mode == SeekMode::Soft) {
+        const SeekSettings soft = SeekSettings::softSeek();
+        return table_.seek(key);
+    }
+    const SeekSettings exact = SeekSettings::exactSeek();
     return table_.seek(key);
 }
 
