@@ -37,7 +37,6 @@
 #include "TFormDoc.h"
 #include "TFormLock.h"
 #include "TFormParoL.h"
-#include "TFormPending.h"
 #include "TFormPict.h"
 #include "TFormPicture.h"
 #include "TFormReindex.h"
