@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,19 @@
 #include <memory>
 
 namespace kvtest {
+
+// The item of that caption in a menu or any of its submenus, or null.
+inline QAction *menuItem(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == caption)
+            return a;
+        if (a->menu())
+            if (QAction *inner = menuItem(a->menu(), caption))
+                return inner;
+    }
+    return nullptr;
+}
 
 // A fresh root with every table, and a data module on it.
 struct AppRoot {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using kv::app::TForm1;
+using kvtest::menuItem;
 
 namespace {
 
@@ -32,18 +33,6 @@ QWidget *activeChild(TForm1 &main)
     settle();
     QMdiSubWindow *w = main.mdiArea()->activeSubWindow();
     return w ? w->widget() : nullptr;
-}
-
-QAction *menuItem(QMenu *menu, const QString &caption)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->text() == caption)
-            return a;
-        if (a->menu())
-            if (QAction *inner = menuItem(a->menu(), caption))
-                return inner;
-    }
-    return nullptr;
 }
 
 // The window's button of that caption, its page brought to the front.
@@ -75,12 +64,8 @@ struct ChildCase {
 // and closes with its frame and tab by its own button or Esc.
 TEST(ChildWindows, EveryOneFitsTheScreenAndClosesWithItsFrameAndTab)
 {
-    DeliveredApp app;
-    kvtest::BalloonAnswerer answer(Qt::Key_Escape);
-    TForm1 main(*app.dm);
-    main.resize(1366, 728);
-    main.show();
-    main.SetOwnOrganisation(1);
+    kvtest::DeliveredShell shell(728);
+    TForm1 &main = shell.main;
     main.BuildReportsMenu();
     main.BuildReferenceItems();
     const auto report = [](const char *title) {
@@ -89,7 +74,7 @@ TEST(ChildWindows, EveryOneFitsTheScreenAndClosesWithItsFrameAndTab)
                 a->trigger();
         };
     };
-    const auto openDocument = [&app](TForm1 &m) {
+    const auto openDocument = [&app = shell.app](TForm1 &m) {
         m.docsHost().openDocument(QStringLiteral("Справочники"), app.dir.path(QStringLiteral("Help/Справочники.rvf")));
     };
     const ChildCase cases[] = {

@@ -2,6 +2,7 @@
 // A data root built from the delivered data set with a data module on it,
 // for the window tests of the main window.
 #include "AppTestSupport.h"
+#include "TForm1.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,20 @@ struct DeliveredApp {
         kv::common::MessageContext::setDataModule(dm.get());
     }
     ~DeliveredApp() { kv::common::MessageContext::setDataModule(nullptr); }
+};
+
+// The main window on the delivered data at a laptop's width, shown with
+// the first own organisation; balloons are answered with Esc.
+struct DeliveredShell {
+    DeliveredApp app;
+    BalloonAnswerer answer {Qt::Key_Escape};
+    kv::app::TForm1 main {*app.dm};
+    explicit DeliveredShell(int height)
+    {
+        main.resize(1366, height);
+        main.show();
+        main.SetOwnOrganisation(1);
+    }
 };
 
 // Lets queued work (closing frames, tab updates) run.

@@ -95,12 +95,8 @@ TEST(HelpWindows, FromAModalWindowAboveItWithItsTopic)
 
 TEST(HelpWindows, F1OpensTheActiveWindowsTopicAndMovesNothing)
 {
-    kvtest::DeliveredApp app;
-    kvtest::BalloonAnswerer answer(Qt::Key_Escape);
-    TForm1 main(*app.dm);
-    main.resize(1366, 740);
-    main.show();
-    main.SetOwnOrganisation(1);
+    kvtest::DeliveredShell shell(740);
+    TForm1 &main = shell.main;
     QMdiSubWindow *journal = main.OpenJournal(kv::storage::DocKind::Orders);
     ASSERT_NE(journal, nullptr);
     ASSERT_TRUE(journal->isMaximized());
@@ -144,12 +140,8 @@ TEST(HelpWindows, F1OpensTheActiveWindowsTopicAndMovesNothing)
 
 TEST(HelpWindows, EveryFieldPromptOfTheOrderEditorIsFound)
 {
-    kvtest::DeliveredApp app;
-    kvtest::BalloonAnswerer answer(Qt::Key_Escape);
-    TForm1 main(*app.dm);
-    main.resize(1366, 740);
-    main.show();
-    main.SetOwnOrganisation(1);
+    kvtest::DeliveredShell shell(740);
+    TForm1 &main = shell.main;
     main.docsHost().openCard(kv::storage::DocKind::Orders, 1, 0, kv::docs::CardMode::New);
     kvtest::settle();
     ASSERT_NE(main.mdiArea()->activeSubWindow(), nullptr);
@@ -190,12 +182,8 @@ TEST(HelpWindows, EveryFieldPromptOfTheOrderEditorIsFound)
 
 TEST(HelpWindows, TheReportWindowAndTheContentsLeadToTheirDocuments)
 {
-    kvtest::DeliveredApp app;
-    kvtest::BalloonAnswerer answer(Qt::Key_Escape);
-    TForm1 main(*app.dm);
-    main.resize(1366, 740);
-    main.show();
-    main.SetOwnOrganisation(1);
+    kvtest::DeliveredShell shell(740);
+    TForm1 &main = shell.main;
     main.BuildReportsMenu();
     QAction *item = nullptr;
     for (QAction *a : main.reportsMenu()->findChildren<QAction *>())

@@ -38,6 +38,7 @@ using kv::app::TForm1;
 using kv::reports::TFormParms;
 using kv::reports::TFormReport;
 using kv::reports::TPrintForm;
+using kvtest::menuItem;
 
 namespace {
 
@@ -83,18 +84,6 @@ struct OrdersRoot {
     }
     ~OrdersRoot() { kv::common::MessageContext::setDataModule(nullptr); }
 };
-
-QAction *menuItem(QMenu *menu, const QString &caption)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->text() == caption)
-            return a;
-        if (a->menu())
-            if (QAction *inner = menuItem(a->menu(), caption))
-                return inner;
-    }
-    return nullptr;
-}
 
 template <class T> T *active(TForm1 &main)
 {

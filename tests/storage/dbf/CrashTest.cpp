@@ -369,14 +369,18 @@ protected:
 } // namespace
 
 // The seeds of a run: a fixed set, so that every run covers the same
-// interleavings, and one fresh seed, printed so that a failure can be
-// replayed; KV_CRASH_SEED=N runs that seed alone.
+// interleavings. KV_CRASH_SEED=N runs that seed alone; KV_CRASH_SEED=fresh
+// adds a new seed, printed so that a failure can be replayed.
 std::vector<unsigned> crashSeeds(std::vector<unsigned> fixed)
 {
-    if (const char *pinned = std::getenv("KV_CRASH_SEED"); pinned && *pinned)
-        return {unsigned(std::strtoul(pinned, nullptr, 10))};
-    fixed.push_back(std::random_device {}());
-    return fixed;
+    const char *asked = std::getenv("KV_CRASH_SEED");
+    if (!asked || !*asked)
+        return fixed;
+    if (std::string(asked) == "fresh") {
+        fixed.push_back(std::random_device {}());
+        return fixed;
+    }
+    return {unsigned(std::strtoul(asked, nullptr, 10))};
 }
 
 void killWithSeeds(const char *what, const QString &path, void (*worker)(const QString &, int, unsigned),
